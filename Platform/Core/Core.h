@@ -1,0 +1,41 @@
+#pragma once
+
+// What a phone's system gives every app. The libraries include the single headers; this one is for hosts.
+
+#include <Platform/Core/Environment/Application.h>
+#include <Platform/Core/Environment/Directories.h>
+#include <Platform/Core/Errors/Error.h>
+#include <Platform/Core/Errors/Exception.h>
+#include <Platform/Core/Files/Files.h>
+#include <Platform/Core/Json/Coding.h>
+#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Json/Json.h>
+#include <Platform/Core/Json/Model.h>
+#include <Platform/Core/Logging/LogHub.h>
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Operations/Operation.h>
+#include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Queues/MainLoop.h>
+#include <Platform/Core/Queues/Queue.h>
+#include <Platform/Core/Queues/Timer.h>
+#include <Platform/Core/Security/Random.h>
+#include <Platform/Core/Security/Secret.h>
+#include <Platform/Core/Text/Calendar.h>
+#include <Platform/Core/Text/DateFormatter.h>
+#include <Platform/Core/Text/Format.h>
+#include <Platform/Core/Text/Locale.h>
+#include <Platform/Core/Text/NumberFormatter.h>
+#include <Platform/Core/Text/Regex.h>
+#include <Platform/Core/Text/Unicode.h>
+#include <Platform/Core/Time/Date.h>
+#include <Platform/Core/Url/Url.h>
+#include <Platform/Core/Url/UrlCoding.h>
+#include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Core/Utilities/Locked.h>
+#include <Platform/Core/Utilities/Subscription.h>
+#include <Platform/Core/Utilities/TypeName.h>
+#include <Platform/Core/Utilities/Weak.h>
+#include <Platform/Core/Values/Bytes.h>
+#include <Platform/Core/Values/Decimal.h>
+#include <Platform/Core/Values/Uuid.h>
+#include <Platform/Core/Values/Value.h>

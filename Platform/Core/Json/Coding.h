@@ -1,0 +1,340 @@
+#pragma once
+
+// A model is a plain struct, and one function names its fields:
+//
+//     void describe(Fields& fields, Receipt& receipt) {
+//         fields.type("Receipt");
+//         fields.required("status", receipt.status);
+//         fields.defaulted("confirmed", receipt.confirmed);
+//         fields.optional("amount", receipt.amount, asMoney);
+//         fields.ifPresent("note", receipt.note);
+//     }
+//
+// `decode`, `encode` and `debugDescription` are three walks over that function, so they cannot drift apart.
+
+#include <concepts>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <Platform/Core/Json/Json.h>
+#include <Platform/Core/Json/Model.h>
+
+namespace platform {
+
+/// How a `T` crosses the wire, for a field that does not take its type's usual way.
+template <class T>
+struct Conversion {
+    Result<T> (*read)(const JsonReader&);
+    Value (*write)(const T&);
+};
+
+/// A type's usual way: `static Result<T> read(const JsonReader&)` and `static Value write(const T&)`. Specialise it for
+/// a type that is neither a model nor an enumeration.
+template <class T>
+struct Codec;
+
+template <class T>
+std::string debugDescription(const T& value);
+
+/// What `describe` talks to. Fields are read in the order they are named, and the first failure is the result.
+///
+/// A derived model names its type first and then calls its base's `describe` where the inherited fields belong.
+class Fields {
+public:
+    /// A JSON key, and the member's name for the debug text where that differs: `{"app_name", "appName"}`.
+    struct Key {
+        Key(const char* key) : Key(key, key) {}
+        Key(std::string_view key) : Key(key, key) {}
+        Key(std::string_view key, std::string_view label) : key(key), label(label) {}
+
+        std::string_view key;
+        std::string_view label;
+    };
+
+    template <class T>
+    using Via = std::type_identity_t<Conversion<T>>;
+
+    template <class T>
+    static constexpr Conversion<T> usual{&Codec<T>::read, &Codec<T>::write};
+
+    /// The model's name in debug texts and errors. The first call counts.
+    void type(std::string_view name);
+
+    /// Must be there and not null.
+    template <class T>
+    void required(Key key, T& member, Via<T> via = usual<T>) {
+        visit(key, member, via, Rule::required);
+    }
+
+    /// Keeps the member's initial value when missing or null.
+    template <class T>
+    void defaulted(Key key, T& member, Via<T> via = usual<T>) {
+        visit(key, member, via, Rule::nullWhenAbsent);
+    }
+
+    /// May be missing or null. Absent is written as null.
+    template <class T>
+    void optional(Key key, std::optional<T>& member, Via<T> via = usual<T>) {
+        visitOptional(key, member, via, Rule::nullWhenAbsent);
+    }
+
+    /// May be missing or null. Absent is left out.
+    template <class T>
+    void ifPresent(Key key, std::optional<T>& member, Via<T> via = usual<T>) {
+        visitOptional(key, member, via, Rule::leftOutWhenAbsent);
+    }
+
+    /// The same for an enumeration whose empty case stands for absent.
+    template <WireEnum Enum>
+    void ifPresent(Key key, Enum& member, Via<Enum> via = usual<Enum>) {
+        visit(key, member, via, Rule::leftOutWhenAbsent);
+    }
+
+    // For the rare model that is not read as it is written. Only while decoding may `describe` change the model.
+    bool isDecoding() const { return mode_ == Mode::decoding; }
+    bool isEncoding() const { return mode_ == Mode::encoding; }
+
+    /// Refuses what has been decoded so far, unless something failed earlier. The other walks ignore it.
+    void fail(Error error);
+
+    // The three walks, for the functions below.
+    using Describer = void (*)(Fields&, void* model);
+    static Result<> decode(const JsonReader& json, Describer describer, void* model);
+    static Value encode(Describer describer, const void* model);
+    static std::string print(Describer describer, const void* model);
+    static std::string_view nameOf(Describer describer, const void* model);
+
+    template <Model T>
+    static void describer(Fields& fields, void* model) {
+        describe(fields, *static_cast<T*>(model));
+    }
+
+private:
+    enum class Mode { decoding, encoding, printing };
+    enum class Rule { required, nullWhenAbsent, leftOutWhenAbsent };
+
+    explicit Fields(Mode mode) : mode_(mode) {}
+
+    template <class T>
+    void visit(Key key, T& member, Conversion<T> via, Rule rule) {
+        switch (mode_) {
+            case Mode::decoding: return readInto(key, member, via, rule);
+            case Mode::encoding: return write(key, via.write(member), rule);
+            case Mode::printing: return printLine(key, textOf(member, via));
+        }
+    }
+
+    template <class T>
+    void visitOptional(Key key, std::optional<T>& member, Conversion<T> via, Rule rule) {
+        switch (mode_) {
+            case Mode::decoding: return readInto(key, member, via, rule);
+            case Mode::encoding: return write(key, member ? via.write(*member) : Value(), rule);
+            case Mode::printing: return printLine(key, member ? textOf(*member, via) : "nil");
+        }
+    }
+
+    template <class Member, class T>
+    void readInto(Key key, Member& member, Conversion<T> via, Rule rule) {
+        const JsonReader* json = find(key, rule);
+        if (!json) return;
+        if (auto value = via.read(*json)) {
+            member = std::move(*value);
+        } else {
+            fail(atCodingPath(key.key, value.error()));
+        }
+    }
+
+    template <class T>
+    static std::string textOf(const T& member, Conversion<T> via) {
+        if constexpr (requires { sizeof(Codec<T>); }) {
+            if (via.write == &Codec<T>::write) return debugDescription(member);
+        }
+        return via.write(member).description();
+    }
+
+    /// The value to read; nothing when it is absent or the decoding has already failed.
+    const JsonReader* find(Key key, Rule rule);
+    void write(Key key, Value value, Rule rule);
+    void printLine(Key key, std::string_view text);
+
+    struct Member;
+
+    Mode mode_;
+    std::string_view typeName_;
+    std::span<const Member> members_;
+    std::size_t nextMember_ = 0;
+    std::optional<Error> failure_;
+    Dictionary written_;
+    std::string printed_;
+};
+
+#define PLATFORM_DECLARE_CODEC(T)                      \
+    template <>                                        \
+    struct Codec<T> {                                  \
+        static Result<T> read(const JsonReader& json); \
+        static Value write(const T& value);            \
+    }
+
+PLATFORM_DECLARE_CODEC(bool);
+PLATFORM_DECLARE_CODEC(double);
+PLATFORM_DECLARE_CODEC(std::string);
+PLATFORM_DECLARE_CODEC(Decimal);     // a JSON number, unrounded
+PLATFORM_DECLARE_CODEC(Uuid);        // read in either case, written in lower case
+PLATFORM_DECLARE_CODEC(Date);        // ISO 8601 with whole seconds
+PLATFORM_DECLARE_CODEC(Bytes);       // Base64
+PLATFORM_DECLARE_CODEC(Value);       // any JSON
+PLATFORM_DECLARE_CODEC(Dictionary);  // any JSON object
+
+template <std::integral Integer>
+struct Codec<Integer> {
+    static Result<Integer> read(const JsonReader& json) {
+        const auto integer = json.integer();
+        if (!integer) return Failure(integer.error());
+        if (!std::in_range<Integer>(*integer)) {
+            return Failure(decodingError(DecodingFailure::dataCorrupted, "The number is out of range."));
+        }
+        return static_cast<Integer>(*integer);
+    }
+    static Value write(const Integer& integer) { return integer; }
+};
+
+template <WireEnum Enum>
+struct Codec<Enum> {
+    static Result<Enum> read(const JsonReader& json) {
+        const auto name = json.text();
+        if (!name) return Failure(name.error());
+        return fromString<Enum>(*name);
+    }
+    static Value write(const Enum& value) { return toString(value); }
+};
+
+template <Model T>
+struct Codec<T> {
+    static Result<T> read(const JsonReader& json) {
+        Result<T> model(std::in_place);
+        if (auto done = Fields::decode(json, &Fields::describer<T>, &*model); !done) model = Failure(done.error());
+        return model;
+    }
+    static Value write(const T& model) { return Fields::encode(&Fields::describer<T>, &model); }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static Result<std::vector<T>> read(const JsonReader& json) {
+        std::vector<T> list;
+        const auto done = json.forEachElement([&](const JsonReader& element) -> Result<> {
+            auto value = Codec<T>::read(element);
+            if (!value) return Failure(value.error());
+            list.push_back(std::move(*value));
+            return {};
+        });
+        if (!done) return Failure(done.error());
+        return list;
+    }
+    static Value write(const std::vector<T>& list) {
+        List values;
+        for (const T& element : list) {
+            values.push_back(Codec<T>::write(element));
+        }
+        return values;
+    }
+};
+
+template <class T, class Order>
+struct Codec<std::map<std::string, T, Order>> {
+    using Map = std::map<std::string, T, Order>;
+
+    static Result<Map> read(const JsonReader& json) {
+        Map map;
+        const auto done = json.forEachMember([&](std::string_view key, const JsonReader& member) -> Result<> {
+            auto value = Codec<T>::read(member);
+            if (!value) return Failure(value.error());
+            map.insert_or_assign(std::string(key), std::move(*value));
+            return {};
+        });
+        if (!done) return Failure(done.error());
+        return map;
+    }
+    static Value write(const Map& map) {
+        std::vector<Dictionary::Entry> entries;
+        for (const auto& [key, element] : map) {
+            entries.emplace_back(key, Codec<T>::write(element));
+        }
+        return Dictionary(std::move(entries));
+    }
+};
+
+/// An enumeration that crosses the wire as its raw value.
+template <WireEnum Enum>
+inline constexpr Conversion<Enum> asRawValue{
+    [](const JsonReader& json) -> Result<Enum> {
+        const auto rawValue = json.integer();
+        if (!rawValue) return Failure(rawValue.error());
+        if (*rawValue == 0) return Enum{};
+        if (const auto value = fromRawValue<Enum>(*rawValue)) return *value;
+        return Failure(decodingError(DecodingFailure::dataCorrupted, "No case has this raw value."));
+    },
+    [](const Enum& value) { return Value(std::to_underlying(value)); },
+};
+
+/// Reads a model, a list of models or any other codable type from JSON text.
+template <class T>
+Result<T> decode(std::string_view json) {
+    std::optional<Result<T>> result;
+    const auto parsed = JsonReader::read(json, [&](const JsonReader& root) {
+        result.emplace(Codec<T>::read(root));
+        return Result<>();
+    });
+    if (!parsed) return Failure(parsed.error());
+    return std::move(*result);
+}
+
+template <class T>
+Result<T> decode(ByteView json) {
+    return decode<T>(asText(json));
+}
+
+template <class T>
+Result<T> decodeValue(const Value& value) {
+    return decode<T>(writeJson(value));
+}
+
+template <class T>
+Value encodeValue(const T& value) {
+    return Codec<T>::write(value);
+}
+
+/// The JSON text, with the keys in the order of the description.
+template <class T>
+std::string encode(const T& value, JsonStyle style = {}) {
+    return writeJson(encodeValue(value), style);
+}
+
+/// The name that the model's description gives it.
+template <Model T>
+std::string_view modelName() {
+    const T blank{};
+    return Fields::nameOf(&Fields::describer<T>, &blank);
+}
+
+/// For a model: "<<", its name and address, a line "  label: value" per field, and ">>".
+template <class T>
+std::string debugDescription(const T& value) {
+    if constexpr (Model<T>) {
+        return Fields::print(&Fields::describer<T>, &value);
+    } else if constexpr (requires { requires Model<typename T::value_type> && std::ranges::range<T>; }) {
+        std::string text = "[";
+        for (const auto& element : value) {
+            text += (text.size() > 1 ? ", " : "") + debugDescription(element);
+        }
+        return text + "]";
+    } else {
+        return encodeValue(value).description();
+    }
+}
+
+}  // namespace platform

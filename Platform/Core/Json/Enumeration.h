@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <Platform/Core/Errors/Error.h>
+
+namespace platform {
+
+inline constexpr std::string_view enumDecodingErrorDomain = "EnumDecodingErrorDomain";
+
+/// The wire names of an `enum class`. The enumeration's header declares `const WireNames& wireNames(Colour);` and its
+/// source holds the table:
+///
+///     const WireNames& wireNames(Colour) {
+///         using enum Colour;
+///         static const WireNames names("Colour", {{red, "RED"}, {green, "GREEN"}});
+///         return names;
+///     }
+///
+/// An "empty" case is simply not in the table: it is written as null, and a `defaulted` field falls back to it.
+class WireNames {
+public:
+    struct Case {
+        template <class Enum>
+            requires std::is_enum_v<Enum>
+        constexpr Case(Enum value, std::string_view name) : rawValue(static_cast<std::int64_t>(value)), name(name) {}
+
+        std::int64_t rawValue;
+        std::string_view name;
+    };
+
+    WireNames(std::string_view typeName, std::initializer_list<Case> cases) : typeName_(typeName), cases_(cases) {}
+
+    const std::vector<Case>& cases() const { return cases_; }
+    std::optional<std::string_view> name(std::int64_t rawValue) const;
+
+    /// An unknown name is "Unsupported case: NAME for TYPE" in `enumDecodingErrorDomain`.
+    Result<std::int64_t> rawValue(std::string_view name) const;
+
+private:
+    std::string_view typeName_;
+    std::vector<Case> cases_;
+};
+
+template <class T>
+concept WireEnum = std::is_enum_v<T> && requires(T value) { wireNames(value); };
+
+/// The wire name; nothing for the empty case.
+template <WireEnum Enum>
+std::optional<std::string_view> toString(Enum value) {
+    return wireNames(value).name(static_cast<std::int64_t>(value));
+}
+
+template <WireEnum Enum>
+Result<Enum> fromString(std::string_view name) {
+    const auto rawValue = wireNames(Enum{}).rawValue(name);
+    if (!rawValue) return Failure(rawValue.error());
+    return static_cast<Enum>(*rawValue);
+}
+
+/// The case with that raw value, if it has a wire name.
+template <WireEnum Enum>
+std::optional<Enum> fromRawValue(std::int64_t rawValue) {
+    if (!wireNames(Enum{}).name(rawValue)) return std::nullopt;
+    return static_cast<Enum>(rawValue);
+}
+
+}  // namespace platform

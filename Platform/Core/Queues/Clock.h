@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+
+#include <Platform/Core/Time/Date.h>
+
+namespace platform {
+
+/// The one clock under every date, timer and delay. Any thread.
+class Clock {
+public:
+    /// The device's time, which its user can change.
+    static Date now();
+
+    /// Time since an arbitrary start. It never jumps, so it is the one to measure with.
+    static Seconds uptime();
+};
+
+/// While one exists, the clock stands still and moves only by `advance`. For tests and simulations; main thread only,
+/// and only one at a time.
+class ManualClock {
+public:
+    /// 2026-01-15T12:00:00Z
+    static constexpr Date defaultStart = dateSince1970(1'768'478'400);
+
+    explicit ManualClock(Date start = defaultStart);
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+    ~ManualClock();
+
+    /// Moves on by `duration`. Each timer on the way fires at its own time, in order, and all the work it sets off, on
+    /// whichever queue, ends before the next one fires.
+    void advance(Seconds duration);
+
+    /// Runs the main queue until no queue has work left, without moving the clock.
+    void settle();
+
+    /// Sets the date as a user would: no timer notices.
+    void setDate(Date date);
+
+    /// How many timers are waiting. An idle library has none.
+    std::size_t pendingTimers() const;
+};
+
+}  // namespace platform

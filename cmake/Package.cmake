@@ -1,0 +1,14 @@
+# What `find_package(Zenop)` reads in an installed prefix.
+
+include(CMakePackageConfigHelpers)
+
+set(destination ${CMAKE_INSTALL_LIBDIR}/cmake/Zenop)
+configure_package_config_file(cmake/ZenopConfig.cmake.in ZenopConfig.cmake INSTALL_DESTINATION ${destination})
+write_basic_package_version_file(ZenopConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+
+install(EXPORT ZenopTargets NAMESPACE Zenop:: DESTINATION ${destination})
+install(FILES ${PROJECT_BINARY_DIR}/ZenopConfig.cmake ${PROJECT_BINARY_DIR}/ZenopConfigVersion.cmake
+    DESTINATION ${destination})
+
+get_property(libraries GLOBAL PROPERTY ZENOP_LIBRARIES)
+add_custom_target(libraries DEPENDS ${libraries})
