@@ -94,6 +94,17 @@ public:
         visit(key, member, via, Rule::leftOutWhenAbsent);
     }
 
+    // The same two for a conversion that may itself find no value, without that being a failure.
+    template <class T>
+    void optional(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+        visit(key, member, via, Rule::nullWhenAbsent);
+    }
+
+    template <class T>
+    void ifPresent(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+        visit(key, member, via, Rule::leftOutWhenAbsent);
+    }
+
     // For the rare model that is not read as it is written. Only while decoding may `describe` change the model.
     bool isDecoding() const { return mode_ == Mode::decoding; }
     bool isEncoding() const { return mode_ == Mode::encoding; }
