@@ -1,0 +1,1 @@
+#include <Platform/Imaging/Image.h>
