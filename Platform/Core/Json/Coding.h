@@ -94,6 +94,17 @@ public:
         visit(key, member, via, Rule::leftOutWhenAbsent);
     }
 
+    // The same two for a conversion that may itself find no value, without that being a failure.
+    template <class T>
+    void optional(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+        visit(key, member, via, Rule::nullWhenAbsent);
+    }
+
+    template <class T>
+    void ifPresent(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+        visit(key, member, via, Rule::leftOutWhenAbsent);
+    }
+
     // For the rare model that is not read as it is written. Only while decoding may `describe` change the model.
     bool isDecoding() const { return mode_ == Mode::decoding; }
     bool isEncoding() const { return mode_ == Mode::encoding; }
@@ -267,6 +278,15 @@ struct Codec<std::map<std::string, T, Order>> {
         return Dictionary(std::move(entries));
     }
 };
+
+/// Reads a text and makes a `T` of it with `parse`, which gives an optional. `what` names it in the error: "a UUID".
+template <class T>
+Result<T> readParsed(const JsonReader& json, auto parse, std::string_view what) {
+    const auto text = json.text();
+    if (!text) return Failure(text.error());
+    if (auto value = parse(*text)) return std::move(*value);
+    return Failure(decodingError(DecodingFailure::dataCorrupted, std::string("The text is not ").append(what) + '.'));
+}
 
 /// An enumeration that crosses the wire as its raw value.
 template <WireEnum Enum>
