@@ -95,17 +95,6 @@ public:
         visit(key, member, via, Rule::leftOutWhenAbsent);
     }
 
-    // The same two for a conversion that may itself find no value, without that being a failure.
-    template <class T>
-    void optional(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
-        visit(key, member, via, Rule::nullWhenAbsent);
-    }
-
-    template <class T>
-    void ifPresent(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
-        visit(key, member, via, Rule::leftOutWhenAbsent);
-    }
-
     // For the rare model that is not read as it is written. Only while decoding may `describe` change the model.
     bool isDecoding() const { return mode_ == Mode::decoding; }
     bool isEncoding() const { return mode_ == Mode::encoding; }
@@ -154,6 +143,14 @@ private:
         } else {
             check(key, store(via.read(*json), member));
         }
+    }
+
+    /// For a conversion that may itself find no value, without that being a failure.
+    template <class T>
+    void visit(Key key, std::optional<T>& member, Conversion<std::optional<T>> via, Rule rule) {
+        if (mode_ == Mode::encoding) return write(key, via.write(member), rule);
+        if (mode_ == Mode::printing) return printLine(key, textOf(member, via));
+        if (const JsonReader* json = find(key, rule)) check(key, store(via.read(*json), member));
     }
 
     /// Models, their lists and enumerations are read where they stay. That spares a move per level, and the compiler a
