@@ -28,7 +28,8 @@ class PrivateContext {
 public:
     PrivateContext() { g_main_context_push_thread_default(context_.get()); }
     ~PrivateContext() {
-        while (g_main_context_iteration(context_.get(), FALSE)) continue;
+        while (g_main_context_iteration(context_.get(), FALSE))
+            continue;
         g_main_context_pop_thread_default(context_.get());
     }
 
@@ -42,10 +43,10 @@ public:
     explicit Session(std::string_view service)
         : application_(Application::bundle().identifier),
           name_(service),
-          attributes_(secret_attributes_build(&schema, "application", application_.c_str(), "service", name_.c_str(),
-                                              nullptr)),
-          service_(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr,
-                                            &error_)) {}
+          attributes_(
+              secret_attributes_build(&schema, "application", application_.c_str(), "service", name_.c_str(), nullptr)),
+          service_(
+              secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error_)) {}
     ~Session() { g_clear_error(&error_); }
 
     Result<std::optional<std::string>> load() {

@@ -29,7 +29,7 @@ public:
         valueOf(writeFileAtomically(home / "password", asBytes("open sesame")));
         const std::string script = R"(export HOME="$0" XDG_DATA_HOME="$0" XDG_RUNTIME_DIR="$0"
             exec gnome-keyring-daemon --foreground --components=secrets $1 <"$0/password" >/dev/null 2>&1)";
-        const char* words[] = {"sh", "-c", script.c_str(), home.c_str(), state == State::unlocked ? "--unlock" : "",
+        const char* words[] = {"sh",   "-c", script.c_str(), home.c_str(), state == State::unlocked ? "--unlock" : "",
                                nullptr};
         EXPECT_EQ(posix_spawnp(&daemon_, "sh", nullptr, nullptr, const_cast<char**>(words), environ), 0);
         EXPECT_TRUE(eventually(isOnTheBus));
@@ -197,8 +197,8 @@ TEST(FileVault, AWriterKilledHalfWayLeavesTheOldItemsAndNoLastingCopy) {
     store(keychain, items);
 
     // The limit on a file's size kills the process in the middle of its write.
-    const auto killed =
-        runCommand({"sh", "-c", R"(ulimit -c 0; ulimit -f 2; exec "$0" "$1" file 1)", KEYCHAIN_COUNTER, testDirectory()});
+    const auto killed = runCommand(
+        {"sh", "-c", R"(ulimit -c 0; ulimit -f 2; exec "$0" "$1" file 1)", KEYCHAIN_COUNTER, testDirectory()});
     EXPECT_EQ(killed.exitStatus, 128 + SIGXFSZ);
     EXPECT_EQ(valueOf(keychain.items()), items);
 
