@@ -5,17 +5,22 @@
 
 namespace zenop {
 
-ZNLSignatureProviderDefaultService::ZNLSignatureProviderDefaultService(std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration)
+ZNLSignatureProviderDefaultService::ZNLSignatureProviderDefaultService(
+    std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration)
     : keychainStore_(std::make_shared<KeychainStore>(std::string(keychainServiceName))),
-      signingFunction_(std::make_unique<ZNLSigningFunction>(keychainStore_, configuration ? std::move(configuration) : std::make_shared<ZNLSecurityCoreDefaultConfiguration>())) {}
+      signingFunction_(std::make_unique<ZNLSigningFunction>(
+          keychainStore_,
+          configuration ? std::move(configuration) : std::make_shared<ZNLSecurityCoreDefaultConfiguration>())) {}
 
 ZNLSignatureProviderDefaultService::~ZNLSignatureProviderDefaultService() = default;
 
 Result<> ZNLSignatureProviderDefaultService::initializeKeysWithPin(const std::optional<Secret>& pin) {
-    return signingFunction_->createAndStoreCertificatesWithKey(pin, Application::bundle().info["CFBundleVersion"].text());
+    return signingFunction_->createAndStoreCertificatesWithKey(pin,
+                                                               Application::bundle().info["CFBundleVersion"].text());
 }
 
-Result<> ZNLSignatureProviderDefaultService::changePinWithOldPin(const std::optional<Secret>& oldPin, const std::optional<Secret>& newPin) {
+Result<> ZNLSignatureProviderDefaultService::changePinWithOldPin(const std::optional<Secret>& oldPin,
+                                                                 const std::optional<Secret>& newPin) {
     return signingFunction_->updateFromPin(oldPin, newPin);
 }
 
@@ -43,11 +48,13 @@ std::optional<std::string> ZNLSignatureProviderDefaultService::getDeviceCACertif
     return signingFunction_->caCertificate();
 }
 
-Result<std::shared_ptr<ZNLSigner>> ZNLSignatureProviderDefaultService::getDeviceSignerWithPin(const std::optional<Secret>& pin) {
+Result<std::shared_ptr<ZNLSigner>> ZNLSignatureProviderDefaultService::getDeviceSignerWithPin(
+    const std::optional<Secret>& pin) {
     return signingFunction_->deviceSignerWithPin(pin);
 }
 
-Result<std::shared_ptr<ZNLSigner>> ZNLSignatureProviderDefaultService::getDeviceCASignerWithPin(const std::optional<Secret>& pin) {
+Result<std::shared_ptr<ZNLSigner>> ZNLSignatureProviderDefaultService::getDeviceCASignerWithPin(
+    const std::optional<Secret>& pin) {
     return signingFunction_->deviceCASignerWithPin(pin);
 }
 
@@ -59,19 +66,24 @@ std::optional<std::string> ZNLSignatureProviderDefaultService::getDeviceCACertif
     return signingFunction_->caFingerPrint();
 }
 
-Result<ZNLCertificateDescription> ZNLSignatureProviderDefaultService::certificateDescriptionWithCACertificateWithKey(const std::optional<Secret>& pin, std::optional<Date> expirationDate) {
+Result<ZNLCertificateDescription> ZNLSignatureProviderDefaultService::certificateDescriptionWithCACertificateWithKey(
+    const std::optional<Secret>& pin, std::optional<Date> expirationDate) {
     return signingFunction_->certificateDescriptionWithCACertificateWithKey(pin, expirationDate);
 }
 
-bool ZNLSignatureProviderDefaultService::storeCACertificateWithCertificateDescription(const ZNLCertificateDescription& description) {
+bool ZNLSignatureProviderDefaultService::storeCACertificateWithCertificateDescription(
+    const ZNLCertificateDescription& description) {
     return signingFunction_->storeCACertificateWithCertificateDescription(description);
 }
 
-Result<ZNLCertificateDescription> ZNLSignatureProviderDefaultService::certificateDescriptionWithSigningCertificateWithKey(const std::optional<Secret>& pin, std::optional<Date> expirationDate) {
+Result<ZNLCertificateDescription>
+ZNLSignatureProviderDefaultService::certificateDescriptionWithSigningCertificateWithKey(
+    const std::optional<Secret>& pin, std::optional<Date> expirationDate) {
     return signingFunction_->certificateDescriptionWithSigningCertificateWithKey(pin, expirationDate);
 }
 
-bool ZNLSignatureProviderDefaultService::storeSigningCertificateWithCertificateDescription(const ZNLCertificateDescription& description) {
+bool ZNLSignatureProviderDefaultService::storeSigningCertificateWithCertificateDescription(
+    const ZNLCertificateDescription& description) {
     return signingFunction_->storeSigningCertificateWithCertificateDescription(description);
 }
 

@@ -17,7 +17,8 @@ public:
     static constexpr std::string_view keychainServiceName = "ch.quorix.znlsignatureproviderservice.store";
 
     /// Null stands for the default configuration. Reads the keychain, so the host chooses its vault before.
-    explicit ZNLSignatureProviderDefaultService(std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration = nullptr);
+    explicit ZNLSignatureProviderDefaultService(
+        std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration = nullptr);
     ~ZNLSignatureProviderDefaultService() override;
 
     Result<> initializeKeysWithPin(const std::optional<Secret>& pin) override;
@@ -32,10 +33,14 @@ public:
     Result<std::shared_ptr<ZNLSigner>> getDeviceCASignerWithPin(const std::optional<Secret>& pin) override;
     std::optional<std::string> getDeviceCertificateFingerprint() override;
     std::optional<std::string> getDeviceCACertificateFingerprint() override;
-    Result<ZNLCertificateDescription> certificateDescriptionWithCACertificateWithKey(const std::optional<Secret>& pin, std::optional<Date> expirationDate) override;
-    [[nodiscard]] bool storeCACertificateWithCertificateDescription(const ZNLCertificateDescription& description) override;
-    Result<ZNLCertificateDescription> certificateDescriptionWithSigningCertificateWithKey(const std::optional<Secret>& pin, std::optional<Date> expirationDate) override;
-    [[nodiscard]] bool storeSigningCertificateWithCertificateDescription(const ZNLCertificateDescription& description) override;
+    Result<ZNLCertificateDescription> certificateDescriptionWithCACertificateWithKey(
+        const std::optional<Secret>& pin, std::optional<Date> expirationDate) override;
+    [[nodiscard]] bool storeCACertificateWithCertificateDescription(
+        const ZNLCertificateDescription& description) override;
+    Result<ZNLCertificateDescription> certificateDescriptionWithSigningCertificateWithKey(
+        const std::optional<Secret>& pin, std::optional<Date> expirationDate) override;
+    [[nodiscard]] bool storeSigningCertificateWithCertificateDescription(
+        const ZNLCertificateDescription& description) override;
     void deleteAllKeys() override;
 
 private:

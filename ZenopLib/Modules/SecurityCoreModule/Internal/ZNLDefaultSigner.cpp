@@ -55,8 +55,8 @@ std::optional<ZNLSignedCertificate> ZNLDefaultSigner::signCSR(
     const auto certificate = issueCertificate(contents, signerKey_, *configuration_);
     if (!certificate) {
         ZNL_LOG(error, app,
-                    "ZNLDefaultSigner failed to generate a valid certificate. notValidBefore: {}, notValidAfter: {}",
-                    textOf(contents.notValidBefore), textOf(contents.notValidAfter));
+                "ZNLDefaultSigner failed to generate a valid certificate. notValidBefore: {}, notValidAfter: {}",
+                textOf(contents.notValidBefore), textOf(contents.notValidAfter));
         return std::nullopt;
     }
 
@@ -73,12 +73,12 @@ void ZNLDefaultSigner::setValidity(CertificateContents& contents, const ZNLSecur
         contents.notValidBefore = ServerTimeSyncManager::shared().serverTime();
         contents.notValidAfter = contents.notValidBefore + Seconds(configuration_->merchantSigningCertTTL());
         ZNL_LOG_ASYNC(info, app, "Generating X509Certificate server time with notValidBefore: {}, notValidAfter: {}",
-                    textOf(contents.notValidBefore), textOf(contents.notValidAfter));
+                      textOf(contents.notValidBefore), textOf(contents.notValidAfter));
         return;
     }
 
     ZNL_LOG_ASYNC(info, app, "Generating X509Certificate with CSR info with notValidBefore: {}, notValidAfter: {}",
-                textOf(start), textOf(end));
+                  textOf(start), textOf(end));
     contents.notValidBefore = *start;
     const auto bound = ZNL_X509Certificate(certificate_).notValidAfterDate();
     if (bound && *end < *bound) {
