@@ -69,12 +69,12 @@ void ZNLSigningFunction::verifyFunction() {
 
 ZNLSigningFunction::KeySlot ZNLSigningFunction::caKey() const {
     return {configuration_->cAKeyIdentifier(), configuration_->caPrivateKeyInitializationVectorKey(),
-            configuration_->cACertKey(), Seconds(configuration_->caCertTTL())};
+            configuration_->cACertKey()};
 }
 
 ZNLSigningFunction::KeySlot ZNLSigningFunction::signingKey() const {
     return {configuration_->signingKeyIdentifier(), configuration_->signingPrivateKeyInitializationVectorKey(),
-            configuration_->signingCertKey(), Seconds(configuration_->signingCertTTL())};
+            configuration_->signingCertKey()};
 }
 
 bool ZNLSigningFunction::isStored(const KeySlot& slot) {

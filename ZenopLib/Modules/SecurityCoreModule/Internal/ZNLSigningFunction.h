@@ -66,7 +66,6 @@ private:
         std::string identifier;
         std::string initializationVectorKey;
         std::string certificateKey;
-        Seconds lifetime;
 
         std::string privateKeyKey() const { return ZNLRSACryptor::privateKeyIdentifierWithTag(identifier); }
         std::string publicKeyKey() const { return ZNLRSACryptor::publicKeyIdentifierWithTag(identifier); }

@@ -13,6 +13,31 @@ Failure failure(Code code, const ZNLCryptoError& causes = {}) {
     return Failure(ZNLSecurityCoreError::make(code, causes.first()));
 }
 
+/// Certifies the pair's public key with its private key, from the server's present time on.
+Result<ZNL_X509Certificate> certify(std::optional<ZNL_X509Name> subject, const ZNLRSACryptorKeyPair& pair,
+                                    Seconds lifetime, const ZNLSecurityCoreConfiguration& configuration) {
+    if (lifetime < Seconds::zero()) return failure(Code::expirationDate);
+    const Date start = ServerTimeSyncManager::shared().serverTime();
+    auto certificate =
+        issueCertificate({std::move(subject), pair.publicKey, start, start + lifetime}, pair.privateKey, configuration);
+    if (!certificate) return failure(Code::keyGenerationImpossible);
+    return std::move(*certificate);
+}
+
+/// A lifetime of 0 stands for the configured one.
+Result<ZNL_X509Certificate> createCACertificateWithKeyPair(const ZNLRSACryptorKeyPair& pair, Seconds lifetime,
+                                                           const ZNLSecurityCoreConfiguration& configuration) {
+    if (lifetime == Seconds::zero()) lifetime = Seconds(configuration.caCertTTL());
+    return certify(caName(configuration), pair, lifetime, configuration);
+}
+
+/// The same for the signing key's public key, paired with the CA's private key.
+Result<ZNL_X509Certificate> createSigningCertificateWithKeyPair(const ZNLRSACryptorKeyPair& pair, Seconds lifetime,
+                                                                const ZNLSecurityCoreConfiguration& configuration) {
+    if (lifetime == Seconds::zero()) lifetime = Seconds(configuration.signingCertTTL());
+    return certify(freshName(configuration), pair, lifetime, configuration);
+}
+
 }  // namespace
 
 Result<> ZNLSigningFunction::createAndStoreCertificatesWithKey(const Pin& pin,
@@ -147,17 +172,13 @@ Result<ZNLSigningFunction::NewKey> ZNLSigningFunction::makeKey(const KeySlot& sl
 
     // The host's date is on the device's clock, the certificate's dates are on the server's.
     const Seconds lifetime = expirationDate ? *expirationDate - Clock::now() : Seconds::zero();
-    if (lifetime < Seconds::zero()) return failure(Code::expirationDate);
-    const Date start = ServerTimeSyncManager::shared().serverTime();
-
     const auto certificate =
-        issueCertificate({.subject = caPrivateKey ? freshName(*configuration_) : caName(*configuration_),
-                          .publicKey = pair->publicKey,
-                          .notValidBefore = start,
-                          .notValidAfter = start + (lifetime == Seconds::zero() ? slot.lifetime : lifetime)},
-                         caPrivateKey.value_or(pair->privateKey), *configuration_);
-    auto pem = certificate ? certificate->toString() : std::nullopt;
-    auto fingerprint = certificate ? fingerprintForCertificate(*certificate) : std::nullopt;
+        caPrivateKey ? createSigningCertificateWithKeyPair({pair->publicKey, *caPrivateKey}, lifetime, *configuration_)
+                     : createCACertificateWithKeyPair(*pair, lifetime, *configuration_);
+    if (!certificate) return Failure(certificate.error());
+
+    auto pem = certificate->toString();
+    auto fingerprint = fingerprintForCertificate(*certificate);
     if (!pem || !fingerprint) return failure(Code::keyGenerationImpossible);
 
     return NewKey{{pair->publicKey, Secret(*wrapped)}, {slot.identifier, std::move(*pem), std::move(*fingerprint)}};
