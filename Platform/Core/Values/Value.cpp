@@ -23,9 +23,13 @@ bool isNumber(Value::Kind kind) {
 Dictionary::Dictionary() = default;
 Dictionary::Dictionary(const Dictionary&) = default;
 Dictionary::Dictionary(Dictionary&&) noexcept = default;
-Dictionary& Dictionary::operator=(const Dictionary&) = default;
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
+
+// Through a copy, because `other` may be a part of this dictionary.
+Dictionary& Dictionary::operator=(const Dictionary& other) {
+    return *this = Dictionary(other);
+}
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) {
@@ -72,8 +76,9 @@ void Dictionary::erase(std::string_view key) {
 }
 
 void Dictionary::merge(const Dictionary& other) {
-    for (const auto& [key, value] : other) {
-        set(key, value);
+    // A copy, because `other` may be the value of an entry that it replaces.
+    for (auto& [key, value] : std::vector(other.entries_)) {
+        set(key, std::move(value));
     }
 }
 

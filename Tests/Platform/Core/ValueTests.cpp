@@ -75,6 +75,19 @@ TEST(Bytes, Base64AndHexMatchTheirStandards) {
     EXPECT_FALSE(decodeHex("0g"));
 }
 
+TEST(Dictionary, TakesOverOneOfItsOwnEntries) {
+    const Dictionary inner{{"data", "a text too long to be stored in place"}, {"count", 2}};
+    const Dictionary envelope{{"data", inner}, {"count", 1}};
+
+    Dictionary assigned = envelope;
+    assigned = *assigned["data"].dictionary();
+    EXPECT_EQ(assigned, inner);
+
+    Dictionary merged = envelope;
+    merged.merge(*merged["data"].dictionary());
+    EXPECT_EQ(merged, inner);
+}
+
 TEST(Uuid, IsReadStrictlyAndMadeAsVersion4) {
     EXPECT_FALSE(Uuid::parse("ab000000-0000-0000-0000+0000000000cd"));
     EXPECT_FALSE(Uuid::parse("ab0000000000000000000000000000cd"));
