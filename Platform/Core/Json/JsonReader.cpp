@@ -12,19 +12,21 @@ using simdjson::dom::element_type;
 
 struct JsonReaderAccess {
     static JsonReader wrap(element value) { return std::bit_cast<JsonReader>(value); }
-    static element unwrap(const JsonReader& reader) { return std::bit_cast<element>(reader); }
+    static element unwrap(const JsonReader& reader) { return std::bit_cast<element>(reader.element_); }
 };
 
 namespace {
 
 constexpr std::size_t maximumSize = 64 << 20;
 constexpr std::size_t maximumDepth = 256;
+constexpr std::string_view byteOrderMark = "\uFEFF";
 
 /// A thread's parser keeps its working memory between texts up to this size.
 constexpr std::size_t keptCapacity = 1 << 20;
 
 simdjson::error_code parseInto(simdjson::dom::document& document, std::string_view text) {
     if (text.size() > maximumSize) return simdjson::CAPACITY;
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     if (text.empty()) return simdjson::EMPTY;
 
     thread_local simdjson::dom::parser kept;

@@ -96,6 +96,7 @@ TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
         {R"({"count": 1} x)", dataCorrupted, ""},
         {"{\"count\": 1, \"x\": \"\xFF\"}", dataCorrupted, ""},
         {std::string(100'000, '[') + std::string(100'000, ']'), dataCorrupted, ""},
+        {R"({"count": 1})" + std::string(64 << 20, ' '), dataCorrupted, ""},
     };
     for (const auto& [text, failure, path] : cases) {
         SCOPED_TRACE(text.substr(0, 80));
@@ -106,6 +107,11 @@ TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
     }
     EXPECT_EQ(errorOf(decode<Basket>(R"({"count": 1, "colour": "red"})")),
               Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: red for Colour"));
+}
+
+TEST(Json, PassesOverAByteOrderMark) {
+    EXPECT_EQ(valueOf(decode<Line>("\uFEFF{\"count\": 7}")).count, 7);
+    EXPECT_FALSE(parseJson("\uFEFF"));
 }
 
 TEST(Json, WritesExactDigitsAndAlwaysValidText) {
