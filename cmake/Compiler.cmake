@@ -21,8 +21,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # When it optimises, g++ 12 reports these inside correct uses of std::string, std::vector and std::optional.
     add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-Wno-restrict;-Wno-maybe-uninitialized;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # From version 18 on, clang names some templates otherwise than the system's fmt library exports them.
-    add_compile_options(-fclang-abi-compat=17)
+    # clang and g++ name one of the templates in the fmt library apart, so clang has to instantiate its own.
+    add_compile_options("SHELL:-include fmt/format.h")
 endif()
 
 if(ZENOP_SANITIZERS)
