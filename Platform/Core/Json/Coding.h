@@ -294,7 +294,6 @@ inline constexpr Conversion<Enum> asRawValue{
     [](const JsonReader& json) -> Result<Enum> {
         const auto rawValue = json.integer();
         if (!rawValue) return Failure(rawValue.error());
-        if (*rawValue == 0) return Enum{};
         if (const auto value = fromRawValue<Enum>(*rawValue)) return *value;
         return Failure(decodingError(DecodingFailure::dataCorrupted, "No case has this raw value."));
     },
