@@ -24,6 +24,9 @@ struct Pixel {
     std::uint8_t blue = 0;
     std::uint8_t alpha = 255;
 
+    static constexpr Pixel white() { return {255, 255, 255}; }
+    static constexpr Pixel transparent() { return {.alpha = 0}; }
+
     bool operator==(const Pixel&) const = default;
 };
 
@@ -41,7 +44,8 @@ public:
         bool operator==(const Size&) const = default;
     };
 
-    /// `pixels` are the rows from the top, and `scale` is pixels per point. Throws unless their number fits the size.
+    /// `pixels` are the rows from the top, and `scale` is pixels per point. Both ways throw for a size without pixels or
+    /// with too many, and this one also when `pixels` does not fill it.
     Image(int width, int height, std::vector<Pixel> pixels, double scale = 1);
     static Image filled(int width, int height, Pixel colour, double scale = 1);
 

@@ -279,6 +279,15 @@ struct Codec<std::map<std::string, T, Order>> {
     }
 };
 
+/// Reads a text and makes a `T` of it with `parse`, which gives an optional. `what` names it in the error: "a UUID".
+template <class T>
+Result<T> readParsed(const JsonReader& json, auto parse, std::string_view what) {
+    const auto text = json.text();
+    if (!text) return Failure(text.error());
+    if (auto value = parse(*text)) return std::move(*value);
+    return Failure(decodingError(DecodingFailure::dataCorrupted, std::string("The text is not ").append(what) + '.'));
+}
+
 /// An enumeration that crosses the wire as its raw value.
 template <WireEnum Enum>
 inline constexpr Conversion<Enum> asRawValue{

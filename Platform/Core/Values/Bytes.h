@@ -29,6 +29,18 @@ inline Bytes toBytes(std::string_view text) {
 std::string encodeHex(ByteView bytes);
 std::optional<Bytes> decodeHex(std::string_view text);
 
+/// Exactly two hexadecimal digits, in either case.
+constexpr std::optional<std::uint8_t> decodeHexByte(std::string_view digits) {
+    const auto nibble = [](char digit) {
+        if (digit >= '0' && digit <= '9') return digit - '0';
+        if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+        if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+        return -1;
+    };
+    if (digits.size() != 2 || nibble(digits[0]) < 0 || nibble(digits[1]) < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(nibble(digits[0]) << 4 | nibble(digits[1]));
+}
+
 /// The standard alphabet, padded, on one line.
 std::string encodeBase64(ByteView bytes);
 

@@ -1,0 +1,66 @@
+#include <Platform/Core/Text/DateFormatter.h>
+
+#include <unicode/smpdtfmt.h>
+
+#include <Platform/Core/Text/Internal/Icu.h>
+
+namespace platform {
+namespace {
+
+icu::DateFormat::EStyle icuStyle(DateStyle style) {
+    switch (style) {
+        case DateStyle::none: break;
+        case DateStyle::short_: return icu::DateFormat::kShort;
+        case DateStyle::medium: return icu::DateFormat::kMedium;
+        case DateStyle::long_: return icu::DateFormat::kLong;
+        case DateStyle::full: return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& settings) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = toIcu(*settings.locale);
+    locale.setKeywordValue("calendar", "gregorian", status);
+
+    std::unique_ptr<icu::DateFormat> format;
+    if (!settings.pattern.empty()) {
+        format = std::make_unique<icu::SimpleDateFormat>(toIcu(settings.pattern), locale, status);
+    } else if (settings.dateStyle != DateStyle::none || settings.timeStyle != DateStyle::none) {
+        format.reset(icu::DateFormat::createDateTimeInstance(icuStyle(settings.dateStyle), icuStyle(settings.timeStyle),
+                                                             locale));
+    }
+    if (!format || U_FAILURE(status)) return nullptr;
+    format->adoptTimeZone(toIcu(*settings.timeZone).release());
+    format->setLenient(false);
+    return format;
+}
+
+auto withFormat(DateFormatter settings, const auto& body) {
+    static auto& cache = *new FormatterCache<DateFormatter, icu::DateFormat>(makeFormat);
+    if (!settings.locale) settings.locale = Locale::current();
+    if (!settings.timeZone) settings.timeZone = TimeZone::current();
+    return cache.use(settings, body);
+}
+
+}  // namespace
+
+std::string DateFormatter::format(Date date) const {
+    return withFormat(*this, [&](const icu::DateFormat* format) {
+        icu::UnicodeString text;
+        return format ? fromIcu(format->format(toIcu(date), text)) : "";
+    });
+}
+
+std::optional<Date> DateFormatter::parse(std::string_view text) const {
+    return withFormat(*this, [&](const icu::DateFormat* format) -> std::optional<Date> {
+        if (!format || text.empty()) return std::nullopt;
+        const icu::UnicodeString input = toIcu(text);
+        icu::ParsePosition position;
+        const UDate date = format->parse(input, position);
+        if (position.getIndex() != input.length()) return std::nullopt;
+        return fromIcu(date);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include <Platform/Core/Time/Date.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/core.h>
+
+// Both forms are fixed by their standards and sit in every answer of the backend, so they bypass the locale machinery.
+
+namespace platform {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::array<std::string_view, 7> dayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+/// Reads a text from the left. After one mismatch `isComplete` stays false.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : rest_(text) {}
+
+    bool accept(std::string_view word) {
+        if (!rest_.starts_with(word)) return false;
+        rest_.remove_prefix(word.size());
+        return true;
+    }
+
+    void expect(std::string_view word) { failed_ |= !accept(word); }
+
+    int number(std::size_t digits, int maximum = 9999) {
+        int value = 0;
+        for (; digits > 0 && isAtDigit(); --digits, rest_.remove_prefix(1)) {
+            value = value * 10 + (rest_.front() - '0');
+        }
+        failed_ |= digits > 0 || value > maximum;
+        return value;
+    }
+
+    int indexAmong(const auto& words) {
+        const auto word = std::ranges::find_if(words, [this](std::string_view word) { return accept(word); });
+        failed_ |= word == words.end();
+        return static_cast<int>(word - words.begin());
+    }
+
+    seconds timeOfDay() {
+        seconds time = hours(number(2, 23));
+        expect(":");
+        time += minutes(number(2, 59));
+        expect(":");
+        return time + seconds(number(2, 60));
+    }
+
+    /// "+01:00", "-0530" or "+01".
+    seconds offset() {
+        const bool isWest = accept("-");
+        if (!isWest) expect("+");
+        seconds offset = hours(number(2, 23));
+        if (accept(":") || isAtDigit()) offset += minutes(number(2, 59));
+        return isWest ? -offset : offset;
+    }
+
+    bool isAtEnd() const { return rest_.empty(); }
+    bool isComplete() const { return !failed_ && isAtEnd(); }
+
+private:
+    bool isAtDigit() const { return !rest_.empty() && rest_.front() >= '0' && rest_.front() <= '9'; }
+
+    std::string_view rest_;
+    bool failed_ = false;
+};
+
+std::optional<Date> instant(const Scanner& scanner, year_month_day day, seconds timeInUtc) {
+    if (!scanner.isComplete() || !day.ok()) return std::nullopt;
+    return sys_days(day) + timeInUtc;
+}
+
+struct UtcTime {
+    explicit UtcTime(Date date) {
+        constexpr Date earliest = sys_days(year(0) / 1 / 1);
+        constexpr Date latest = sys_days(year(10000) / 1 / 1) - 1s;
+        const auto whole =
+            floor<seconds>(std::isnan(secondsSince1970(date)) ? Date() : std::clamp(date, earliest, latest));
+        day = floor<days>(whole);
+        const hh_mm_ss clock(whole - day);
+        time =
+            fmt::format("{:02}:{:02}:{:02}", clock.hours().count(), clock.minutes().count(), clock.seconds().count());
+    }
+
+    sys_days day;
+    std::string time;
+};
+
+}  // namespace
+
+std::optional<Date> parseIso8601(std::string_view text) {
+    Scanner scanner(text);
+    const int y = scanner.number(4);
+    scanner.expect("-");
+    const int m = scanner.number(2);
+    scanner.expect("-");
+    const int d = scanner.number(2);
+    scanner.expect("T");
+    seconds time = scanner.timeOfDay();
+    if (!scanner.accept("Z")) time -= scanner.offset();
+    return instant(scanner, year(y) / m / d, time);
+}
+
+std::string formatIso8601(Date date) {
+    const UtcTime utc(date);
+    const year_month_day day(utc.day);
+    return fmt::format("{:04}-{:02}-{:02}T{}Z", int(day.year()), unsigned(day.month()), unsigned(day.day()), utc.time);
+}
+
+std::optional<Date> parseHttpDate(std::string_view text) {
+    Scanner scanner(text);
+    scanner.indexAmong(dayNames);
+    scanner.expect(", ");
+    const int d = scanner.number(2);
+    scanner.expect(" ");
+    const int m = scanner.indexAmong(monthNames) + 1;
+    scanner.expect(" ");
+    const int y = scanner.number(4);
+    scanner.expect(" ");
+    seconds time = scanner.timeOfDay();
+    scanner.expect(" ");
+    const bool isNamed = scanner.accept("GMT") || scanner.accept("UTC");
+    if (!isNamed || !scanner.isAtEnd()) time -= scanner.offset();
+    return instant(scanner, year(y) / m / d, time);
+}
+
+std::string formatHttpDate(Date date) {
+    const UtcTime utc(date);
+    const year_month_day day(utc.day);
+    return fmt::format("{}, {:02} {} {:04} {} GMT", dayNames[weekday(utc.day).c_encoding()], unsigned(day.day()),
+                       monthNames[unsigned(day.month()) - 1], int(day.year()), utc.time);
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include <Platform/Core/Values/Value.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+namespace platform {
+namespace {
+
+const Value& nullValue() {
+    static const auto& null = *new Value;
+    return null;
+}
+
+bool isNumber(Value::Kind kind) {
+    return kind == Value::Kind::integer || kind == Value::Kind::real || kind == Value::Kind::decimal;
+}
+
+}  // namespace
+
+Dictionary::Dictionary() = default;
+Dictionary::Dictionary(const Dictionary&) = default;
+Dictionary::Dictionary(Dictionary&&) noexcept = default;
+Dictionary& Dictionary::operator=(const Dictionary&) = default;
+Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
+Dictionary::~Dictionary() = default;
+
+Dictionary::Dictionary(std::initializer_list<Entry> entries) {
+    for (const auto& [key, value] : entries) {
+        set(key, value);
+    }
+}
+
+Dictionary::Dictionary(std::vector<Entry> entries) {
+    // These may come from outside in any number, so duplicates are not found by walking. The reservation keeps the
+    // keys where the index sees them.
+    entries_.reserve(entries.size());
+    std::unordered_map<std::string_view, Value*> index;
+    for (Entry& entry : entries) {
+        if (const auto known = index.find(entry.first); known != index.end()) {
+            *known->second = std::move(entry.second);
+        } else {
+            auto& [key, value] = entries_.emplace_back(std::move(entry));
+            index.emplace(key, &value);
+        }
+    }
+}
+
+const Value& Dictionary::operator[](std::string_view key) const {
+    const Value* value = find(key);
+    return value ? *value : nullValue();
+}
+
+const Value* Dictionary::find(std::string_view key) const {
+    const auto entry = std::ranges::find(entries_, key, &Entry::first);
+    return entry == entries_.end() ? nullptr : &entry->second;
+}
+
+void Dictionary::set(std::string_view key, Value value) {
+    if (const auto entry = std::ranges::find(entries_, key, &Entry::first); entry != entries_.end()) {
+        entry->second = std::move(value);
+    } else {
+        entries_.emplace_back(key, std::move(value));
+    }
+}
+
+void Dictionary::erase(std::string_view key) {
+    if (const auto entry = std::ranges::find(entries_, key, &Entry::first); entry != entries_.end())
+        entries_.erase(entry);
+}
+
+void Dictionary::merge(const Dictionary& other) {
+    for (const auto& [key, value] : other) {
+        set(key, value);
+    }
+}
+
+bool Dictionary::empty() const {
+    return entries_.empty();
+}
+
+std::size_t Dictionary::size() const {
+    return entries_.size();
+}
+
+const Dictionary::Entry* Dictionary::begin() const {
+    return entries_.data();
+}
+
+const Dictionary::Entry* Dictionary::end() const {
+    return entries_.data() + entries_.size();
+}
+
+bool Dictionary::operator==(const Dictionary& other) const {
+    return size() == other.size() && std::ranges::all_of(entries_, [&](const Entry& entry) {
+               const Value* value = other.find(entry.first);
+               return value && *value == entry.second;
+           });
+}
+
+Value::Value() = default;
+Value::Value(std::nullptr_t) {}
+Value::Value(double real) : storage_(real) {}
+Value::Value(Decimal decimal) : storage_(decimal) {}
+Value::Value(const char* text) : storage_(std::string(text)) {}
+Value::Value(std::string_view text) : storage_(std::string(text)) {}
+Value::Value(std::string text) : storage_(std::move(text)) {}
+Value::Value(Bytes bytes) : storage_(std::move(bytes)) {}
+Value::Value(List list) : storage_(std::move(list)) {}
+Value::Value(Dictionary dictionary) : storage_(std::move(dictionary)) {}
+
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
+// Through a copy, because `other` may be a part of this value.
+Value& Value::operator=(const Value& other) {
+    return *this = Value(other);
+}
+
+void Value::setFlag(bool flag) {
+    storage_ = flag;
+}
+
+void Value::setInteger(std::int64_t integer) {
+    storage_ = integer;
+}
+
+Value::Kind Value::kind() const {
+    return static_cast<Kind>(storage_.index());
+}
+
+std::optional<bool> Value::flag() const {
+    if (const auto* flag = std::get_if<bool>(&storage_)) return *flag;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Value::integer() const {
+    if (const auto* integer = std::get_if<std::int64_t>(&storage_)) return *integer;
+    if (const auto* decimal = std::get_if<Decimal>(&storage_)) return decimal->toInteger();
+    const auto* real = std::get_if<double>(&storage_);
+    if (real && std::trunc(*real) == *real && *real >= -0x1p63 && *real < 0x1p63)
+        return static_cast<std::int64_t>(*real);
+    return std::nullopt;
+}
+
+std::optional<double> Value::real() const {
+    if (const auto* real = std::get_if<double>(&storage_)) return *real;
+    if (const auto* integer = std::get_if<std::int64_t>(&storage_)) return static_cast<double>(*integer);
+    if (const auto* decimal = std::get_if<Decimal>(&storage_)) return decimal->toDouble();
+    return std::nullopt;
+}
+
+std::optional<Decimal> Value::decimal() const {
+    if (const auto* decimal = std::get_if<Decimal>(&storage_)) return *decimal;
+    if (const auto* integer = std::get_if<std::int64_t>(&storage_)) return Decimal(*integer);
+    if (const auto* real = std::get_if<double>(&storage_)) return Decimal::fromDouble(*real);
+    return std::nullopt;
+}
+
+std::optional<std::string> Value::text() const {
+    if (const auto* text = std::get_if<std::string>(&storage_)) return *text;
+    return std::nullopt;
+}
+
+const Bytes* Value::bytes() const {
+    return std::get_if<Bytes>(&storage_);
+}
+
+const List* Value::list() const {
+    return std::get_if<List>(&storage_);
+}
+
+const Dictionary* Value::dictionary() const {
+    return std::get_if<Dictionary>(&storage_);
+}
+
+const Value& Value::operator[](std::string_view key) const {
+    return dictionary() ? (*dictionary())[key] : nullValue();
+}
+
+std::string Value::description() const {
+    std::vector<std::string> parts;
+    switch (kind()) {
+        case Kind::null: return "nil";
+        case Kind::flag: return *flag() ? "true" : "false";
+        case Kind::integer: return fmt::to_string(*integer());
+        case Kind::real: return fmt::to_string(*real());
+        case Kind::decimal: return decimal()->toString();
+        case Kind::text: return *text();
+        case Kind::bytes: return fmt::format("{} bytes", bytes()->size());
+        case Kind::list:
+            for (const Value& element : *list()) {
+                parts.push_back(element.description());
+            }
+            break;
+        case Kind::dictionary:
+            for (const auto& [key, value] : *dictionary()) {
+                parts.push_back(key + ": " + value.description());
+            }
+            break;
+    }
+    return fmt::format("[{}]", fmt::join(parts, ", "));
+}
+
+bool Value::operator==(const Value& other) const {
+    if (kind() != other.kind() && isNumber(kind()) && isNumber(other.kind())) return decimal() == other.decimal();
+    return storage_ == other.storage_;
+}
+
+}  // namespace platform
