@@ -3,25 +3,10 @@
 #include <optional>
 
 #include <Platform/Http/Messages.h>
+#include <ZenopLib/Commons/Errors/ZNLBackendError.h>
 #include <ZenopLib/Commons/Errors/ZNLErrorBody.h>
 
 namespace zenop {
-
-/// The codes of the transport's errors, in `ZNLErrorDomain`.
-enum class ZNLBackendErrorCode {
-    timeout = 101,
-    noInternetConnection = 102,
-    wrongCertificates = 103,
-    authentication = 104,
-    business = 105,
-    unexpectedResponse = 106,
-    technical = 107,
-    cancelled = 108,
-};
-
-struct ZNLBackendRequestError {
-    static constexpr ErrorClass errorClass{"ZNLBackendRequestError", &ZNLError::errorClass};
-};
 
 /// Makes every `ZNLBackendRequestError`.
 struct ZNLBackendRequestErrorFactory {
