@@ -57,7 +57,8 @@ std::string AmountFormatter::formatWithoutCurrency(const Amount& amount) const {
 
 const WireNames& wireNames(AmountFormatter::Sign) {
     using enum AmountFormatter::Sign;
-    static const WireNames names("Sign", {{automatic, "automatic"}, {plus, "plus"}, {minus, "minus"}, {never, "never"}});
+    static const WireNames names("Sign",
+                                 {{automatic, "automatic"}, {plus, "plus"}, {minus, "minus"}, {never, "never"}});
     return names;
 }
 
