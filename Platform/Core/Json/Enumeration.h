@@ -63,11 +63,17 @@ Result<Enum> fromString(std::string_view name) {
     return static_cast<Enum>(*rawValue);
 }
 
-/// The case with that raw value, if it has a wire name.
+/// The case with that raw value, if there is one. 0 always is: where it has no wire name, it is the empty case.
 template <WireEnum Enum>
 std::optional<Enum> fromRawValue(std::int64_t rawValue) {
-    if (!wireNames(Enum{}).name(rawValue)) return std::nullopt;
+    if (rawValue != 0 && !wireNames(Enum{}).name(rawValue)) return std::nullopt;
     return static_cast<Enum>(rawValue);
+}
+
+/// No name gives the empty case.
+template <WireEnum Enum, class Text>
+Result<Enum> fromString(const std::optional<Text>& name) {
+    return name ? fromString<Enum>(*name) : Enum{};
 }
 
 }  // namespace platform
