@@ -1,7 +1,6 @@
 #include <Platform/Http/Internal/TransferThread.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <future>
 #include <limits>
@@ -11,14 +10,6 @@ namespace {
 
 /// How many connections a session keeps open for later.
 constexpr long maximumIdleConnections = 16;
-
-/// OpenSSL writes to its sockets in a way that raises the signal when the peer is gone.
-void blockBrokenPipeSignal() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
 
 }  // namespace
 
@@ -71,7 +62,6 @@ void TransferThread::shutDown() {
 }
 
 void TransferThread::run() {
-    blockBrokenPipeSignal();
     while (!isShutDown_) {
         curl_multi_poll(multi_.get(), nullptr, 0, std::numeric_limits<int>::max(), nullptr);
         for (Task& command : commands_.exchange({})) {
