@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Json/Coding.h>
+#include <Tests/Support/TestSupport.h>
+
+namespace {
+
+using namespace platform;
+using namespace tests;
+
+enum class Colour { none, red, green };
+
+const WireNames& wireNames(Colour) {
+    static const WireNames names("Colour", {{Colour::red, "RED"}, {Colour::green, "GREEN"}});
+    return names;
+}
+
+constexpr Conversion<Decimal> asCents{
+    [](const JsonReader& json) -> Result<Decimal> {
+        const auto cents = json.integer();
+        if (!cents) return Failure(cents.error());
+        return Decimal(*cents, -2);
+    },
+    [](const Decimal& amount) { return Value(amount * 100); },
+};
+
+struct Line {
+    std::int32_t count = 0;
+    std::optional<Decimal> price;
+};
+
+void describe(Fields& fields, Line& line) {
+    fields.type("Line");
+    fields.required("count", line.count);
+    fields.optional({"price_cents", "price"}, line.price, asCents);
+}
+
+struct Basket : Line {
+    bool paid = true;
+    Colour colour = Colour::none;
+    Colour trim = Colour::none;
+    std::optional<Uuid> id;
+    std::optional<Date> created;
+    std::optional<std::vector<Line>> lines;
+    std::optional<std::map<std::string, std::string>> notes;
+};
+
+void describe(Fields& fields, Basket& basket) {
+    fields.type("Basket");
+    describe(fields, static_cast<Line&>(basket));
+    fields.defaulted("paid", basket.paid);
+    fields.defaulted("colour", basket.colour);
+    fields.ifPresent("trim", basket.trim);
+    fields.ifPresent("id", basket.id);
+    fields.ifPresent("created", basket.created);
+    fields.ifPresent("lines", basket.lines);
+    fields.ifPresent("notes", basket.notes);
+}
+
+TEST(Coding, OneDescriptionDecodesAndEncodes) {
+    const auto basket = valueOf(decode<Basket>(R"({"notes": {"a": "b"}, "unknown": [1], "lines": [{"count": 2.0}],
+        "created": "2026-03-01T13:30:00+01:00", "id": "AB000000-0000-0000-0000-0000000000CD", "trim": "GREEN",
+        "colour": "RED", "paid": false, "price_cents": 1250, "count": 1})"));
+    EXPECT_EQ(basket.price, decimal("12.5"));
+    EXPECT_EQ(encode(basket), R"({"count":1,"price_cents":1250,"paid":false,"colour":"RED","trim":"GREEN",)"
+                              R"("id":"ab000000-0000-0000-0000-0000000000cd","created":"2026-03-01T12:30:00Z",)"
+                              R"("lines":[{"count":2,"price_cents":null}],"notes":{"a":"b"}})");
+    EXPECT_EQ(encode(valueOf(decode<Basket>(R"({"count": 1, "paid": null, "id": null})"))),
+              R"({"count":1,"price_cents":null,"paid":true,"colour":null})");
+    EXPECT_EQ(modelName<Basket>(), "Basket");
+}
+
+TEST(Coding, PrintsNestedModelsOneLevelDeeper) {
+    const Basket basket{{.count = 1}, true, Colour::red, {}, {}, {}, {{{.count = 2}}}};
+    EXPECT_THAT(debugDescription(basket),
+                testing::MatchesRegex(
+                    "<<<Basket: 0x[0-9a-f]+>\n  count: 1 \n  price: nil \n  paid: true \n  colour: RED \n"
+                    ".*  lines: \\[<<<Line: 0x[0-9a-f]+>\n    count: 2 \n    price: nil>>\\] \n  notes: nil>>"));
+}
+
+TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
+    using enum DecodingFailure;
+    const std::tuple<std::string, DecodingFailure, std::string> cases[] = {
+        {R"({"paid": 1})", keyNotFound, "count"},
+        {R"({"count": null})", valueNotFound, "count"},
+        {R"({"count": "1"})", typeMismatch, "count"},
+        {R"({"count": 3.5})", dataCorrupted, "count"},
+        {R"({"count": 3000000000})", dataCorrupted, "count"},
+        {R"({"id": "x", "paid": "true", "count": 1})", typeMismatch, "paid"},
+        {R"({"count": 1, "id": "x"})", dataCorrupted, "id"},
+        {R"({"count": 1, "created": "2026-03-01T12:30:00.5Z"})", dataCorrupted, "created"},
+        {R"({"count": 1, "lines": [{"count": 1}, {}]})", keyNotFound, "lines[1].count"},
+        {R"({"count": 1, "notes": {"a": null}})", valueNotFound, "notes.a"},
+        {"[]", typeMismatch, ""},
+        {"", dataCorrupted, ""},
+        {R"({"count": 1} x)", dataCorrupted, ""},
+        {"{\"count\": 1, \"x\": \"\xFF\"}", dataCorrupted, ""},
+        {std::string(100'000, '[') + std::string(100'000, ']'), dataCorrupted, ""},
+    };
+    for (const auto& [text, failure, path] : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const Error error = errorOf(decode<Basket>(text));
+        EXPECT_EQ(error.domain(), decodingErrorDomain);
+        EXPECT_EQ(error.code(), static_cast<int>(failure));
+        EXPECT_EQ(error.userInfo()[codingPathKey].text().value_or(""), path);
+    }
+    EXPECT_EQ(errorOf(decode<Basket>(R"({"count": 1, "colour": "red"})")),
+              Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: red for Colour"));
+}
+
+TEST(Json, WritesExactDigitsAndAlwaysValidText) {
+    EXPECT_EQ(writeJson(List{decimal("12345678901234567890.12"), 0.1, std::nan(""), "a/\"\n\x01\xFF", Bytes{1, 2}}),
+              "[12345678901234567890.12,0.1,null,\"a/\\\"\\n\\u0001\uFFFD\",\"AQI=\"]");
+    EXPECT_EQ(writeJson(json(R"({"b": [1, {}], "a": 0, "a": "/"})"),
+                        {.pretty = true, .sortedKeys = true, .escapedSlashes = true}),
+              "{\n  \"a\" : \"\\/\",\n  \"b\" : [\n    1,\n    {}\n  ]\n}");
+    EXPECT_EQ(json(R"({"a": 1, "b": 2.5})"), Value(Dictionary{{"b", decimal("2.50")}, {"a", 1.0}}));
+    EXPECT_NE(json("1"), json("true"));
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Core.h>
+#include <Tests/Support/TestSupport.h>
+
+namespace {
+
+using namespace platform;
+using namespace tests;
+using std::filesystem::perms;
+using testing::ElementsAre;
+
+TEST(Files, AreReplacedWholeAndPrivateAndLeaveNoDraft) {
+    const Path folder = Directories::path(Directory::library);
+    valueOf(writeFileAtomically(folder / "file", asBytes("a longer first version")));
+    valueOf(writeFileAtomically(folder / "file", Bytes(40'000, 7)));
+    EXPECT_EQ(valueOf(readFile(folder / "file")), Bytes(40'000, 7));
+    EXPECT_EQ(status(folder / "file").permissions(), perms::owner_read | perms::owner_write);
+    EXPECT_EQ(status(folder).permissions(), perms::owner_all);
+
+    valueOf(createDirectory(folder / "taken/inside"));
+    EXPECT_FALSE(writeFileAtomically(folder / "taken", {}));
+    EXPECT_FALSE(createDirectory(folder / "file"));
+    EXPECT_EQ(errorOf(readFile(folder / "missing")).code(), ENOENT);
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 2);
+}
+
+TEST(Directories, LieInTheXdgFoldersUnderTheBundleIdentifier) {
+    setenv("XDG_DATA_HOME", (testDirectory() + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (testDirectory() + "/cache").c_str(), 1);
+    Directories::setRoot(std::nullopt);
+    EXPECT_EQ(Directories::path(Directory::documents), testDirectory() + "/data/example.wallet/Documents");
+    EXPECT_EQ(Directories::path(Directory::caches), testDirectory() + "/cache/example.wallet/Caches");
+}
+
+TEST(Application, PassesThroughInactive) {
+    const std::array names{Application::willResignActiveNotification, Application::didEnterBackgroundNotification,
+                           Application::willEnterForegroundNotification, Application::didBecomeActiveNotification};
+    std::vector<std::string_view> heard;
+    std::vector<Subscription> tokens;
+    for (const auto name : names) {
+        tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, [&heard, name](const auto&) { heard.push_back(name); }));
+    }
+    for (const auto state : {ApplicationState::background, ApplicationState::background, ApplicationState::active}) {
+        Application::setState(state);
+    }
+    EXPECT_THAT(heard, testing::ElementsAreArray(names));
+}
+
+struct Writer {
+    static void write(int& evaluations) {
+        PLATFORM_LOG(true, LogLevel::info, LogFlag::warning, 3, "first {}", ++evaluations);
+        PLATFORM_LOG(false, LogLevel::info, LogFlag::debug, 3, "silent {}", ++evaluations);
+        [&] { PLATFORM_LOG(false, LogLevel::info, LogFlag::info, 3, "second"); }();
+    }
+};
+
+TEST(LogHub, KeepsTheOrderAndBuildsNoTextForADisabledLevel) {
+    const CapturedLog log;
+    int evaluations = 0;
+    Writer::write(evaluations);
+    EXPECT_EQ(evaluations, 1);
+    EXPECT_THAT(log.texts(), ElementsAre("first 1", "second"));
+    EXPECT_EQ(log.messages().front().function, "Writer::write");
+    EXPECT_EQ(log.messages().front().fileName(), "SystemTests");
+}
+
+TEST(LogHub, FiltersPerLoggerAndLetsALoggerLog) {
+    struct Echo : Logger {
+        void logMessage(const LogMessage& message) override {
+            PLATFORM_LOG(false, LogLevel::all, LogFlag::info, 0, "echo {}", message.text);
+        }
+    };
+    const auto echo = std::make_shared<Echo>();
+    const CapturedLog log;
+    LogHub::addLogger(echo, LogLevel::error);
+    PLATFORM_LOG(false, LogLevel::all, LogFlag::error, 0, "one");
+    LogHub::removeLogger(echo);
+    PLATFORM_LOG(false, LogLevel::all, LogFlag::error, 0, "two");
+    EXPECT_THAT(log.texts(), ElementsAre("one", "echo one", "two"));
+}
+
+}  // namespace
