@@ -80,8 +80,8 @@ void ZNLUserOnFileRegistrationFunction::observeRegistrationWithUofConnectionUuid
                                                                                  Completion<> completion) {
     // Posted even to the main queue: the URL observer has to be done with this poll before another one may start.
     const auto deliver = [queue, completion](const Result<>& outcome) {
- if (completion) queue.post([=] { completion(outcome); });
-};
+        if (completion) queue.post([=] { completion(outcome); });
+    };
 
     if (Queue::main().isCurrent()) return startObservation(uofConnectionUuid, deliver);
     Queue::main().post([=, self = shared_from_this()] { self->startObservation(uofConnectionUuid, deliver); });
@@ -109,10 +109,11 @@ void ZNLUserOnFileRegistrationFunction::cancelFailedRegistration(const ZNLUofReg
                                                                  const Error& registrationError, OnFailure completion) {
     if (isZNLErrorWithCode(registrationError, registrationCanceled)) return completion(registrationError);
 
-    cancelRegistration(offer, [completion = std::move(completion)](const Result<ZNLUofRegistrationResponse>& cancelled) {
-        if (cancelled) return completion(znlErrorWithCode(registrationTimedOut));
-        completion(znlErrorWithCode(failedRegistrationNotCanceled, {}, cancelled.error()));
-    });
+    cancelRegistration(offer,
+                       [completion = std::move(completion)](const Result<ZNLUofRegistrationResponse>& cancelled) {
+                           if (cancelled) return completion(znlErrorWithCode(registrationTimedOut));
+                           completion(znlErrorWithCode(failedRegistrationNotCanceled, {}, cancelled.error()));
+                       });
 }
 
 void ZNLUserOnFileRegistrationFunction::cancelRegistration(const ZNLUofRegistrationResponse& offer,

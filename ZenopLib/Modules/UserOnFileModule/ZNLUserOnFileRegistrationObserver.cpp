@@ -15,7 +15,8 @@ std::shared_ptr<ZNLUserOnFileRegistrationObserver> ZNLUserOnFileRegistrationObse
     return observer;
 }
 
-ZNLUserOnFileRegistrationObserver::ZNLUserOnFileRegistrationObserver(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
+ZNLUserOnFileRegistrationObserver::ZNLUserOnFileRegistrationObserver(
+    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
     : urlObserver_(std::move(urlObserver)) {}
 
 void ZNLUserOnFileRegistrationObserver::observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion) {

@@ -16,7 +16,8 @@ public:
     using CompletionBlock = std::function<void(bool success, const std::optional<Error>&)>;
 
     /// Takes the URL observer over from its present delegate.
-    static std::shared_ptr<ZNLUserOnFileRegistrationObserver> create(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
+    static std::shared_ptr<ZNLUserOnFileRegistrationObserver> create(
+        std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
 
     /// The observation has ended when `completion` runs.
     void observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion);

@@ -33,7 +33,8 @@ std::optional<QueryItems> ZNLMonitorUofRegistrationHTTPRequest::queryItems() con
 ZNLFindUofConnectionsHTTPRequest::ZNLFindUofConnectionsHTTPRequest() : JSONRequest(RestMethodGet, connectionsPath) {}
 
 ZNLUpdateUofConnectionsHTTPRequest::ZNLUpdateUofConnectionsHTTPRequest(Body body, Uuid connectionUuid)
-    : JSONBodyRequest(RestMethodPut, fmt::format("{}/{}", connectionsPath, connectionUuid), std::move(body), sendsJSON()),
+    : JSONBodyRequest(RestMethodPut, fmt::format("{}/{}", connectionsPath, connectionUuid), std::move(body),
+                      sendsJSON()),
       connectionUuid(connectionUuid) {}
 
 ZNLCancelUofConnectionHTTPRequest::ZNLCancelUofConnectionHTTPRequest(Uuid connectionUuid)

@@ -21,30 +21,34 @@ ZNLUserOnFileWebService::ZNLUserOnFileWebService(std::shared_ptr<ZNLBackendServi
 void ZNLUserOnFileWebService::registerUsingData(ZNLUofRegistrationRequest data,
                                                 OnSuccess<ZNLUofConnectionResponse> onSuccess, OnFailure onFailure) {
     backendService_->send<ZNLUofConnectionResponse>(ZNLCreateUofRegistrationHTTPRequest(std::move(data)),
-        std::move(onSuccess), std::move(onFailure), moduleErrors(wrappedIn(uploadFailed)));
+                                                    std::move(onSuccess), std::move(onFailure),
+                                                    moduleErrors(wrappedIn(uploadFailed)));
 }
 
 void ZNLUserOnFileWebService::cancelRegistration(Uuid orderUuid,
-    OnSuccess<ZNLCancelUofRegistrationStatusResponse> onSuccess, OnFailure onFailure) {
+                                                 OnSuccess<ZNLCancelUofRegistrationStatusResponse> onSuccess,
+                                                 OnFailure onFailure) {
     backendService_->send<ZNLCancelUofRegistrationStatusResponse>(ZNLCancelUofRegistrationHTTPRequest(orderUuid),
-        std::move(onSuccess), std::move(onFailure), moduleErrors(wrappedIn(cancellationFailed)));
+                                                                  std::move(onSuccess), std::move(onFailure),
+                                                                  moduleErrors(wrappedIn(cancellationFailed)));
 }
 
 void ZNLUserOnFileWebService::cancelConnection(Uuid connectionUuid, OnSuccess<ZNLUofConnectionStatusResponse> onSuccess,
                                                OnFailure onFailure) {
     backendService_->send<ZNLUofConnectionStatusResponse>(ZNLCancelUofConnectionHTTPRequest(connectionUuid),
-        std::move(onSuccess), std::move(onFailure), moduleErrors());
+                                                          std::move(onSuccess), std::move(onFailure), moduleErrors());
 }
 
 void ZNLUserOnFileWebService::connections(OnSuccess<ZNLUofConnectionSearchResponse> onSuccess, OnFailure onFailure) {
     backendService_->send<ZNLUofConnectionSearchResponse>(ZNLFindUofConnectionsHTTPRequest(), std::move(onSuccess),
-        std::move(onFailure), moduleErrors());
+                                                          std::move(onFailure), moduleErrors());
 }
 
 void ZNLUserOnFileWebService::updateConnection(Uuid connectionUuid,
-    std::optional<std::string> preferredFinancialAccountId, OnSuccess<> onSuccess, OnFailure onFailure) {
+                                               std::optional<std::string> preferredFinancialAccountId,
+                                               OnSuccess<> onSuccess, OnFailure onFailure) {
     backendService_->send(ZNLUpdateUofConnectionsHTTPRequest({std::move(preferredFinancialAccountId)}, connectionUuid),
-        std::move(onSuccess), std::move(onFailure));
+                          std::move(onSuccess), std::move(onFailure));
 }
 
 }  // namespace zenop
