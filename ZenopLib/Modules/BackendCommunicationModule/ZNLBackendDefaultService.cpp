@@ -66,7 +66,10 @@ void addCacheValidator(UrlRequest& request, const std::shared_ptr<UrlCache>& cac
 
 void updateServerClock(const HttpResponse& response) {
     const auto text = response.headers["Date"];
-    const auto date = text ? sharedRFC2616DateFormatter().parse(*text) : std::nullopt;
+    if (!text) return;
+    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request.
+    auto date = parseHttpDate(*text);
+    if (!date) date = sharedRFC2616DateFormatter().parse(*text);
     if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
 }
 
