@@ -2,6 +2,8 @@
 
 // What a phone's system gives every app. The libraries include the single headers; this one is for hosts.
 
+#include <Platform/Core/Device/Device.h>
+#include <Platform/Core/Device/Location.h>
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Environment/Directories.h>
 #include <Platform/Core/Errors/Error.h>

@@ -44,8 +44,8 @@ public:
         bool operator==(const Size&) const = default;
     };
 
-    /// `pixels` are the rows from the top, and `scale` is pixels per point. Both ways throw for a size without pixels or
-    /// with too many, and this one also when `pixels` does not fill it.
+    /// `pixels` are the rows from the top, and `scale` is pixels per point. Both ways throw for a size without pixels
+    /// or with too many, and this one also when `pixels` does not fill it.
     Image(int width, int height, std::vector<Pixel> pixels, double scale = 1);
     static Image filled(int width, int height, Pixel colour, double scale = 1);
 

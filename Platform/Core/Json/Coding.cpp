@@ -54,6 +54,20 @@ const JsonReader* Fields::find(Key key, Rule rule) {
     return nullptr;
 }
 
+void Fields::check(Key key, const Result<>& read) {
+    if (!read) fail(atCodingPath(key.key, read.error()));
+}
+
+Result<> Fields::readList(const JsonReader& json, void* list, Result<> (*append)(const JsonReader&, void*)) {
+    return json.forEachElement([=](const JsonReader& element) { return append(element, list); });
+}
+
+Result<std::int64_t> Fields::readCase(const JsonReader& json, const WireNames& names) {
+    const auto name = json.text();
+    if (!name) return Failure(name.error());
+    return names.rawValue(*name);
+}
+
 // `describe` takes its model as changeable for the sake of decoding. The other walks only read it.
 
 Value Fields::encode(Describer describer, const void* model) {

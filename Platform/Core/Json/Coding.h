@@ -55,9 +55,10 @@ public:
         std::string_view label;
     };
 
-    template <class T>
-    using Via = std::type_identity_t<Conversion<T>>;
+    /// A field's way across the wire when it names no conversion.
+    struct Usual {};
 
+    /// The same as a conversion, for a description that is told which one to use.
     template <class T>
     static constexpr Conversion<T> usual{&Codec<T>::read, &Codec<T>::write};
 
@@ -65,43 +66,32 @@ public:
     void type(std::string_view name);
 
     /// Must be there and not null.
-    template <class T>
-    void required(Key key, T& member, Via<T> via = usual<T>) {
+    template <class T, class Via = Usual>
+    void required(Key key, T& member, Via via = {}) {
         visit(key, member, via, Rule::required);
     }
 
     /// Keeps the member's initial value when missing or null.
-    template <class T>
-    void defaulted(Key key, T& member, Via<T> via = usual<T>) {
+    template <class T, class Via = Usual>
+    void defaulted(Key key, T& member, Via via = {}) {
         visit(key, member, via, Rule::nullWhenAbsent);
     }
 
     /// May be missing or null. Absent is written as null.
-    template <class T>
-    void optional(Key key, std::optional<T>& member, Via<T> via = usual<T>) {
-        visitOptional(key, member, via, Rule::nullWhenAbsent);
-    }
-
-    /// May be missing or null. Absent is left out.
-    template <class T>
-    void ifPresent(Key key, std::optional<T>& member, Via<T> via = usual<T>) {
-        visitOptional(key, member, via, Rule::leftOutWhenAbsent);
-    }
-
-    /// The same for an enumeration whose empty case stands for absent.
-    template <WireEnum Enum>
-    void ifPresent(Key key, Enum& member, Via<Enum> via = usual<Enum>) {
-        visit(key, member, via, Rule::leftOutWhenAbsent);
-    }
-
-    // The same two for a conversion that may itself find no value, without that being a failure.
-    template <class T>
-    void optional(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+    template <class T, class Via = Usual>
+    void optional(Key key, std::optional<T>& member, Via via = {}) {
         visit(key, member, via, Rule::nullWhenAbsent);
     }
 
-    template <class T>
-    void ifPresent(Key key, std::optional<T>& member, Via<std::optional<T>> via) {
+    /// May be missing or null. Absent is left out.
+    template <class T, class Via = Usual>
+    void ifPresent(Key key, std::optional<T>& member, Via via = {}) {
+        visit(key, member, via, Rule::leftOutWhenAbsent);
+    }
+
+    /// The same for an enumeration whose empty case stands for absent.
+    template <WireEnum Enum, class Via = Usual>
+    void ifPresent(Key key, Enum& member, Via via = {}) {
         visit(key, member, via, Rule::leftOutWhenAbsent);
     }
 
@@ -125,47 +115,92 @@ public:
     }
 
 private:
+    template <class T>
+    friend struct Codec;
+
     enum class Mode { decoding, encoding, printing };
     enum class Rule { required, nullWhenAbsent, leftOutWhenAbsent };
 
     explicit Fields(Mode mode) : mode_(mode) {}
 
-    template <class T>
-    void visit(Key key, T& member, Conversion<T> via, Rule rule) {
-        switch (mode_) {
-            case Mode::decoding: return readInto(key, member, via, rule);
-            case Mode::encoding: return write(key, via.write(member), rule);
-            case Mode::printing: return printLine(key, textOf(member, via));
-        }
+    template <class T, class Via>
+    void visit(Key key, T& member, Via via, Rule rule) {
+        if (mode_ == Mode::encoding) return write(key, valueOf(member, via), rule);
+        if (mode_ == Mode::printing) return printLine(key, textOf(member, via));
+        if (const JsonReader* json = find(key, rule)) check(key, read(*json, member, via));
     }
 
-    template <class T>
-    void visitOptional(Key key, std::optional<T>& member, Conversion<T> via, Rule rule) {
-        switch (mode_) {
-            case Mode::decoding: return readInto(key, member, via, rule);
-            case Mode::encoding: return write(key, member ? via.write(*member) : Value(), rule);
-            case Mode::printing: return printLine(key, member ? textOf(*member, via) : "nil");
-        }
-    }
-
-    template <class Member, class T>
-    void readInto(Key key, Member& member, Conversion<T> via, Rule rule) {
+    template <class T, class Via>
+    void visit(Key key, std::optional<T>& member, Via via, Rule rule) {
+        if (mode_ == Mode::encoding) return write(key, member ? valueOf(*member, via) : Value(), rule);
+        if (mode_ == Mode::printing) return printLine(key, member ? textOf(*member, via) : "nil");
         const JsonReader* json = find(key, rule);
         if (!json) return;
-        if (auto value = via.read(*json)) {
-            member = std::move(*value);
+        if constexpr (std::default_initializable<T>) {
+            check(key, read(*json, member.emplace(), via));
+        } else if constexpr (std::same_as<Via, Usual>) {
+            check(key, store(Codec<T>::read(*json), member));
         } else {
-            fail(atCodingPath(key.key, value.error()));
+            check(key, store(via.read(*json), member));
         }
+    }
+
+    /// For a conversion that may itself find no value, without that being a failure.
+    template <class T>
+    void visit(Key key, std::optional<T>& member, Conversion<std::optional<T>> via, Rule rule) {
+        if (mode_ == Mode::encoding) return write(key, via.write(member), rule);
+        if (mode_ == Mode::printing) return printLine(key, textOf(member, via));
+        if (const JsonReader* json = find(key, rule)) check(key, store(via.read(*json), member));
+    }
+
+    /// Models, their lists and enumerations are read where they stay. That spares a move per level, and the compiler a
+    /// `Result` of every such type.
+    template <class T>
+    static Result<> read(const JsonReader& json, T& member, Usual) {
+        if constexpr (requires { Codec<T>::readInPlace(json, member); }) {
+            return Codec<T>::readInPlace(json, member);
+        } else {
+            return store(Codec<T>::read(json), member);
+        }
+    }
+
+    template <class T>
+    static Result<> read(const JsonReader& json, T& member, Conversion<T> via) {
+        return store(via.read(json), member);
+    }
+
+    template <class T, class Member>
+    static Result<> store(Result<T> value, Member& member) {
+        if (!value) return Failure(value.error());
+        member = std::move(*value);
+        return {};
+    }
+
+    template <class T>
+    static Value valueOf(const T& member, Usual) {
+        return Codec<T>::write(member);
+    }
+
+    template <class T>
+    static Value valueOf(const T& member, Conversion<T> via) {
+        return via.write(member);
+    }
+
+    template <class T>
+    static std::string textOf(const T& member, Usual) {
+        return debugDescription(member);
     }
 
     template <class T>
     static std::string textOf(const T& member, Conversion<T> via) {
-        if constexpr (requires { sizeof(Codec<T>); }) {
-            if (via.write == &Codec<T>::write) return debugDescription(member);
-        }
         return via.write(member).description();
     }
+
+    /// Calls `append` with each element of a JSON list.
+    static Result<> readList(const JsonReader& json, void* list, Result<> (*append)(const JsonReader&, void* list));
+    static Result<std::int64_t> readCase(const JsonReader& json, const WireNames& names);
+
+    void check(Key key, const Result<>& read);
 
     /// The value to read; nothing when it is absent or the decoding has already failed.
     const JsonReader* find(Key key, Rule rule);
@@ -213,38 +248,42 @@ struct Codec<Integer> {
     static Value write(const Integer& integer) { return integer; }
 };
 
+/// Gives `read` to a codec that has `readInPlace`.
+template <class T>
+struct InPlaceCodec {
+    static Result<T> read(const JsonReader& json) {
+        T value{};
+        if (const auto done = Codec<T>::readInPlace(json, value); !done) return Failure(done.error());
+        return value;
+    }
+};
+
 template <WireEnum Enum>
-struct Codec<Enum> {
-    static Result<Enum> read(const JsonReader& json) {
-        const auto name = json.text();
-        if (!name) return Failure(name.error());
-        return fromString<Enum>(*name);
+struct Codec<Enum> : InPlaceCodec<Enum> {
+    static Result<> readInPlace(const JsonReader& json, Enum& value) {
+        const auto rawValue = Fields::readCase(json, wireNames(value));
+        if (!rawValue) return Failure(rawValue.error());
+        value = static_cast<Enum>(*rawValue);
+        return {};
     }
     static Value write(const Enum& value) { return toString(value); }
 };
 
 template <Model T>
-struct Codec<T> {
-    static Result<T> read(const JsonReader& json) {
-        Result<T> model(std::in_place);
-        if (auto done = Fields::decode(json, &Fields::describer<T>, &*model); !done) model = Failure(done.error());
-        return model;
+struct Codec<T> : InPlaceCodec<T> {
+    static Result<> readInPlace(const JsonReader& json, T& model) {
+        return Fields::decode(json, &Fields::describer<T>, &model);
     }
     static Value write(const T& model) { return Fields::encode(&Fields::describer<T>, &model); }
 };
 
 template <class T>
-struct Codec<std::vector<T>> {
-    static Result<std::vector<T>> read(const JsonReader& json) {
-        std::vector<T> list;
-        const auto done = json.forEachElement([&](const JsonReader& element) -> Result<> {
-            auto value = Codec<T>::read(element);
-            if (!value) return Failure(value.error());
-            list.push_back(std::move(*value));
-            return {};
+struct Codec<std::vector<T>> : InPlaceCodec<std::vector<T>> {
+    static Result<> readInPlace(const JsonReader& json, std::vector<T>& list) {
+        list.clear();
+        return Fields::readList(json, &list, [](const JsonReader& element, void* list) {
+            return Fields::read(element, static_cast<std::vector<T>*>(list)->emplace_back(), Fields::Usual());
         });
-        if (!done) return Failure(done.error());
-        return list;
     }
     static Value write(const std::vector<T>& list) {
         List values;

@@ -70,4 +70,10 @@ std::optional<Enum> fromRawValue(std::int64_t rawValue) {
     return static_cast<Enum>(rawValue);
 }
 
+/// No name gives the empty case.
+template <WireEnum Enum, class Text>
+Result<Enum> fromString(const std::optional<Text>& name) {
+    return name ? fromString<Enum>(*name) : Enum{};
+}
+
 }  // namespace platform

@@ -53,10 +53,13 @@ std::unique_ptr<icu::NumberFormat> makeFormat(const NumberFormatter& settings) {
     return format;
 }
 
-auto withFormat(NumberFormatter settings, const auto& body) {
+auto withFormat(const NumberFormatter& settings, const auto& body) {
     static auto& cache = *new FormatterCache<NumberFormatter, icu::NumberFormat>(makeFormat);
-    if (!settings.locale) settings.locale = Locale::current();
-    return cache.use(settings, body);
+    if (settings.locale) return cache.use(settings, body);
+
+    NumberFormatter localized = settings;
+    localized.locale = Locale::current();
+    return cache.use(localized, body);
 }
 
 }  // namespace

@@ -202,7 +202,9 @@ Decimal Decimal::abs() const {
 
 std::string Decimal::toString() const {
     if (nan_) return "NaN";
-    std::string text = fmt::format("{}", coefficient_);
+    // Most coefficients fit into 64 bits, whose digits are far cheaper to write.
+    const auto low = static_cast<std::uint64_t>(coefficient_);
+    std::string text = low == coefficient_ ? fmt::to_string(low) : fmt::format("{}", coefficient_);
     if (exponent_ >= 0) {
         text.append(exponent_, '0');
     } else {

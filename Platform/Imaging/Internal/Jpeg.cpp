@@ -50,7 +50,8 @@ private:
 };
 
 void limitScans(j_common_ptr codec) {
-    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > maximumScans) ERREXIT(codec, JERR_BAD_SCAN_SCRIPT);
+    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > maximumScans)
+        ERREXIT(codec, JERR_BAD_SCAN_SCRIPT);
 }
 
 std::uint8_t multiply(int left, int right) {

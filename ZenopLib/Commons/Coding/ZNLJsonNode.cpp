@@ -6,7 +6,15 @@ namespace zenop {
 
 const WireNames& wireNames(ZNLJsonNodeType) {
     using enum ZNLJsonNodeType;
-    static const WireNames names("ZNLJsonNodeType", {{array, "ARRAY"}, {binary, "BINARY"}, {boolean, "BOOLEAN"}, {missing, "MISSING"}, {null, "NULL"}, {number, "NUMBER"}, {object, "OBJECT"}, {pojo, "POJO"}, {string, "STRING"}});
+    static const WireNames names("ZNLJsonNodeType", {{array, "ARRAY"},
+                                                     {binary, "BINARY"},
+                                                     {boolean, "BOOLEAN"},
+                                                     {missing, "MISSING"},
+                                                     {null, "NULL"},
+                                                     {number, "NUMBER"},
+                                                     {object, "OBJECT"},
+                                                     {pojo, "POJO"},
+                                                     {string, "STRING"}});
     return names;
 }
 

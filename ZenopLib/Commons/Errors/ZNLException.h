@@ -27,6 +27,9 @@ inline constexpr std::string_view ZNLBackendExceptionInvalidRequestTypeReason = 
 
 inline constexpr std::string_view ZNLInternalInconsistencyException = "ZNLInternalInconsistencyException";
 
+/// The name under which the cryptors refuse an argument.
+inline constexpr std::string_view NSInternalInconsistencyException = "NSInternalInconsistencyException";
+
 /// Throws the exception for a failure that the library cannot go on from.
 [[noreturn]] void raiseInternalInconsistency(std::string_view reason);
 

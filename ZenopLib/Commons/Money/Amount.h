@@ -44,7 +44,7 @@ public:
 
     bool isZero() const { return value_.isZero(); }
     bool isPositive() const { return value_ > 0; }
-    bool isNegative() const { return value_ < 0; }
+    bool isNegative() const { return value_.isNegative(); }
 
     ZNLCurrencyAmount znlCurrencyAmount() const;
 

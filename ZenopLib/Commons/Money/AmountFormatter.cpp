@@ -47,7 +47,8 @@ std::string AmountFormatter::format(const Amount& amount, Sign sign, FormatOptio
     std::string text;
     if (contains(options, FormatOptions::currency)) text.append(amount.currency().code()).append(noBreakSpace);
     text += signText(sign, amount);
-    text += replaceAll(numbers_.format(amount.value().abs()), " ", noBreakSpace);
+    text += numbers_.format(amount.value().abs());
+    if (text.contains(' ')) return replaceAll(text, " ", noBreakSpace);
     return text;
 }
 
@@ -57,7 +58,8 @@ std::string AmountFormatter::formatWithoutCurrency(const Amount& amount) const {
 
 const WireNames& wireNames(AmountFormatter::Sign) {
     using enum AmountFormatter::Sign;
-    static const WireNames names("Sign", {{automatic, "automatic"}, {plus, "plus"}, {minus, "minus"}, {never, "never"}});
+    static const WireNames names("Sign",
+                                 {{automatic, "automatic"}, {plus, "plus"}, {minus, "minus"}, {never, "never"}});
     return names;
 }
 

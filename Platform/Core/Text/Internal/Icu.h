@@ -65,13 +65,13 @@ public:
     /// `body` gets a null pointer when ICU refuses the settings.
     auto use(const Settings& settings, const auto& body) {
         const std::lock_guard lock(mutex_);
-        auto entry = formatters_.find(settings);
-        if (entry == formatters_.end()) {
+        if (latest_ == formatters_.end() || latest_->first != settings) latest_ = formatters_.find(settings);
+        if (latest_ == formatters_.end()) {
             // Settings may come from outside, in any number.
             if (formatters_.size() == capacity) formatters_.clear();
-            entry = formatters_.emplace(settings, make_(settings)).first;
+            latest_ = formatters_.emplace(settings, make_(settings)).first;
         }
-        return body(entry->second.get());
+        return body(latest_->second.get());
     }
 
 private:
@@ -80,6 +80,7 @@ private:
     Factory make_;
     std::mutex mutex_;
     std::map<Settings, std::unique_ptr<Formatter>> formatters_;
+    typename decltype(formatters_)::iterator latest_ = formatters_.end();
 };
 
 }  // namespace platform

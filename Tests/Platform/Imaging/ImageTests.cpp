@@ -1,0 +1,196 @@
+// The files come from other encoders than the ones under test, and what we write is read by another decoder.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <jpeglib.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Imaging/Image.h>
+#include <Tests/Support/TestSupport.h>
+
+namespace platform {
+
+void PrintTo(const Pixel& pixel, std::ostream* out) {
+    *out << +pixel.red << "/" << +pixel.green << "/" << +pixel.blue << "/" << +pixel.alpha;
+}
+
+namespace {
+
+using namespace tests;
+
+constexpr Pixel red{255, 0, 0};
+constexpr Pixel green{0, 255, 0};
+constexpr Pixel blue{0, 0, 255};
+
+/// 48 by 32: red and green above, blue and `last` below.
+Image quarters(Pixel last) {
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < 32; ++y) {
+        pixels.insert(pixels.end(), 24, y < 16 ? red : blue);
+        pixels.insert(pixels.end(), 24, y < 16 ? green : last);
+    }
+    return {48, 32, pixels};
+}
+
+void expectNear(Pixel actual, Pixel expected) {
+    const int distance = std::abs(actual.red - expected.red) + std::abs(actual.green - expected.green) +
+                         std::abs(actual.blue - expected.blue) + std::abs(actual.alpha - expected.alpha);
+    EXPECT_LE(distance, 12) << testing::PrintToString(actual) << " is not " << testing::PrintToString(expected);
+}
+
+void expectQuarters(const Image& image, Pixel last) {
+    ASSERT_EQ(std::pair(image.width(), image.height()), std::pair(48, 32));
+    expectNear(image.pixel(4, 4), red);
+    expectNear(image.pixel(44, 4), green);
+    expectNear(image.pixel(4, 28), blue);
+    expectNear(image.pixel(44, 28), last);
+}
+
+void append(void* file, void* data, int size) {
+    std::copy_n(static_cast<std::uint8_t*>(data), size, std::back_inserter(*static_cast<Bytes*>(file)));
+}
+
+Bytes pngOf(const Image& image) {
+    Bytes file;
+    stbi_write_png_to_func(append, &file, image.width(), image.height(), 4, image.pixels().data(), 0);
+    return file;
+}
+
+Bytes jpegOf(const Image& image) {
+    Bytes file;
+    stbi_write_jpg_to_func(append, &file, image.width(), image.height(), 4, image.pixels().data(), 95);
+    return file;
+}
+
+/// A progressive JPEG of one pixel with those samples.
+Bytes jpegOf(J_COLOR_SPACE space, Bytes samples) {
+    jpeg_error_mgr errors;
+    jpeg_compress_struct codec{.err = jpeg_std_error(&errors)};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_create_compress(&codec);
+    jpeg_mem_dest(&codec, &buffer, &size);
+    codec.image_width = codec.image_height = 1;
+    codec.input_components = static_cast<int>(samples.size());
+    codec.in_color_space = space;
+    jpeg_set_defaults(&codec);
+    jpeg_simple_progression(&codec);
+    jpeg_start_compress(&codec, TRUE);
+    JSAMPROW row = samples.data();
+    jpeg_write_scanlines(&codec, &row, 1);
+    jpeg_finish_compress(&codec);
+    jpeg_destroy_compress(&codec);
+    const Handle<unsigned char, free> owner(buffer);
+    return {buffer, buffer + size};
+}
+
+/// A screen of 3 by 6. Its frame is one column from (1, 1) down, interlaced, whose own palette replaces a black one:
+/// red, green, transparent, blue and red.
+Bytes gif() {
+    return *decodeHex(
+        "47494638396103000600800000000000000000"  // header, screen, global palette
+        "21fe02686900"                            // comment
+        "21f9040100000300"                        // index 3 is transparent
+        "2c0100010001000500c1"                    // frame
+        "ff000000ff000000ff808080"                // its palette
+        "07078000000301028100"                    // rows 0, 4, 2, 1 and 3 as plain 8-bit codes
+        "3b");
+}
+
+ImagingFailure failureOf(ByteView file) {
+    const Error error = errorOf(Image::decode(file));
+    EXPECT_EQ(error.domain(), imagingErrorDomain);
+    return ImagingFailure{error.code()};
+}
+
+TEST(Image, ReadsAPngExactly) {
+    const Image original = quarters({10, 20, 30, 40});
+    EXPECT_EQ(valueOf(Image::decode(pngOf(original))), original);
+    EXPECT_EQ(valueOf(Image::decode(pngOf(original), 2)).size(), (Image::Size{24, 16}));
+}
+
+TEST(Image, ReadsJpegsInColourGreyAndInks) {
+    expectQuarters(valueOf(Image::decode(jpegOf(quarters(Pixel::white())))), Pixel::white());
+    expectNear(valueOf(Image::decode(jpegOf(JCS_GRAYSCALE, {90}))).pixel(0, 0), {90, 90, 90});
+    expectNear(valueOf(Image::decode(jpegOf(JCS_CMYK, {255, 128, 0, 128}))).pixel(0, 0), {128, 64, 0});
+}
+
+TEST(Image, ReadsTheFirstFrameOfAGifOntoItsScreen) {
+    std::vector<Pixel> expected(3 * 6, Pixel::transparent());
+    expected[1 * 3 + 1] = expected[5 * 3 + 1] = red;
+    expected[2 * 3 + 1] = green;
+    expected[4 * 3 + 1] = blue;
+    EXPECT_EQ(valueOf(Image::decode(gif())), Image(3, 6, expected));
+}
+
+TEST(Image, WritesAJpegOverWhite) {
+    const Bytes file = valueOf(quarters({0, 0, 0, 51}).encodeJpeg(0.9));
+
+    int width = 0;
+    int height = 0;
+    const Handle<stbi_uc, stbi_image_free> samples(
+        stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, nullptr, 4));
+    ASSERT_TRUE(samples);
+    const auto* pixels = reinterpret_cast<const Pixel*>(samples.get());
+    expectQuarters({width, height, {pixels, pixels + width * height}}, {204, 204, 204});
+}
+
+TEST(Image, QualityCostsBytes) {
+    std::vector<Pixel> noise(256 * 256);
+    std::ranges::generate(noise, [random = std::minstd_rand()]() mutable {
+        return Pixel{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+    });
+    const Image image(256, 256, noise);
+
+    const Bytes best = valueOf(image.encodeJpeg(1));
+    EXPECT_GT(best.size(), 2 * valueOf(image.encodeJpeg(0.6)).size());
+    EXPECT_EQ(valueOf(Image::decode(best)).size(), image.size());
+    EXPECT_EQ(valueOf(image.encodeJpeg(1e99)), best);
+}
+
+TEST(Image, RefusesWhatCannotBeAPicture) {
+    EXPECT_EQ(failureOf({}), ImagingFailure::unknownFormat);
+    EXPECT_EQ(failureOf(asBytes("<html>")), ImagingFailure::unknownFormat);
+
+    Bytes hugeGif = gif();
+    std::fill_n(hugeGif.begin() + 6, 4, 0xFF);
+    EXPECT_EQ(failureOf(hugeGif), ImagingFailure::tooLarge);
+
+    Bytes hugeJpeg = jpegOf(quarters(red));
+    std::fill_n(hugeJpeg.begin() + asText(hugeJpeg).find("\xFF\xC0") + 5, 4, 0xF0);
+    EXPECT_EQ(failureOf(hugeJpeg), ImagingFailure::tooLarge);
+
+    // The header of 100,000 by 100,000 pixels, and the start of their data.
+    const auto hugePng =
+        decodeHex("89504e470d0a1a0a0000000d49484452000186a0000186a00806000000a8520bc80000000149444154");
+    EXPECT_EQ(failureOf(*hugePng), ImagingFailure::tooLarge);
+
+    EXPECT_EQ(errorOf(Image::filled(70'000, 1, red).encodeJpeg(1)).code(),
+              static_cast<int>(ImagingFailure::notEncodable));
+    EXPECT_THROW(Image(2, 2, {red}), Exception);
+    EXPECT_THROW(Image::filled(0, 1, red), Exception);
+}
+
+TEST(Image, ACutFileIsNeverHalfAPictureAndADamagedOneNeverCrashes) {
+    for (const Bytes& file : {pngOf(quarters(red)), jpegOf(quarters(red)), jpegOf(JCS_GRAYSCALE, {90}), gif()}) {
+        const Image whole = valueOf(Image::decode(file));
+        for (std::size_t place = 0; place < file.size(); ++place) {
+            const auto cut = Image::decode(Bytes(file.begin(), file.begin() + place));
+            EXPECT_TRUE(!cut || *cut == whole) << "cut at " << place;
+
+            Bytes damaged = file;
+            damaged[place] ^= 0x15;
+            if (const auto error = Image::decode(damaged).failure()) {
+                EXPECT_EQ(error->domain(), imagingErrorDomain);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform

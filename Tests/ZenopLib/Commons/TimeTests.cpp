@@ -1,0 +1,77 @@
+#include <Platform/Core/Queues/Clock.h>
+#include <Tests/Support/TestSupport.h>
+#include <ZenopLib/Commons/Time/DateFormatting.h>
+#include <ZenopLib/Commons/Time/ServerTimeSyncManager.h>
+#include <ZenopLib/Commons/Time/ZNLDateComponentsRFC3339Transformer.h>
+
+namespace zenop {
+namespace {
+
+using namespace tests;
+using Transformer = ZNLDateComponentsRFC3339Transformer;
+
+TEST(ServerTime, RunsOnFromTheLastAnswer) {
+    ManualClock clock(date("2026-03-01T12:01:00Z"));
+    auto& manager = ServerTimeSyncManager::shared();
+
+    manager.updateDeviceTimeOffset(date("2026-03-01T12:00:00Z"));
+    clock.advance(5s);
+    EXPECT_EQ(manager.deviceTimeOffset(), 60s);
+    EXPECT_EQ(manager.serverTime(), date("2026-03-01T12:00:05Z"));
+
+    manager.setDeviceTimeOffset(0s);
+    EXPECT_EQ(manager.serverTime(), Clock::now());
+}
+
+TEST(DateFormats, ForTheBackendIgnoreTheUsersZoneAndLocale) {
+    Locale::setCurrent(Locale("ar_EG"));
+    const Date instant = date("2026-03-01T23:30:05Z");
+
+    EXPECT_EQ(sharedZNLDateAndTimeFormatter().format(instant), "2026-03-01T23:30:05");
+    EXPECT_EQ(sharedZNLDateAndTimeFormatter().parse("2026-03-01T23:30:05"), instant);
+    EXPECT_EQ(sharedZNLDateFormatter().format(instant), "2026-03-01");
+    EXPECT_EQ(sharedRFC2616DateFormatter().parse("Sun, 01 Mar 2026 23:30:05 GMT"), instant);
+    EXPECT_EQ(sharedRFC2616DateFormatter().parse("yesterday"), std::nullopt);
+
+    EXPECT_EQ(znl_stringFromDate(instant), "2026-03-01T23:30:05Z");
+    EXPECT_EQ(znl_dateFromString("2026-03-02T00:30:05+01:00"), instant);
+    EXPECT_EQ(znl_dateFromString("2026-03-01T23:30:05.5Z"), std::nullopt);
+}
+
+TEST(DateFormats, ForTheUserFollowThem) {
+    Locale::setCurrent(Locale("de_CH"));
+    EXPECT_EQ(znl_userReadableStringFromDate(date("2026-03-01T23:30:05Z")), "02.03.26, 00:30:05");
+}
+
+TEST(DateFormats, CountMilliseconds) {
+    EXPECT_EQ(znl_toTimestamp(dateSince1970(0.0005)), 1);
+    EXPECT_EQ(znl_toTimestamp(dateSince1970(-0.0005)), -1);
+    EXPECT_EQ(znl_formatAsMillisecondsSinceEpoch(dateSince1970(0.0005)), "0");
+    EXPECT_EQ(znl_formatAsMillisecondsSinceEpoch(dateSince1970(-0.0005)), "-1");
+    EXPECT_EQ(znl_formatAsMillisecondsSinceEpoch(dateSince1970(1'768'478'400.25)), "1768478400250");
+
+    EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString(" 1500 ms"), dateSince1970(1.5));
+    EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString("never"), dateSince1970(0));
+    EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString(std::nullopt), std::nullopt);
+}
+
+TEST(CalendarDates, AreExactlyThreeNumbersBetweenHyphens) {
+    for (const char* text :
+         {"2024-03-05", "2024-3-5", "x-2024-03-05", "2024--03-05", "2024-+3-5", "99999999999999999999-2024-3-5"}) {
+        EXPECT_EQ(Transformer::dateComponents(text), (DateComponents{2024, 3, 5})) << text;
+    }
+    EXPECT_EQ(Transformer::dateComponents("2024-13-0"), (DateComponents{2024, 13, 0}));
+
+    for (const char* text : {"", "2024-03", "20240305", "2024-03-05T10:15:00Z", "2024- 03-05", "2024-++3-5", "1-2-3-4",
+                             "4294969320-3-5"}) {
+        EXPECT_EQ(Transformer::dateComponents(text), std::nullopt) << text;
+    }
+}
+
+TEST(CalendarDates, AreWrittenUnpaddedAndOnlyWhole) {
+    EXPECT_EQ(Transformer::string({2024, 3, 5, 10}), "2024-3-5");
+    EXPECT_EQ(Transformer::string({.year = 2024, .day = 5}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zenop
