@@ -9,7 +9,6 @@
 
 #include <Platform/Core/Errors/Error.h>
 #include <Platform/Core/Queues/Timer.h>
-#include <Platform/Core/Utilities/Weak.h>
 #include <Platform/Http/Cookies.h>
 #include <Platform/Http/Messages.h>
 #include <Platform/Http/SecurityPolicy.h>
@@ -18,6 +17,7 @@ namespace platform {
 
 struct CachedResponse;
 class ConnectionPool;
+class Transfer;
 class UrlCache;
 class UrlSession;
 
@@ -47,7 +47,13 @@ struct AuthenticationChallenge {
     std::optional<ServerTrust> serverTrust;
 };
 
-enum class ChallengeDisposition { useCredential, cancelChallenge };
+enum class ChallengeDisposition {
+    useCredential,
+    /// Fails the task as `cancelled`.
+    cancelChallenge,
+    /// Fails the task as a failure of TLS.
+    reject,
+};
 
 /// How a task ended. Only a whole answer has a response and data; any status counts as one.
 struct TaskOutcome {
@@ -63,8 +69,6 @@ public:
     enum class State { suspended, running, completed };
     using Completion = std::function<void(TaskOutcome)>;
 
-    ~DataTask();
-
     const UrlRequest& originalRequest() const { return *request_; }
     State state() const;
 
@@ -74,14 +78,19 @@ public:
     /// Ends the task with `UrlErrorCode::cancelled`, unless it has its outcome already.
     void cancel();
 
+    /// Ends the task for good: its completion is not called, even if it was due.
+    void discard();
+
 private:
     friend class UrlSession;
-    class Loading;
 
     DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request, Completion completion);
 
-    void watchForSilence(Seconds delay);
     void checkForSilence();
+    void deliver(TaskOutcome outcome);
+
+    // Under the lock.
+    void watchForSilence(Seconds delay);
     void abandon(Error error);
     void finish(TaskOutcome outcome);
 
@@ -92,7 +101,7 @@ private:
     State state_ = State::suspended;
     Completion completion_;
     Timer silence_;
-    std::weak_ptr<class Transfer> transfer_;
+    std::weak_ptr<Transfer> transfer_;
 };
 
 /// Sends HTTP and HTTPS requests over connections that it reuses and shares with no other session. It follows no
@@ -101,7 +110,7 @@ class UrlSession final : public std::enable_shared_from_this<UrlSession> {
 public:
     /// Both run on the thread of the transfers.
     struct Hooks {
-        /// Cancelling fails the task as `cancelled`. Without this hook, a server needs a valid certificate.
+        /// Without this hook, a server needs a valid certificate.
         std::function<ChallengeDisposition(const AuthenticationChallenge&)> didReceiveChallenge;
 
         /// May change what is about to go into the cache. The request has the cache policy that applied.
@@ -118,18 +127,29 @@ public:
     std::shared_ptr<DataTask> dataTask(std::shared_ptr<const UrlRequest> request, DataTask::Completion completion);
 
     /// The tasks whose completion has not run yet, oldest first.
-    std::vector<std::shared_ptr<DataTask>> tasks() const { return tasks_.snapshot(); }
+    std::vector<std::shared_ptr<DataTask>> tasks() const;
+    static std::vector<std::shared_ptr<DataTask>> tasksOfAllSessions();
+
+    /// Returns when the thread of the transfers has acted on every `resume` and `cancel` so far.
+    static void flush();
 
 private:
     friend class DataTask;
 
     UrlSession(SessionConfiguration configuration, Hooks hooks);
 
+    ChallengeDisposition answer(AuthenticationChallenge challenge) const;
+    std::shared_ptr<const CachedResponse> cachedResponse(const UrlRequest& request) const;
+    CachePolicy cachePolicy(const UrlRequest& request) const;
+    std::shared_ptr<const UrlRequest> completed(std::shared_ptr<const UrlRequest> request,
+                                                const CachedResponse* stale) const;
+    void keepCookies(const HttpResponse& response) const;
+    void updateCache(const UrlRequest& request, const CachedResponse* stale, TaskOutcome& outcome) const;
+
     const SessionConfiguration configuration_;
     const Hooks hooks_;
     const std::shared_ptr<ConnectionPool> connections_;
     std::atomic<CookieAcceptPolicy> cookieAcceptPolicy_;
-    WeakList<DataTask> tasks_;
 };
 
 }  // namespace platform

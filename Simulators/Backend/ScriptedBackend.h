@@ -22,6 +22,7 @@
 
 namespace simulators {
 
+class Server;
 struct TlsIdentity;
 
 /// A request as it came over the wire.
@@ -74,6 +75,9 @@ struct Answer {
     /// Closes the connection in the middle of the body.
     Answer cut() const;
 
+    /// What is written to the socket.
+    std::string wireText() const;
+
     int statusCode = 200;
     platform::HttpHeaders headers;
     std::string body;
@@ -121,7 +125,7 @@ public:
     ~ScriptedBackend();
 
     /// "http://127.0.0.1:PORT", or the same with "https".
-    const platform::Url& url() const;
+    const platform::Url& url() const { return url_; }
 
     /// Expects one request and answers it.
     Exchange expect(std::string_view route, Answer answer);
@@ -150,7 +154,8 @@ private:
     explicit ScriptedBackend(const TlsIdentity* identity);
 
     std::shared_ptr<Script> script_;
-    std::unique_ptr<class Server> server_;
+    std::unique_ptr<Server> server_;
+    platform::Url url_;
 };
 
 }  // namespace simulators

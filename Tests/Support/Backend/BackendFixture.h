@@ -10,6 +10,7 @@
 //     EXPECT_TRUE(valueOf(orders.get()).entries.empty());
 //     EXPECT_EQ(call.request().query(), "limit=300");
 
+#include <list>
 #include <memory>
 #include <ostream>
 
@@ -49,8 +50,20 @@ public:
     /// to `clock.advance`, under which a request that a timer sends may time out before its answer can arrive.
     void advance(platform::Seconds duration);
 
+    /// One more backend that the fixture watches, such as one with TLS or one for a second configuration.
+    template <class... Arguments>
+    ScriptedBackend& addBackend(const Arguments&... arguments) {
+        return backends_.emplace_back(arguments...);
+    }
+
+private:
+    std::size_t heldCount() const;
+
+    std::list<ScriptedBackend> backends_;
+
+public:
     platform::ManualClock clock;
-    ScriptedBackend backend;
+    ScriptedBackend& backend = addBackend();
     const std::shared_ptr<zenop::ZNLBackendServiceDefaultConfiguration> configuration;
     const std::shared_ptr<zenop::ZNLBackendDefaultService> transport;
 };

@@ -14,6 +14,13 @@ namespace zenop {
 inline constexpr std::string_view ZNL_BACKEND_RESPONSE_DATA_KEY = "data";
 inline constexpr std::string_view ZNL_BACKEND_RESPONSE_IMAGE_KEY = "image";
 
+// A body that is no dictionary is wrapped into one, with a note that says so.
+inline constexpr std::string_view ZNLBackendServiceNoDictionaryResponseWrapperKey = "data";
+inline constexpr std::string_view ZNLBackendServiceNoDictionaryResponseAnnotationKey = "note";
+inline constexpr std::string_view ZNLBackendServiceNoDictionaryResponseAnnotationMessage =
+    "Since the response of the service is not a dictionary it is wrapped into the data field. This is done by the "
+    "SatchelLibrary.";
+
 /// An answer of the backend. Whatever was sent, the body is a dictionary.
 struct ZNLBackendResponse {
     /// Absent when no HTTP answer came.

@@ -38,6 +38,9 @@ public:
 
     /// As DER.
     virtual std::vector<Bytes> intermediateCACertificatesSetToPin() const = 0;
+
+    /// The factory gives equal configurations the same transport.
+    virtual bool isEqual(const ZNLBackendServiceConfiguration& other) const { return this == &other; }
 };
 
 /// The configuration of a host that has only fixed values to give.
