@@ -24,8 +24,19 @@ bool isToken(std::string_view text) {
     });
 }
 
+bool endsALine(char character) {
+    return "\r\n\0"sv.contains(character);
+}
+
 bool isValidField(const HttpHeaders::Field& field) {
-    return isToken(field.first) && field.second.find_first_of("\r\n\0"sv) == std::string::npos;
+    return isToken(field.first) && std::ranges::none_of(field.second, endsALine);
+}
+
+/// Cookies and validators go back to the server, and one that is no valid field would get every such request refused.
+std::string onOneLine(std::string_view value) {
+    std::string text(value);
+    std::ranges::replace_if(text, endsALine, ' ');
+    return text;
 }
 
 bool startsWithScheme(const Url& url, std::string_view scheme) {
@@ -116,6 +127,8 @@ void Transfer::configure(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // Otherwise stopping a transfer waits for its name lookup, and all other transfers with it.
+    curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
     if (const auto host = request_->url->host(); host == "localhost" || host == "127.0.0.1" || host == "::1") {
         curl_easy_setopt(handle, CURLOPT_PROXY, "");
     }
@@ -228,7 +241,7 @@ void Transfer::receiveHeaderLine(std::string_view line) {
         std::from_chars(code.begin(), code.end(), statusCode_);
         headers_ = {};
     } else if (const auto [name, value] = NameAndValue::parse(line, ':'); value) {
-        headers_.add(std::string(name), std::string(*value));
+        headers_.add(std::string(name), onOneLine(*value));
     } else if (name.empty()) {
         hasAllHeaders_ = statusCode_ >= firstFinalStatus;
     }

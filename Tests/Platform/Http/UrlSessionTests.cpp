@@ -1,12 +1,31 @@
+#include <atomic>
+#include <cstdlib>
+
 #include <gmock/gmock.h>
+#include <netdb.h>
 
 #include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Utilities/Subscription.h>
 #include <Platform/Http/UrlCache.h>
 #include <Platform/Http/UrlError.h>
 #include <Platform/Http/UrlSession.h>
 #include <Simulators/Backend/Certificate.h>
 #include <Simulators/Backend/ScriptedBackend.h>
 #include <Tests/Support/TestSupport.h>
+
+namespace {
+
+std::atomic<bool> nameServerIsSilent = false;
+std::atomic<int> lookupCount = 0;
+
+}  // namespace
+
+/// Stands in for the system's resolver in this program, and knows no name.
+[[gnu::visibility("default")]] int getaddrinfo(const char*, const char*, const addrinfo*, addrinfo**) {
+    ++lookupCount;
+    nameServerIsSilent.wait(true);
+    return EAI_NONAME;
+}
 
 namespace tests {
 namespace {
@@ -99,6 +118,35 @@ TEST_F(UrlSessionTest, RefusesOtherSchemesAndSmuggledLines) {
         request.headers = {field};
         EXPECT_EQ(codeOf(load(request)), UrlErrorCode::badUrl);
     }
+}
+
+TEST_F(UrlSessionTest, ACookieWithACarriageReturnDoesNotSpoilLaterRequests) {
+    session = UrlSession::create({.cookieStorage = std::make_shared<CookieStorage>()});
+    backend.expect("GET /", Answer::status(200).withHeader("Set-Cookie", "a=1\r2"));
+    load(requestFor("/"));
+
+    const Exchange next = backend.expect("GET /", Answer::status(200));
+    ASSERT_FALSE(load(requestFor("/")).error);
+    EXPECT_EQ(next.request().headers["Cookie"], "a=1 2");
+}
+
+TEST_F(UrlSessionTest, ANameLookupThatHangsHoldsNoOtherRequestUp) {
+    setenv("no_proxy", "*", true);
+    EXPECT_EQ(codeOf(load({Url::parse("http://unknown.test/")})), UrlErrorCode::cannotFindHost);
+
+    lookupCount = 0;
+    nameServerIsSilent = true;
+    const Subscription wakeNameServer([] {
+        nameServerIsSilent = false;
+        nameServerIsSilent.notify_all();
+    });
+    const auto stuck = start({Url::parse("http://silent.test/")});
+    ASSERT_TRUE(eventually([] { return lookupCount > 0; }));
+    clock.advance(60s);
+    EXPECT_EQ(codeOf(stuck.get()), UrlErrorCode::timedOut);
+
+    backend.expect("GET /other", Answer::data("served"));
+    EXPECT_EQ(textAt("/other"), "served");
 }
 
 TEST_F(UrlSessionTest, TimesOutOnTheClockAndHangsUp) {
