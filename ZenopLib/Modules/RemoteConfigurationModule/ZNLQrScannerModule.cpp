@@ -24,7 +24,8 @@ ZNLQrScannerModule::ZNLQrScannerModule(Entries ignoredQRCodes) : ignoredQRCodes_
 void ZNLQrScannerModule::compileRules() {
     if (!ignoredQRCodes_) return;
     for (const ZNLIgnoredQRCode& entry : *ignoredQRCodes_) {
-        if (!entry.iOSRegEx) continue;
+        // An empty pattern would be found in every code, and so stop all payments.
+        if (!entry.iOSRegEx || entry.iOSRegEx->empty()) continue;
         if (auto pattern = Regex::compile(*entry.iOSRegEx)) rules_.push_back({std::move(*pattern), entry.reference});
     }
 }

@@ -33,7 +33,7 @@ public:
     const Entries& ignoredQRCodes() const { return ignoredQRCodes_; }
 
     /// The `reference` of the first entry whose pattern is found in `code`; nothing means that the code may be
-    /// resolved. An invalid pattern matches nothing.
+    /// resolved. An empty or invalid pattern matches nothing.
     std::optional<std::string> referenceForIgnoredCode(std::string_view code) const;
 
 private:

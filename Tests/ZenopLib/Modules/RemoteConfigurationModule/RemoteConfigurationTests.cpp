@@ -280,6 +280,7 @@ TEST(Experiment, IsActiveFromItsStartToItsEndByTheServersClock) {
 TEST(IgnoredCodes, TheFirstEntryWhosePatternIsFoundDecides) {
     const auto decoded = valueOf(decode<ZNLQrScannerModule>(R"({"IgnoredQRCodes": [
         {"androidRegEx": ".*", "reference": "other platform"},
+        {"iOSRegEx": "", "reference": "empty"},
         {"iOSRegEx": "(", "reference": "invalid"},
         {"iOSRegEx": "^allowed"},
         {"iOSRegEx": "wifi:\\d+", "reference": "first"},
