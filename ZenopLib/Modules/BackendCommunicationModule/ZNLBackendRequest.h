@@ -53,6 +53,10 @@ public:
 
     // A `path` is the text of a relative or absolute URL, so it is already percent-encoded. None of the factories
     // fails: one that cannot build its URL request leaves it absent, and sending reports that.
+    //
+    // The transport's token goes wherever the URL leads, and an image's server is not pinned. So an absolute URL must
+    // be one that the host trusts, and text from outside belongs behind a fixed prefix, encoded and without dot
+    // segments.
 
     /// The parameters go into the query for GET, HEAD and DELETE or when forced, and else into a JSON body.
     static std::shared_ptr<ZNLBackendRequest> jsonRequestWithRestMethod(std::string_view method, std::string_view path,

@@ -119,6 +119,18 @@ TEST_F(TransportTest, TokenAndCookieExcludeEachOtherAndLeaveNothingInARequestTha
     EXPECT_EQ(credentials(), "|");
 }
 
+TEST_F(TransportTest, NoTextBehindAFixedPrefixTakesTheTokenToAnotherServer) {
+    const std::string other = addBackend().url().toString();
+    const std::string authority = other.substr(other.rfind('/') + 1);
+    service->setAuthenticationToken("secret");
+
+    for (const std::string prefix : {"/gifts/", "gifts/"}) {
+        for (const std::string& text : {other, "../" + other, "..//" + authority, "../../@" + authority}) {
+            EXPECT_EQ(headersSentFor(get(prefix + text))["Authorization"], "Bearer secret") << prefix << text;
+        }
+    }
+}
+
 TEST_F(TransportTest, KeepsTheBackendsCookiesUnlessThePolicyForbids) {
     replyTo(Answer::status(500).withHeader("Set-Cookie", "a=1").withHeader("Set-Cookie", "b=2"));
     service->setCookiePolicy(CookieAcceptPolicy::never);
@@ -342,6 +354,22 @@ TEST_F(TransportTest, DownloadsAnImageOnceAndThenRemembersIt) {
     EXPECT_EQ(remembered.response.statusCode, 200);
     EXPECT_FALSE(remembered.response.headers || remembered.error);
     EXPECT_EQ(events, "end ");
+}
+
+TEST_F(TransportTest, AReloadedImageStaysOffTheDisk) {
+    const UrlCache::Disk disk{Path(testDirectory()) / "images", 100'000};
+    const Bytes jpeg = valueOf(Image::filled(6, 4, {255, 0, 0}).encodeJpeg(1));
+    for (const auto policy : {CachePolicy::reloadIgnoringLocalCacheData, CachePolicy::useProtocolCachePolicy}) {
+        const auto cache = std::make_shared<UrlCache>(100'000, disk);
+        configuration->values.assetsSessionConfiguration = {policy, cache};
+        reconfigure();
+        replyTo(Answer::data(jpeg, "image/jpeg"), ZNLBackendResponseType::image);
+        settle();
+
+        const UrlRequest sent{Url::parse(backend.url().toString() + "/call")};
+        EXPECT_TRUE(cache->cachedResponse(sent));
+        EXPECT_EQ(UrlCache(0, disk).cachedResponse(sent) != nullptr, policy == CachePolicy::useProtocolCachePolicy);
+    }
 }
 
 TEST_F(TransportTest, ClassifiesFailedImages) {
