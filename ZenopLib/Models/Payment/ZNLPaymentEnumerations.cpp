@@ -15,6 +15,13 @@ const WireNames& wireNames(ZNLPaymentInformationResponseState) {
     return names;
 }
 
+std::optional<ZNLPaymentSource> paymentSourceFromRawValue(std::int64_t rawValue) {
+    for (const auto source : {ZNLPaymentSource::backendInitiated, ZNLPaymentSource::beaconPairing}) {
+        if (std::to_underlying(source) == rawValue) return source;
+    }
+    return std::nullopt;
+}
+
 const WireNames& wireNames(ZNLStartingOrigin) {
     using enum ZNLStartingOrigin;
     static const WireNames names("ZNLStartingOrigin", {{externalApp, "EXTERNAL_APP"},

@@ -27,6 +27,9 @@ enum class ZNLPaymentSource {
     beaconPairing = 1,
 };
 
+/// A source has no wire names, so `fromRawValue` does not know it.
+std::optional<ZNLPaymentSource> paymentSourceFromRawValue(std::int64_t rawValue);
+
 /// Where a payment started, as the backend names it.
 enum class ZNLStartingOrigin {
     none = 0,

@@ -298,6 +298,8 @@ TEST(Enumerations, KeepTheRawValuesThatAreStored) {
     EXPECT_EQ(rawValueOf<ZNLVoucherType>("KIOSKBOX"), 2);
     EXPECT_EQ(rawValueOf<ZNLLoyaltyCredentialType>("NONE"), 2);
     EXPECT_EQ(rawValueOf<ZNLStartingOrigin>("USER_INPUT"), 7);
+    EXPECT_EQ(paymentSourceFromRawValue(1), ZNLPaymentSource::beaconPairing);
+    EXPECT_FALSE(paymentSourceFromRawValue(2));
 }
 
 TEST(Enumerations, SpellCancellationAsTheBackendDoes) {
