@@ -26,6 +26,8 @@ public:
     void bnplPreferences(Completion<ZNLGetBnplPreferencesResponse> completion) override;
     void update(ZNLBnplPreferences bnplPreferences, Completion<> completion) override;
 
+    std::shared_ptr<ZNLBackendService> service() const { return service_; }
+
 private:
     const std::shared_ptr<ZNLBackendService> service_;
 };

@@ -12,7 +12,7 @@ void ZNLUserOnFileConnectionFunction::connectionsOnSuccess(OnSuccess<ZNLUofConne
     auto found = [onSuccess = std::move(onSuccess)](ZNLUofConnectionSearchResponse answer) {
         if (onSuccess) onSuccess(std::move(answer.connections));
     };
-    webService_->connections(std::move(found), std::move(onFailure));
+    webService()->connections(std::move(found), std::move(onFailure));
 }
 
 void ZNLUserOnFileConnectionFunction::revokeConnection(std::optional<ZNLUofConnectionResponse> connection,
@@ -25,7 +25,7 @@ void ZNLUserOnFileConnectionFunction::revokeConnection(std::optional<ZNLUofConne
     auto revoked = [original = *connection, onSuccess = std::move(onSuccess)](ZNLUofConnectionStatusResponse answer) {
         if (onSuccess) onSuccess(ZNLUofConnectionResponse::connection(original, answer.state));
     };
-    webService_->cancelConnection(connection->uofConnectionUuid, std::move(revoked), std::move(onFailure));
+    webService()->cancelConnection(connection->uofConnectionUuid, std::move(revoked), std::move(onFailure));
 }
 
 }  // namespace zenop

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <Platform/Core/Utilities/Locked.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofConnection.h>
 #include <ZenopLib/Wallet/Networking/Callbacks.h>
 
@@ -22,8 +23,11 @@ public:
     void revokeConnection(std::optional<ZNLUofConnectionResponse> connection,
                           OnSuccess<std::optional<ZNLUofConnectionResponse>> onSuccess, OnFailure onFailure);
 
+    std::shared_ptr<ZNLUserOnFileRemoteService> webService() const { return webService_.get(); }
+    void setWebService(std::shared_ptr<ZNLUserOnFileRemoteService> service) { webService_.set(std::move(service)); }
+
 private:
-    const std::shared_ptr<ZNLUserOnFileRemoteService> webService_;
+    Locked<std::shared_ptr<ZNLUserOnFileRemoteService>> webService_;
 };
 
 }  // namespace zenop

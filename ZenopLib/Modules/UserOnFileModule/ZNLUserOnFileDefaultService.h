@@ -42,6 +42,11 @@ public:
     void revokeConnection(std::optional<ZNLUofConnectionResponse> connection,
                           OnSuccess<std::optional<ZNLUofConnectionResponse>> onSuccess, OnFailure onFailure) override;
 
+    std::shared_ptr<ZNLUserOnFileRemoteService> service() const { return service_; }
+    std::shared_ptr<BlockingOperationQueue> blockingOperationQueue() const { return blockingOperationQueue_; }
+    std::shared_ptr<ZNLUserOnFileConnectionFunction> connectionFunction() const { return connectionFunction_; }
+    std::shared_ptr<ZNLUserOnFileRegistrationFunction> registrationFunction() const { return registrationFunction_; }
+
     /// The last standalone registration, which may be over; null before the first.
     std::shared_ptr<ZNLUserOnFileRegistrationOperation> registrationOperation() const {
         return registrationOperation_.get();

@@ -63,7 +63,7 @@ void ZNLUserOnFileRegistrationFunction::confirmRegistration(
         if (certificateUploadedHandler) certificateUploadedHandler(connection, *certificate);
         self->awaitMerchant(offer, connection, completion);
     };
-    webService_->registerUsingData(requestFor(offer, *certificate), std::move(uploaded), failing(completion));
+    webService()->registerUsingData(requestFor(offer, *certificate), std::move(uploaded), failing(completion));
 }
 
 void ZNLUserOnFileRegistrationFunction::awaitMerchant(const ZNLUofRegistrationResponse& offer,
@@ -88,7 +88,7 @@ void ZNLUserOnFileRegistrationFunction::observeRegistrationWithUofConnectionUuid
 }
 
 void ZNLUserOnFileRegistrationFunction::startObservation(Uuid uofConnectionUuid, Completion<> completion) {
-    const auto observer = ZNLUserOnFileRegistrationObserver::create(urlObserver_);
+    const auto observer = ZNLUserOnFileRegistrationObserver::create(urlObserver());
 
     // The report and the time-out both come on the main queue, so whichever is first silences the other.
     const Completion<> end = whileAlive(*this, [this, weak = std::weak_ptr(observer), completion](Result<> outcome) {
@@ -109,17 +109,17 @@ void ZNLUserOnFileRegistrationFunction::cancelFailedRegistration(const ZNLUofReg
                                                                  const Error& registrationError, OnFailure completion) {
     if (isZNLErrorWithCode(registrationError, registrationCanceled)) return completion(registrationError);
 
-    cancelRegistration(offer,
-                       [completion = std::move(completion)](const Result<ZNLUofRegistrationResponse>& cancelled) {
-                           if (cancelled) return completion(znlErrorWithCode(registrationTimedOut));
-                           completion(znlErrorWithCode(failedRegistrationNotCanceled, {}, cancelled.error()));
-                       });
+    auto answered = [completion = std::move(completion)](const Result<ZNLUofRegistrationResponse>& cancelled) {
+        if (cancelled) return completion(znlErrorWithCode(registrationTimedOut));
+        completion(znlErrorWithCode(failedRegistrationNotCanceled, {}, cancelled.error()));
+    };
+    cancelRegistration(offer, std::move(answered));
 }
 
 void ZNLUserOnFileRegistrationFunction::cancelRegistration(const ZNLUofRegistrationResponse& offer,
                                                            Completion<ZNLUofRegistrationResponse> completion) {
     auto cancelled = [offer, completion](const ZNLCancelUofRegistrationStatusResponse&) { completion(offer); };
-    webService_->cancelRegistration(offer.orderUuid, std::move(cancelled), failing(completion));
+    webService()->cancelRegistration(offer.orderUuid, std::move(cancelled), failing(completion));
 }
 
 }  // namespace zenop

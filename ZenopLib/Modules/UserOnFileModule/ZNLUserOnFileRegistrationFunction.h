@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <Platform/Core/Queues/Timer.h>
+#include <Platform/Core/Utilities/Locked.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileService.h>
 
 namespace zenop {
@@ -22,6 +23,13 @@ public:
     /// No other service may use `urlObserver`.
     static std::shared_ptr<ZNLUserOnFileRegistrationFunction> create(
         std::shared_ptr<ZNLUserOnFileRemoteService> webService, std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
+
+    std::shared_ptr<ZNLUserOnFileRemoteService> webService() const { return webService_.get(); }
+    void setWebService(std::shared_ptr<ZNLUserOnFileRemoteService> service) { webService_.set(std::move(service)); }
+
+    /// An observation that is running stays with the one it started on.
+    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver() const { return urlObserver_.get(); }
+    void setUrlObserver(std::shared_ptr<ZNLUrlObserverProtocol> observer) { urlObserver_.set(std::move(observer)); }
 
     /// The time allowed for one observation.
     Seconds timeoutAfter() const { return timeoutAfter_; }
@@ -56,8 +64,8 @@ private:
                        Completion<ZNLUofConnectionResponse> completion);
     void startObservation(Uuid uofConnectionUuid, Completion<> completion);
 
-    const std::shared_ptr<ZNLUserOnFileRemoteService> webService_;
-    const std::shared_ptr<ZNLUrlObserverProtocol> urlObserver_;
+    Locked<std::shared_ptr<ZNLUserOnFileRemoteService>> webService_;
+    Locked<std::shared_ptr<ZNLUrlObserverProtocol>> urlObserver_;
     std::atomic<Seconds> timeoutAfter_ = defaultTimeout;
 
     /// The running observations, each with its time-out. Main queue.

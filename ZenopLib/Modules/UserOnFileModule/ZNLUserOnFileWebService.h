@@ -48,6 +48,8 @@ public:
     void updateConnection(Uuid connectionUuid, std::optional<std::string> preferredFinancialAccountId,
                           OnSuccess<> onSuccess, OnFailure onFailure) override;
 
+    std::shared_ptr<ZNLBackendService> backendService() const { return backendService_; }
+
 private:
     const std::shared_ptr<ZNLBackendService> backendService_;
 };

@@ -347,6 +347,17 @@ TEST_F(ObservationTest, ReportsWhatEndedIt) {
     EXPECT_EQ(clock.pendingTimers(), 0U);
 }
 
+TEST_F(ObservationTest, TheHostMayShortenItsTime) {
+    service->registrationFunction()->setTimeoutAfter(5s);
+    backend.hold(pollRoute());
+    const auto outcome = observe();
+    advance(4s);
+    EXPECT_FALSE(outcome.hasArrived());
+    advance(1s);
+    ASSERT_TRUE(outcome.hasArrived());
+    EXPECT_THAT(codesOf(outcome.get()), ElementsAre(1102));
+}
+
 TEST_F(ObservationTest, StartsOnAnyThreadAndAnswersOnTheGivenQueue) {
     backend.expect(pollRoute(), stateAnswer("SUCCESSFUL"));
     const Queue own = Queue::serial("caller");
