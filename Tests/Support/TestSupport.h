@@ -72,6 +72,11 @@ public:
     void operator()(T value) const;
     bool hasArrived() const { return slot_->has_value(); }
 
+    /// For an awaited `Result`, where there are two callbacks: `service.fetchOrder(id, order, order.onFailure())`.
+    auto onFailure() const {
+        return [self = *this](const platform::Error& error) { self(platform::Failure(error)); };
+    }
+
     /// Runs the main queue until the completion has been called.
     const T& get() const {
         if (!eventually([this] { return hasArrived(); })) throw platform::Exception("Timed out", "no completion came");

@@ -22,10 +22,14 @@ ManualClock::~ManualClock() {
 }
 
 void ManualClock::advance(Seconds duration) {
+    advance(duration, [this] { settle(); });
+}
+
+void ManualClock::advance(Seconds duration, const std::function<void()>& finishWork) {
     Timetable& timetable = Timetable::shared();
     const auto end = timetable.uptime() + Timetable::toTicks(duration);
     do {
-        settle();
+        finishWork();
     } while (timetable.fireNext(end));
 }
 

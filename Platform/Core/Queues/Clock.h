@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include <Platform/Core/Time/Date.h>
 
@@ -31,6 +32,9 @@ public:
     /// Moves on by `duration`. Each timer on the way fires at its own time, in order, and all the work it sets off, on
     /// whichever queue, ends before the next one fires.
     void advance(Seconds duration);
+
+    /// The same, with `finishWork` in the place of `settle`, for work that goes on outside the queues.
+    void advance(Seconds duration, const std::function<void()>& finishWork);
 
     /// Runs the main queue until no queue has work left, without moving the clock.
     void settle();

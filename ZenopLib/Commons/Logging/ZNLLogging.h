@@ -9,6 +9,8 @@
 
 namespace zenop {
 
+class ZNLNetworkLogger;
+
 /// Where the host sets the library's log level, switches loggers on and reads the in-memory log. Any thread.
 class ZNLLogging {
 public:
@@ -22,6 +24,15 @@ public:
     void addConsoleLogger();
     void removeConsoleLogger();
 
+    // The network logger belongs to the transport, which lies above this folder, so these three are defined there.
+    void addNetworkLogger();
+    void removeNetworkLogger();
+
+    /// Lets the network logger show queries, header fields and bodies.
+    void setLogSensitiveDataEnabled(bool enabled);
+    bool shouldLogSensitiveData() const { return network_.get().shouldLogSensitiveData; }
+    std::shared_ptr<ZNLNetworkLogger> networkLogger() const { return network_.get().logger; }
+
     void setupInMemoryLogging();
     const std::shared_ptr<ZNLInMemoryLogger>& inMemoryLogger() const { return inMemoryLogger_; }
 
@@ -30,6 +41,12 @@ public:
     void clearInMemoryLogs();
 
 private:
+    struct NetworkLogging {
+        bool shouldLogSensitiveData;
+        std::shared_ptr<ZNLNetworkLogger> logger;
+    };
+
+    Locked<NetworkLogging> network_;
     const std::shared_ptr<ZNLInMemoryLogger> inMemoryLogger_ = ZNLInMemoryLogger::sharedLogger();
 };
 

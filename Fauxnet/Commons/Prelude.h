@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {}
+
+namespace fauxnet {
+using namespace platform;
+}

@@ -1,0 +1,98 @@
+#include <Fauxnet/Routes/EndpointServiceRouter.h>
+
+#include <ranges>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include <Fauxnet/Commons/Internal/Diagnostics.h>
+
+namespace fauxnet {
+namespace {
+
+/// The plain text that a path must start with to match `pattern`.
+std::string requiredPrefix(std::string_view pattern) {
+    // An alternative escapes the anchor and the slash that are put in front of the pattern.
+    if (pattern.contains('|')) return {};
+
+    const auto firstOperator = pattern.find_first_of(R"(\^$.[](){}*+?)");
+    std::string prefix = "/" + std::string(pattern.substr(0, firstOperator));
+    if (firstOperator == std::string_view::npos) return prefix;
+
+    // A quantifier may make the character before it optional. Cutting at a slash never splits one.
+    prefix.pop_back();
+    return prefix.substr(0, prefix.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<EndpointService> EndpointServiceRouter::Route::service(std::string_view method) const {
+    const auto entry = services.find(method);
+    return entry == services.end() ? nullptr : entry->second;
+}
+
+std::shared_ptr<EndpointService> EndpointServiceRouter::service(std::string_view pattern,
+                                                                std::string_view method) const {
+    return routes_.with([&](const Routes& routes) {
+        const auto route = routes.find(pattern);
+        return route == routes.end() ? nullptr : route->second.service(method);
+    });
+}
+
+void EndpointServiceRouter::setService(std::string_view pattern, std::string_view method,
+                                       std::shared_ptr<EndpointService> service) {
+    addRouteIfMissing(pattern);
+
+    // Swapping lets the earlier service, and whatever its handler holds, go outside the lock.
+    routes_.with([&](Routes& routes) {
+        auto& services = routes.find(pattern)->second.services;
+        const auto entry = services.try_emplace(std::string(method)).first;
+        entry->second.swap(service);
+        if (!entry->second) services.erase(entry);
+    });
+}
+
+void EndpointServiceRouter::addRouteIfMissing(std::string_view pattern) {
+    if (routes_.with([&](const Routes& routes) { return routes.contains(pattern); })) return;
+
+    Route route{.prefix = requiredPrefix(pattern)};
+    // Unlike "$", "\z" does not also match before a final line break.
+    if (auto expression = Regex::compile(fmt::format(R"(^/{}\z)", pattern))) {
+        route.expression = std::move(*expression);
+    } else {
+        FAUXNET_LOG(error, "ERROR: Skipping the invalid route pattern {}", pattern);
+    }
+    routes_.with([&](Routes& routes) { routes.try_emplace(std::string(pattern), std::move(route)); });
+}
+
+std::shared_ptr<EndpointService> EndpointServiceRouter::matchEnpointService(std::string_view method,
+                                                                            std::string_view searchPath) const {
+    auto match = routes_.with([&](const Routes& routes) -> std::shared_ptr<EndpointService> {
+        for (const Route& route : routes | std::views::values) {
+            if (!searchPath.starts_with(route.prefix) || !route.expression) continue;
+            if (auto service = route.service(method); service && route.expression->isFoundIn(searchPath))
+                return service;
+        }
+        return nullptr;
+    });
+
+    if (match) {
+        FAUXNET_LOG(info, "INFO: Found matching route for search path: {}", searchPath);
+    } else {
+        FAUXNET_LOG(warning, "WARNING: Could not match searchpath {} ", searchPath);
+        FAUXNET_LOG(warning, "Rout List:\n{}", routeList());
+    }
+    return match;
+}
+
+std::string EndpointServiceRouter::routeList() const {
+    std::vector<std::string> lines;
+    routes_.with([&](const Routes& routes) {
+        for (const auto& [pattern, route] : routes) {
+            lines.push_back(fmt::format("* {} -> {}", pattern, fmt::join(route.services | std::views::keys, ",")));
+        }
+    });
+    return fmt::to_string(fmt::join(lines, "\n"));
+}
+
+}  // namespace fauxnet

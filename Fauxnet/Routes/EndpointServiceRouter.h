@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <Fauxnet/Routes/EndpointService.h>
+#include <Platform/Core/Text/Regex.h>
+#include <Platform/Core/Utilities/Locked.h>
+
+namespace fauxnet {
+
+/// The route table: which service answers which path pattern and method. Any thread, a service's handler included.
+///
+/// A pattern is a regular expression for a whole path without its leading "/", such as "v1/users/(.+)". One that does
+/// not compile is logged and never matches.
+class EndpointServiceRouter {
+public:
+    /// What is stored under exactly these two texts, or null.
+    std::shared_ptr<EndpointService> service(std::string_view pattern, std::string_view method) const;
+
+    /// Replaces the earlier service; null removes it.
+    void setService(std::string_view pattern, std::string_view method, std::shared_ptr<EndpointService> service);
+
+    /// The service for a request, or null; either outcome is logged. Of several matching patterns, any may answer.
+    std::shared_ptr<EndpointService> matchEnpointService(std::string_view method, std::string_view searchPath) const;
+
+private:
+    struct Route {
+        /// What every matching path starts with. It rules most routes out without running their expression.
+        std::string prefix;
+        std::optional<Regex> expression;
+        std::map<std::string, std::shared_ptr<EndpointService>, std::less<>> services;
+
+        std::shared_ptr<EndpointService> service(std::string_view method) const;
+    };
+    using Routes = std::map<std::string, Route, std::less<>>;
+
+    void addRouteIfMissing(std::string_view pattern);
+    std::string routeList() const;
+
+    Locked<Routes> routes_;
+};
+
+}  // namespace fauxnet

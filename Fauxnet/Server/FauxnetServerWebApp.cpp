@@ -1,0 +1,55 @@
+#include <Fauxnet/Server/FauxnetServerWebApp.h>
+
+#include <algorithm>
+
+#include <Fauxnet/Commons/Internal/Diagnostics.h>
+#include <Fauxnet/Routes/EndpointServiceRouter.h>
+#include <Platform/Core/Text/Unicode.h>
+
+namespace fauxnet {
+namespace {
+
+std::shared_ptr<BackendResponse> notFoundResponse() {
+    auto response = statusResponse(StatusCode::notFound);
+    response->statusMessage = "Not found";
+    return response;
+}
+
+void appendIfMissing(HeaderPairs& headers, std::string_view name, std::string value) {
+    const auto hasName = [&](const auto& header) { return equalsIgnoringAsciiCase(header.first, name); };
+    if (std::ranges::none_of(headers, hasName)) headers.emplace_back(name, std::move(value));
+}
+
+HeaderPairs headersToSend(const BackendResponse& response) {
+    HeaderPairs headers = response.headers;
+    appendIfMissing(headers, "Content-Type", response.contentType);
+    appendIfMissing(headers, "Content-Length", std::to_string(response.data.size()));
+    return headers;
+}
+
+}  // namespace
+
+void FauxnetServerWebApp::app(Environment environment, const StartResponse& startResponse,
+                              const SendBody& sendBody) const {
+    const bool takesBody = environment.requestMethod == "PUT" || environment.requestMethod == "POST";
+    const BackendRequest request(std::move(environment.pathInfo), std::move(environment.requestMethod),
+                                 asDictionaryHeaders(std::move(environment.headers)),
+                                 takesBody ? std::move(environment.body) : Bytes());
+    const auto response = responseTo(request);
+
+    startResponse(fmt::format("{} {}", response->statusCode, response->statusMessage), headersToSend(*response));
+    if (!response->data.empty()) sendBody(response->data);
+    sendBody({});
+}
+
+std::shared_ptr<BackendResponse> FauxnetServerWebApp::responseTo(const BackendRequest& request) const {
+    const auto routes = router();
+    const auto service = routes ? routes->matchEnpointService(request.method, request.path) : nullptr;
+    if (!service) return notFoundResponse();
+
+    auto response = service->handle(request);
+    if (!response) fatalError(fmt::format("The service of {} {} gave no response.", request.method, request.path));
+    return response;
+}
+
+}  // namespace fauxnet

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <Fauxnet/Models/FinancialAccounts.h>
+#include <Fauxnet/World/MockServices.h>
+
+namespace fauxnet {
+
+/// The user's bank accounts and credit cards. One JSON document is the whole state: the routes rewrite it, so an app
+/// sees its own changes, and no `configure…` operation touches it. Always in a `shared_ptr`.
+class FinancialAccountsServices : public MockServices, public std::enable_shared_from_this<FinancialAccountsServices> {
+public:
+    using MockServices::MockServices;
+
+    /// The document, at first `oneEachJSON`.
+    std::string json() const { return json_.get(); }
+    void setJson(std::string json) { json_.set(std::move(json)); }
+
+    /// Throws when the host has stored a text that is no such document; met by a request, that ends the program.
+    VRXFinancialAccounts financialAccounts() const;
+    void setFinancialAccounts(const VRXFinancialAccounts& accounts);
+
+    static std::string oneEachJSON();
+    static std::string validFundingJson();
+
+    /// The eight operations below it.
+    void configureDefaultResponses();
+
+    void configureGetResponse();
+    void configureAddResponse();
+    void configureReplaceResponse();
+    void configureDeleteResponse();
+    void configureConfirmResponse();
+    void configureCurrentAccountResponse();
+    void configureValidFundingGetResponse();
+    void configureValidFundingsGetOAuthResponse();
+
+    /// Only the path without OAuth.
+    void configureEmptyValidFundingGetResponse();
+
+    /// Only the OAuth path, which answers 410.
+    void configureValidFundingGetErrorResponse();
+
+    /// Adding answers 500, except on the OAuth path.
+    void configureReplaceWithErrorResponse();
+
+    void configureGetErrorResponse();
+    void configureConfirmErrorResponse();
+    void configureReplaceErrorResponse();
+
+    // Canned answers of the defaults route, the first after five seconds.
+    void configureDelayedDefaultsAccountResponse();
+    void configureDefaultsCreditCardResponse();
+
+    /// Serves the 3-D Secure page, and names it in every answer about a card. The URL has the server's address as it
+    /// is now, so start the server first.
+    void configureSaferPayEnabled();
+
+    /// The page is no longer named, but still served.
+    void configureSaferPayDisabled();
+
+    // The handlers of the default routes.
+    std::shared_ptr<BackendResponse> addAccount(const BackendRequest& request);
+    std::shared_ptr<BackendResponse> setCurrentAccount(const BackendRequest& request);
+    std::shared_ptr<BackendResponse> confirmCard(const BackendRequest& request);
+    std::shared_ptr<BackendResponse> deleteAccount(const BackendRequest& request);
+    std::shared_ptr<BackendResponse> replaceCard(const BackendRequest& request);
+
+private:
+    using Handler = std::shared_ptr<BackendResponse> (FinancialAccountsServices::*)(const BackendRequest&);
+
+    /// The service keeps this group alive.
+    std::shared_ptr<EndpointService> serviceCalling(Handler handler);
+
+    std::shared_ptr<BackendResponse> addBankAccount(const VRXBankAccountCreate& request);
+    std::shared_ptr<BackendResponse> addCreditCard(const VRXCreditCardCreate& request);
+    std::shared_ptr<BackendResponse> cardResponse(std::int64_t id) const;
+
+    Locked<std::string> json_{oneEachJSON()};
+    Locked<std::optional<std::string>> saferpayConfirmationUrl_;
+};
+
+}  // namespace fauxnet

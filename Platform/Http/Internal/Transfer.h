@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <curl/curl.h>
+#include <openssl/types.h>
+
+#include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Http/UrlError.h>
+#include <Platform/Http/UrlSession.h>
+
+namespace platform {
+
+/// The open connections of one session. A server was judged when its connection was made, so a session must never use
+/// one that another made under other rules.
+class ConnectionPool {
+public:
+    ConnectionPool();
+
+    CURLSH* handle() const { return share_.get(); }
+
+private:
+    Handle<CURLSH, curl_share_cleanup> share_;
+};
+
+/// One request on the wire. Except where noted, it belongs to the thread of the transfers.
+class Transfer {
+public:
+    struct Callbacks {
+        std::function<ChallengeDisposition(AuthenticationChallenge)> didReceiveChallenge;
+        std::function<void(TaskOutcome)> didFinish;
+    };
+
+    /// Why `request` must not be sent, if there is a reason. Any thread.
+    static std::optional<Error> refusal(const UrlRequest& request);
+
+    /// Any thread.
+    Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool, Callbacks callbacks);
+
+    /// The uptime at which a byte last went either way. Any thread.
+    Seconds lastProgress() const { return lastProgress_; }
+
+    /// Sets `handle` up to carry this transfer.
+    void configure(CURL* handle);
+
+    /// Reports the outcome of what `handle` carried.
+    void finish(CURL* handle, CURLcode result);
+
+private:
+    void configureMessage(CURL* handle);
+    void configureTls(CURL* handle);
+
+    // What libcurl and OpenSSL call.
+    int willSendRequest();
+    std::size_t provideBody(std::span<char> buffer);
+    void receiveHeaderLine(std::string_view line);
+    bool receiveBody(std::string_view piece);
+    void installTlsChecks(SSL_CTX* context);
+    bool isAccepted(std::string_view authenticationMethod, std::optional<ServerTrust> trust);
+
+    Error failure(CURL* handle, CURLcode result) const;
+    void noteProgress();
+
+    const std::shared_ptr<const UrlRequest> request_;
+    const std::shared_ptr<ConnectionPool> pool_;
+    const Callbacks callbacks_;
+    std::atomic<Seconds> lastProgress_;
+
+    Handle<curl_slist, curl_slist_free_all> headerLines_;
+    std::size_t bodyBytesSent_ = 0;
+    bool wasSent_ = false;
+    bool wasChallengeCancelled_ = false;
+
+    int statusCode_ = 0;
+    HttpHeaders headers_;
+    bool hasAllHeaders_ = false;
+    Bytes data_;
+};
+
+}  // namespace platform

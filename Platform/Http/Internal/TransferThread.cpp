@@ -1,0 +1,99 @@
+#include <Platform/Http/Internal/TransferThread.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <limits>
+
+namespace platform {
+namespace {
+
+/// How many connections a session keeps open for later.
+constexpr long maximumIdleConnections = 16;
+
+}  // namespace
+
+TransferThread& TransferThread::shared() {
+    // The object stays, for whatever is destroyed late; the thread must end before OpenSSL cleans up at exit.
+    static TransferThread* const instance = [] {
+        initializeLibcurl();
+        std::atexit([] { shared().shutDown(); });
+        return new TransferThread;
+    }();
+    return *instance;
+}
+
+void TransferThread::initializeLibcurl() {
+    [[maybe_unused]] static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+TransferThread::TransferThread() : multi_(curl_multi_init()) {
+    curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, maximumIdleConnections);
+    thread_ = std::thread([this] { run(); });
+}
+
+void TransferThread::start(std::shared_ptr<Transfer> transfer) {
+    post([this, transfer = std::move(transfer)]() mutable { add(std::move(transfer)); });
+}
+
+void TransferThread::stop(std::weak_ptr<Transfer> transfer) {
+    post([this, weak = std::move(transfer)] {
+        const auto found =
+            std::ranges::find(running_, weak.lock(), [](const auto& entry) { return entry.second.transfer; });
+        if (found != running_.end()) remove(found->first, std::nullopt);
+    });
+}
+
+void TransferThread::flush() {
+    std::promise<void> done;
+    const std::future<void> flushed = done.get_future();
+    post([done = std::move(done)]() mutable { done.set_value(); });
+    flushed.wait();
+}
+
+void TransferThread::post(Task command) {
+    commands_.with([&](std::vector<Task>& commands) { commands.push_back(std::move(command)); });
+    curl_multi_wakeup(multi_.get());
+}
+
+void TransferThread::shutDown() {
+    post([this] { isShutDown_ = true; });
+    thread_.join();
+}
+
+void TransferThread::run() {
+    while (!isShutDown_) {
+        curl_multi_poll(multi_.get(), nullptr, 0, std::numeric_limits<int>::max(), nullptr);
+        for (Task& command : commands_.exchange({})) {
+            command();
+        }
+        int count = 0;
+        curl_multi_perform(multi_.get(), &count);
+        while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
+            remove(message->easy_handle, message->data.result);
+        }
+    }
+}
+
+void TransferThread::add(std::shared_ptr<Transfer> transfer) {
+    EasyHandle handle = spareHandle_ ? std::move(spareHandle_) : EasyHandle(curl_easy_init());
+    transfer->configure(handle.get());
+    if (curl_multi_add_handle(multi_.get(), handle.get()) != CURLM_OK) {
+        return transfer->finish(handle.get(), CURLE_FAILED_INIT);
+    }
+    CURL* const key = handle.get();
+    running_.emplace(key, Running{std::move(transfer), std::move(handle)});
+}
+
+void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
+    Running ended = std::move(running_.extract(handle).mapped());
+    curl_multi_remove_handle(multi_.get(), handle);
+    if (result) ended.transfer->finish(handle, *result);
+
+    // A reset leaves the handle attached to its pool, which may go with the transfer.
+    curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
+    curl_easy_reset(handle);
+    spareHandle_ = std::move(ended.handle);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <Platform/Core/Utilities/Locked.h>
+#include <Platform/Http/Internal/Transfer.h>
+
+namespace platform {
+
+/// The one thread on which all transfers of the process run. It sleeps while there are none. Any thread may call it.
+class TransferThread {
+public:
+    static TransferThread& shared();
+
+    /// Must come before any other use of libcurl. Calling it again does nothing.
+    static void initializeLibcurl();
+
+    void start(std::shared_ptr<Transfer> transfer);
+
+    /// Ends the transfer without an outcome, if it has none yet, and closes its connection.
+    void stop(std::weak_ptr<Transfer> transfer);
+
+    /// Returns when every `start` and `stop` so far has been carried out.
+    void flush();
+
+private:
+    using EasyHandle = Handle<CURL, curl_easy_cleanup>;
+
+    struct Running {
+        std::shared_ptr<Transfer> transfer;
+        EasyHandle handle;
+    };
+
+    TransferThread();
+
+    void post(Task command);
+    void shutDown();
+    void run();
+    void add(std::shared_ptr<Transfer> transfer);
+    void remove(CURL* handle, std::optional<CURLcode> result);
+
+    const Handle<CURLM, curl_multi_cleanup> multi_;
+    Locked<std::vector<Task>> commands_;
+
+    // Only the thread touches these.
+    std::map<CURL*, Running> running_;
+    EasyHandle spareHandle_;
+    bool isShutDown_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace platform

@@ -1,0 +1,270 @@
+#include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendDefaultService.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Text/Unicode.h>
+#include <Platform/Http/ImageDownloader.h>
+#include <Platform/Http/UrlCache.h>
+#include <Platform/Http/UrlError.h>
+#include <ZenopLib/Commons/Logging/Log.h>
+#include <ZenopLib/Commons/Time/DateFormatting.h>
+#include <ZenopLib/Commons/Time/ServerTimeSyncManager.h>
+#include <ZenopLib/Commons/Version.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/Internal/ResponseHandling.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/ResponseSerializer.h>
+
+namespace zenop {
+namespace {
+
+constexpr int okStatus = 200;
+
+SecurityPolicy securityPolicyOf(const ZNLBackendServiceConfiguration& configuration) {
+    const auto given = configuration.networkingSecurityPolicy().value_or(ZNLBackendServiceSecurityPolicy());
+    const bool isKnownMode = given.pinningMode == PinningMode::none || given.pinningMode == PinningMode::publicKey;
+    SecurityPolicy policy{.pinningMode = isKnownMode ? given.pinningMode : PinningMode::certificate,
+                          .allowInvalidCertificates = given.allowInvalidCertificates,
+                          .validatesDomainName = given.validatesDomainName};
+    if (policy.pinningMode != PinningMode::none) {
+        policy.pinnedCertificates = configuration.intermediateCACertificatesSetToPin();
+    }
+    return policy;
+}
+
+void warnAboutPath(const Url& endpoint) {
+    const std::string path = endpoint.path();
+    if (path.empty() || path == "/") return;
+    ZNL_LOG(warning, backendComm,
+            "Specified endpoint contains relative path: \"{}\". The endpoint should usually specify the base URL of "
+            "the server.",
+            path);
+}
+
+std::shared_ptr<ImageDownloader> makeImageDownloader(const ZNLBackendServiceConfiguration& configuration) {
+    const auto keepReloadedImagesOffTheDisk = [](const UrlRequest& request, CachedResponse& proposed) {
+        if (request.cachePolicy != CachePolicy::reloadIgnoringLocalCacheData) return;
+        proposed.storagePolicy = CacheStoragePolicy::allowedInMemoryOnly;
+    };
+    const auto given = configuration.assetsSessionConfiguration();
+    return ImageDownloader::create(UrlSession::create(given ? *given : SessionConfiguration::defaultConfiguration(),
+                                                      {.willCacheResponse = keepReloadedImagesOffTheDisk}));
+}
+
+void addAcceptField(HttpHeaders& headers, const ResponseSerializer* reader) {
+    if (!reader || reader->acceptableMediaTypes().empty()) return;
+    headers.set("Accept", fmt::format("{}", fmt::join(reader->acceptableMediaTypes(), ", ")));
+}
+
+void addCacheValidator(UrlRequest& request, const std::shared_ptr<UrlCache>& cache) {
+    const auto cached = cache ? cache->cachedResponse(request) : nullptr;
+    const auto tag = cached ? cached->response.headers["Etag"] : std::nullopt;
+    if (tag && !tag->empty()) request.headers.set("If-None-Match", *tag);
+}
+
+void updateServerClock(const HttpResponse& response) {
+    const auto text = response.headers["Date"];
+    if (!text) return;
+    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request.
+    auto date = parseHttpDate(*text);
+    if (!date) date = sharedRFC2616DateFormatter().parse(*text);
+    if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
+}
+
+bool hasLostConnection(const TaskOutcome& outcome) {
+    return outcome.error && outcome.error->code() == std::to_underlying(UrlErrorCode::networkConnectionLost);
+}
+
+}  // namespace
+
+/// One `executeRequest`, from its first send to its completion.
+struct ZNLBackendDefaultService::Call {
+    std::shared_ptr<ZNLBackendRequest> request;
+    std::shared_ptr<const UrlRequest> urlRequest;
+    RequestCompletion completion;
+    Seconds startTime = Clock::uptime();
+    bool mayBeSentAgain = urlRequest->method == RestMethodGet;
+
+    void handleResponse(RawAnswer answer) const;
+    void completeWithRememberedImage(Image image) const;
+};
+
+void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
+    if (answer.response) CookieStorage::shared()->storeCookies(*answer.response);
+
+    NormalisedAnswer normalised = normalise(answer, request->responseType());
+    const auto response = std::make_shared<const ZNLBackendResponse>(std::move(normalised.response));
+    const std::optional<Error> error =
+        classify(*response, answer.object, answer.error ? answer.error : normalised.parseError, request->isCanceled());
+
+    NotificationCenter::defaultCenter().post(
+        ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
+        ZNLRequestEndLogData{{request}, response, std::move(answer.object), error, Clock::uptime() - startTime});
+    if (answer.response) updateServerClock(*answer.response);
+    if (completion) completion(response, error);
+}
+
+void ZNLBackendDefaultService::Call::completeWithRememberedImage(Image image) const {
+    ZNLBackendResponse response = normalise({.object = std::move(image)}, ZNLBackendResponseType::image).response;
+    response.statusCode = okStatus;
+    if (completion) completion(std::make_shared<const ZNLBackendResponse>(std::move(response)), std::nullopt);
+}
+
+std::shared_ptr<ZNLBackendDefaultService> ZNLBackendDefaultService::create(
+    std::shared_ptr<const ZNLBackendServiceConfiguration> configuration) {
+    warnAboutPath(configuration->endpoint());
+    std::shared_ptr<ZNLBackendDefaultService> service(new ZNLBackendDefaultService(std::move(configuration)));
+
+    const auto didReceiveChallenge = [weak = service->weak_from_this()](const AuthenticationChallenge& challenge) {
+        const auto self = weak.lock();
+        return self ? self->handleAuthenticationChallenge(challenge) : ChallengeDisposition::cancelChallenge;
+    };
+    service->setSessionManager(UrlSession::create(service->urlSessionConfiguration(), {didReceiveChallenge}));
+    return service;
+}
+
+ZNLBackendDefaultService::ZNLBackendDefaultService(std::shared_ptr<const ZNLBackendServiceConfiguration> configuration)
+    : configuration_(std::move(configuration)),
+      securityPolicy_(securityPolicyOf(*configuration_)),
+      urlSessionConfiguration_(configuration_->sessionConfiguration().value_or(
+          SessionConfiguration{.requestCachePolicy = CachePolicy::reloadIgnoringLocalCacheData})) {}
+
+ChallengeDisposition ZNLBackendDefaultService::handleAuthenticationChallenge(
+    const AuthenticationChallenge& challenge) const {
+    if (challenge.authenticationMethod == AuthenticationChallenge::serverTrustMethod && challenge.serverTrust &&
+        securityPolicy_.evaluateServerTrust(*challenge.serverTrust, challenge.host)) {
+        return ChallengeDisposition::useCredential;
+    }
+    ZNL_LOG(error, backendComm, "Cancelling server authentication challenge for {}, domain: {}",
+            challenge.authenticationMethod, challenge.host);
+    return ChallengeDisposition::cancelChallenge;
+}
+
+void ZNLBackendDefaultService::setAuthenticationToken(std::string token) {
+    replaceCredentials({.token = std::move(token)});
+    NotificationCenter::defaultCenter().post(ZNL_SETTOKEN_SUCCESSFUL_NOTIFICATION,
+                                             static_cast<ZNLBackendService*>(this),
+                                             std::shared_ptr<ZNLBackendService>(shared_from_this()));
+}
+
+void ZNLBackendDefaultService::setSessionCookie(HttpCookie cookie) {
+    replaceCredentials({.sessionCookie = std::move(cookie)});
+}
+
+void ZNLBackendDefaultService::removeSessionAndAuthenticationData() {
+    replaceCredentials({});
+}
+
+void ZNLBackendDefaultService::replaceCredentials(Credentials credentials) {
+    credentials_.with([&](Credentials& current) {
+        if (current.sessionCookie) CookieStorage::shared()->deleteCookie(*current.sessionCookie);
+        current = std::move(credentials);
+        if (current.sessionCookie) CookieStorage::shared()->setCookie(*current.sessionCookie);
+    });
+}
+
+void ZNLBackendDefaultService::setCookiePolicy(CookieAcceptPolicy policy) {
+    urlSessionConfiguration_.with([&](SessionConfiguration& session) { session.cookieAcceptPolicy = policy; });
+    sessionManager()->setCookieAcceptPolicy(policy);
+    CookieStorage::shared()->setAcceptPolicy(policy);
+}
+
+void ZNLBackendDefaultService::isRequestingURL(const Url& url,
+                                               std::function<void(std::shared_ptr<DataTask>, bool)> onCompletion) {
+    const auto tasks = sessionManager()->tasks();
+    const auto found = std::ranges::find_if(tasks, [&](const std::shared_ptr<DataTask>& task) {
+        const auto& requested = task->originalRequest().url;
+        return requested && equalsIgnoringAsciiCase(requested->toString(), url.toString());
+    });
+    Queue::main().post([task = found != tasks.end() ? *found : nullptr, onCompletion = std::move(onCompletion)] {
+        if (onCompletion) onCompletion(task, task != nullptr);
+    });
+}
+
+void ZNLBackendDefaultService::executeRequest(std::shared_ptr<ZNLBackendRequest> request,
+                                              RequestCompletion completion) {
+    const auto urlRequest = std::make_shared<const UrlRequest>(prepare(*request));
+    request->setSentUrlRequest(urlRequest);
+    Call call{request, urlRequest, std::move(completion)};
+    if (request->responseType() == ZNLBackendResponseType::image) return downloadImage(std::move(call));
+
+    const auto task = makeDataTask(std::move(call));
+    NotificationCenter::defaultCenter().post(ZNL_REQUEST_DID_START_NOTIFICATION, nullptr,
+                                             ZNLRequestStartLogData{std::move(request)});
+    task->resume();
+}
+
+void ZNLBackendDefaultService::cancelRequest(const std::shared_ptr<ZNLBackendRequest>& request,
+                                             bool cancelOnlyInactive) {
+    if (!request) return;
+    request->setIsCanceled(true);
+    const auto task = request->dataTask();
+    if (!task || (cancelOnlyInactive && task->state() == DataTask::State::running)) return;
+    task->cancel();
+}
+
+/// Later header fields replace earlier ones of the same name.
+UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) const {
+    const auto given = request.givenUrlRequest();
+    UrlRequest prepared = given ? *given : UrlRequest{.method = request.restMethod()};
+    if (prepared.url) prepared.url = prepared.url->resolvedAgainst(configuration_->endpoint());
+    prepared.timeout =
+        request.optionalTimeout() > Seconds() ? request.optionalTimeout() : configuration_->requestTimeout();
+
+    HttpHeaders& headers = prepared.headers;
+    addAcceptField(headers, request.responseSerializer());
+    if (request.additionalHeaders()) headers.merge(*request.additionalHeaders());
+    headers.merge(configuration_->globalHttpHeaders());
+    headers.set(ZNLBackendServiceLibraryVersionHeaderKey, znlVersion());
+    if (const auto token = authenticationToken()) {
+        headers.set(ZNLBackendServiceAuthenticationKey,
+                    replaceAll(ZNLBackendServiceAuthenticationValueForm, "%@", *token));
+    }
+    addCacheValidator(prepared, sessionManager()->configuration().urlCache);
+    if (prepared.url) headers.merge(CookieStorage::shared()->requestHeaders(*prepared.url));
+    return prepared;
+}
+
+std::shared_ptr<DataTask> ZNLBackendDefaultService::makeDataTask(Call call) {
+    const auto request = call.request;
+    const auto urlRequest = call.urlRequest;
+    auto task = sessionManager()->dataTask(
+        urlRequest, [self = shared_from_this(), call = std::move(call)](TaskOutcome outcome) mutable {
+            self->handleOutcome(std::move(call), std::move(outcome));
+        });
+    request->setDataTask(task);
+    return task;
+}
+
+void ZNLBackendDefaultService::handleOutcome(Call call, TaskOutcome outcome) {
+    if (hasLostConnection(outcome) && std::exchange(call.mayBeSentAgain, false)) {
+        // The flag is read after the new task is in place, so a cancellation on another thread cannot slip between.
+        const auto request = call.request;
+        const auto task = makeDataTask(std::move(call));
+        return request->isCanceled() ? task->cancel() : task->resume();
+    }
+    RawAnswer answer{.response = std::move(outcome.response), .error = std::move(outcome.error)};
+    if (outcome.data) answer.object = std::move(*outcome.data);
+    call.handleResponse(std::move(answer));
+}
+
+std::shared_ptr<ImageDownloader> ZNLBackendDefaultService::imageDownloader() {
+    return imageDownloader_.with([this](std::shared_ptr<ImageDownloader>& downloader) {
+        if (!downloader) downloader = makeImageDownloader(*configuration_);
+        return downloader;
+    });
+}
+
+void ZNLBackendDefaultService::downloadImage(Call call) {
+    const auto urlRequest = call.urlRequest;
+    imageDownloader()->downloadImage(
+        urlRequest, [call = std::move(call)](const std::optional<HttpResponse>& response, Result<Image> image) {
+            if (!image) return call.handleResponse({.response = response, .error = image.error()});
+            if (!response) return call.completeWithRememberedImage(std::move(*image));
+            call.handleResponse({response, std::move(*image)});
+        });
+}
+
+}  // namespace zenop

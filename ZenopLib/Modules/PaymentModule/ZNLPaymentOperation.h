@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include <ZenopLib/Commons/Operation/BlockingOperationQueue.h>
+#include <ZenopLib/Commons/Operation/ZNLAsyncOperation.h>
+
+namespace zenop {
+
+class ZNLPaymentService;
+
+/// Occupies the blocking queue, and keeps the payment service alive, for the whole of one payment. It does no work, and
+/// only cancelling ends it. Any thread.
+class ZNLPaymentOperation final : public ZNLAsyncOperation, public ZNLBlockingOperation {
+public:
+    explicit ZNLPaymentOperation(std::shared_ptr<ZNLPaymentService> paymentService);
+
+    /// The queue is free when this returns.
+    void cancel() override;
+
+    ZNLOperationType type() const override { return ZNLOperationType::payment; }
+    const std::shared_ptr<ZNLPaymentService>& paymentService() const { return paymentService_; }
+
+private:
+    const std::shared_ptr<ZNLPaymentService> paymentService_;
+};
+
+}  // namespace zenop

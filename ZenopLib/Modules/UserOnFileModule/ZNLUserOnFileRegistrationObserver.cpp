@@ -1,0 +1,57 @@
+#include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileRegistrationObserver.h>
+
+#include <ZenopLib/Commons/Coding/DataInitializable.h>
+#include <ZenopLib/Commons/Errors/ZNLError.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendResponse.h>
+#include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileRequests.h>
+
+namespace zenop {
+
+std::shared_ptr<ZNLUserOnFileRegistrationObserver> ZNLUserOnFileRegistrationObserver::create(
+    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver) {
+    std::shared_ptr<ZNLUserOnFileRegistrationObserver> observer(
+        new ZNLUserOnFileRegistrationObserver(std::move(urlObserver)));
+    observer->urlObserver_->setDelegate(observer);
+    return observer;
+}
+
+ZNLUserOnFileRegistrationObserver::ZNLUserOnFileRegistrationObserver(
+    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
+    : urlObserver_(std::move(urlObserver)) {}
+
+void ZNLUserOnFileRegistrationObserver::observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion) {
+    completionBlock_ = std::move(completion);
+    urlObserver_->startObservingWithRequest(std::make_shared<ZNLMonitorUofRegistrationHTTPRequest>(
+        ZNLUofConnectionRegistrationState::unknown, uofConnectionUuid));
+}
+
+void ZNLUserOnFileRegistrationObserver::stopObserving() {
+    if (urlObserver_->delegate().get() == this) urlObserver_->stopObserving();
+    completionBlock_ = nullptr;
+}
+
+bool ZNLUserOnFileRegistrationObserver::didReceiveResponse(ZNLUrlObserverProtocol& observer,
+                                                           const ZNLBackendResponse& response) {
+    const auto answer = fromData<ZNLMonitorUofRegistrationResponse>(response.getRawData());
+    if (!answer) {
+        didFailedWithError(observer, znlErrorWithCode(ZNLErrorCode::parsing, answer.error().userInfo()));
+        return false;
+    }
+    const auto& state = answer->uofConnectionRegistrationState;
+    if (!state) return false;
+
+    report(state->registrationState == ZNLUofConnectionRegistrationState::successful, std::nullopt);
+    return true;
+}
+
+void ZNLUserOnFileRegistrationObserver::didFailedWithError(ZNLUrlObserverProtocol&, const Error& error) {
+    report(false, error);
+}
+
+void ZNLUserOnFileRegistrationObserver::report(bool success, const std::optional<Error>& error) {
+    const CompletionBlock completion = std::exchange(completionBlock_, nullptr);
+    stopObserving();
+    if (completion) completion(success, error);
+}
+
+}  // namespace zenop

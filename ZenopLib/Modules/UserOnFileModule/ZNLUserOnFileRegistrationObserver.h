@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <Platform/Core/Values/Uuid.h>
+#include <ZenopLib/Commons/UrlObserver/ZNLUrlObserverProtocol.h>
+
+namespace zenop {
+
+/// Polls for the state of one registration, until the first answer that has one. Main queue.
+class ZNLUserOnFileRegistrationObserver final : public ZNLUrlObserverDelegate {
+public:
+    /// A state other than "SUCCESSFUL" is no success, but comes without an error.
+    using CompletionBlock = std::function<void(bool success, const std::optional<Error>&)>;
+
+    /// Takes the URL observer over from its present delegate.
+    static std::shared_ptr<ZNLUserOnFileRegistrationObserver> create(
+        std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
+
+    /// The observation has ended when `completion` runs.
+    void observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion);
+
+    /// Drops the completion. A URL observer that has been taken over meanwhile goes on polling.
+    void stopObserving();
+
+    bool didReceiveResponse(ZNLUrlObserverProtocol& observer, const ZNLBackendResponse& response) override;
+    void didFailedWithError(ZNLUrlObserverProtocol& observer, const Error& error) override;
+
+private:
+    explicit ZNLUserOnFileRegistrationObserver(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
+
+    void report(bool success, const std::optional<Error>& error);
+
+    const std::shared_ptr<ZNLUrlObserverProtocol> urlObserver_;
+    CompletionBlock completionBlock_;
+};
+
+}  // namespace zenop
