@@ -111,10 +111,10 @@ PaymentTest::PaymentTest() {
 
 void PaymentTest::TearDown() {
     settle();
-    if (service->currentPayment()) {
-        // Whatever a test left running is given up, so that no poll outlives it.
-        orderProcessing->stopOrderObserving();
-    }
+    // Whatever a test left running is given up, so that no poll outlives it and the payment's operation lets go of
+    // the service.
+    orderProcessing->stopOrderObserving();
+    queue->cancelAllOperations();
     settle();
 }
 
