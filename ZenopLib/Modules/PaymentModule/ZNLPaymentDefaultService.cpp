@@ -298,7 +298,7 @@ void ZNLPaymentDefaultService::didReceiveOrderFailed(const Error& error) {
         if (const auto delegate = this->delegate()) delegate->didReceivePaymentError(*this, reported, payment);
         return;
     }
-    sendCancelPaymentToBackend(payment, reason, nullptr);
+    sendCancelPaymentToBackendWithPaymentInfo(payment, reason, nullptr);
     abortPayment(payment, reported);
 }
 

@@ -122,8 +122,9 @@ private:
 
     // Cancellation.
     void cancelPayment(const PaymentInfo& payment, ZNLPaymentCancellationFailureReason reason);
-    void sendCancelPaymentToBackend(const PaymentInfo& payment, ZNLPaymentCancellationFailureReason reason,
-                                    std::function<void(Result<>)> completion);
+    void sendCancelPaymentToBackendWithPaymentInfo(const PaymentInfo& payment,
+                                                   ZNLPaymentCancellationFailureReason reason,
+                                                   std::function<void(Result<>)> completion);
 
     // Pending payments.
     void checkForPendingPaymentIfNeeded();

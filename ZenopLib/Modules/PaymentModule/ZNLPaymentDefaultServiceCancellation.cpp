@@ -45,7 +45,7 @@ void ZNLPaymentDefaultService::cancelPayment(const PaymentInfo& payment, ZNLPaym
         return;
     }
     const std::uint64_t token = paymentToken_;
-    sendCancelPaymentToBackend(
+    sendCancelPaymentToBackendWithPaymentInfo(
         payment, reason, [weak = weak_from_this(), token, payment, orderUuid, pairingUuid](Result<> result) {
             const auto self = weak.lock();
             if (!self) return;
@@ -83,9 +83,9 @@ void ZNLPaymentDefaultService::cancelPayment(const PaymentInfo& payment, ZNLPaym
         });
 }
 
-void ZNLPaymentDefaultService::sendCancelPaymentToBackend(const PaymentInfo& payment,
-                                                          ZNLPaymentCancellationFailureReason reason,
-                                                          std::function<void(Result<>)> completion) {
+void ZNLPaymentDefaultService::sendCancelPaymentToBackendWithPaymentInfo(const PaymentInfo& payment,
+                                                                         ZNLPaymentCancellationFailureReason reason,
+                                                                         std::function<void(Result<>)> completion) {
     // A combined payment is cancelled by its order; before it has one, the plain cancellation names the pairing.
     if (payment->isCombinedWithUof && payment->orderUuid) {
         backendService_->send(ZNLCancelWithUofHTTPRequest({reason, *payment->orderUuid}), std::move(completion));

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <Platform/Core/Json/Coding.h>
 #include <Platform/Core/Text/Format.h>
 #include <Platform/Core/Url/UrlCoding.h>
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
@@ -273,6 +274,100 @@ TEST_F(PaymentTest, ResetIsRefusedWhileThePaymentRunsAndProcessingNeedsAPayment)
     startPaymentAwaitingConfirmation();
     EXPECT_THAT(codesOf(service->resetPaymentModule().failure()), ElementsAre(914));
     EXPECT_NE(service->currentPayment(), nullptr);
+}
+
+}  // namespace
+}  // namespace tests
+
+namespace tests {
+namespace {
+
+using namespace zenop;
+using testing::ElementsAre;
+
+TEST_F(PaymentTest, ABeaconCheckInThatIsRefusedLeavesTheRunningPaymentAlone) {
+    backend.hold(pollRoute());
+    startPayment();
+    const PaymentInfo running = service->currentPayment();
+    service->pairBeaconWithOptions({});
+    EXPECT_EQ(host->events.back(), "error 909");
+    EXPECT_EQ(service->currentPayment(), running);
+    EXPECT_TRUE(service->hasPaymentInProgress());
+    EXPECT_EQ(beacon->pairings, 0);
+}
+
+TEST_F(PaymentTest, ABeaconPaymentWithoutPairingIsCancelledAtOnceAndCannotBeProcessed) {
+    service->pairBeaconWithOptions({});
+    EXPECT_EQ(beacon->pairings, 1);
+    Awaited<Result<>> processed;
+    service->processCurrentPayment(processed);
+    EXPECT_EQ(errorOf(processed.get()).code(), 906);
+    EXPECT_EQ(service->currentPayment()->paymentStatus, ZNLPaymentInformationResponseState::canceled);
+
+    service->cancelCurrentPayment();
+    EXPECT_THAT(host->events, ElementsAre("cancelled"));
+    EXPECT_EQ(beacon->stops, 1);
+    EXPECT_EQ(service->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(PaymentTest, ALateCancellationAnswerIsMatchedByItsUuids) {
+    EXPECT_FALSE(service->hasCurrentPaymentOrderUuid(uuid(orderId), uuid(pairingId)));
+    startPaymentAwaitingConfirmation();
+    struct Case {
+        std::optional<Uuid> order;
+        std::optional<Uuid> pairing;
+        bool matches;
+    };
+    for (const Case& each : std::vector<Case>{{uuid(orderId), uuid(pairingId), true},
+                                              {std::nullopt, uuid(pairingId), true},
+                                              {uuid(orderId), std::nullopt, true},
+                                              {std::nullopt, std::nullopt, false},
+                                              {uuid(otherOrderId), uuid(pairingId), false},
+                                              {uuid(orderId), uuid(otherPairingId), false}}) {
+        EXPECT_EQ(service->hasCurrentPaymentOrderUuid(each.order, each.pairing), each.matches);
+    }
+}
+
+TEST_F(PaymentTest, TheFollowedPairingClaimsItsOrderPushesOnly) {
+    const auto push = [](std::string_view pairing, std::string_view type) {
+        return valueOf(decode<ZNLIosNotification>(fmt::format(
+            R"({{"aps": {{}}, "schemeNotificationData": {{"notificationType": "{}", "pairingUuid": "{}"}}}})", type,
+            pairing)));
+    };
+    backend.hold(pollRoute());
+    startPayment();
+    EXPECT_TRUE(notifications->consumeNotification(push(pairingId, "PAY_ONLINE_CREDIT")));
+    EXPECT_FALSE(notifications->consumeNotification(push(otherPairingId, "PAY_ONLINE_CREDIT")));
+    EXPECT_FALSE(notifications->consumeNotification(push(pairingId, "PAY_UOF_SUCCESS")));
+}
+
+TEST_F(PaymentTest, AnOrderInTheErrorStateFailsWithTheBackendsKey) {
+    backend.expect(pollRoute(), Answer::json(R"({"initiatePayment": {"couponsPossible": false,
+        "shouldRedirectToReceiptUrl": false, "status": "ERROR", "errorCode": "qvapp_order_expired",
+        "errorText": "Expired"}})"));
+    backend.expect(cancelRoute, Answer::json("{}"));
+    startPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+    EXPECT_THAT(host->events, ElementsAre("paired", "error 105"));
+}
+
+TEST_F(PaymentTest, ANewStateReArmsThePollAndMoreCouponsUpdateTheHost) {
+    backend.expect(pollRoute(), Answer::json(fmt::format(R"({{"pollingInterval": 500, "initiatePayment": {}}})",
+                                                         paymentJson("WAITING_CONFIRMATION"))));
+    const std::string withCoupon = R"({"pollingInterval": 500, "initiatePayment": {"couponsPossible": true,
+        "shouldRedirectToReceiptUrl": false, "status": "WAITING_CONFIRMATION", "orderUuid": ")" +
+                                   orderId + R"(", "pairingUuid": ")" + pairingId +
+                                   R"(", "amount": 12.5, "currency": "CHF", "couponsToBeRedeemed": [{"contentId": ")" +
+                                   otherOrderId + R"(", "messageType": "coupon_merchant"}]}})";
+    backend.expect(pollRoute("WAITING_CONFIRMATION"), Answer::json(withCoupon));
+    backend.hold(pollRoute("WAITING_CONFIRMATION"));
+    startPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+    advance(Seconds(0.5));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_THAT(host->events, ElementsAre("paired", "confirm", "coupons"));
+    advance(Seconds(0.5));
 }
 
 }  // namespace
