@@ -1,5 +1,6 @@
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverWebService.h>
 
+#include <Platform/Core/Queues/Queue.h>
 #include <ZenopLib/Commons/Errors/ZNLBackendError.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverModuleError.h>
@@ -23,7 +24,13 @@ void ZNLCodeResolverWebService::resolveCode(std::string code, const ZNLCodeResol
         auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
             *paymentOptions.automaticPaymentConfirmationLimit, Uuid::random(), paymentOptions.financialAccountId,
             *paymentOptions.signer);
-        if (!confirmation) return completion(std::nullopt, confirmation.error());
+        if (!confirmation) {
+            // Like every answer, the refusal comes on the main queue, whatever thread asked.
+            Queue::main().post([completion = std::move(completion), error = confirmation.error()] {
+                completion(std::nullopt, error);
+            });
+            return;
+        }
         preConfirmation = std::move(*confirmation);
     }
     ZNLQrCodeProcessingRequest body{.bnplEligible = paymentOptions.isBnplEligible,

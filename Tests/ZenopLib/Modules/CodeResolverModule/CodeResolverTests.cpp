@@ -44,6 +44,7 @@ protected:
         processor->resolveCode(
             std::move(code), options,
             [outcome](ZNLResolvedOperationType type, ZNLResolvedPayload payload, std::optional<Error> error) {
+                expectMainQueue();
                 EXPECT_FALSE(outcome->has_value());
                 outcome->emplace(type, std::move(payload), std::move(error));
             });
@@ -144,6 +145,12 @@ TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
     EXPECT_FALSE(combined.error);
     EXPECT_TRUE(service->currentPayment()->isCombinedWithUof);
     EXPECT_EQ(userOnFile->currentCombineRegistration()->orderUuid, uuid(otherOrderId));
+
+    // Before it has an order, it is cancelled by its pairing.
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::json("{}"));
+    service->cancelCurrentPayment();
+    EXPECT_EQ(cancellation.request().json()["pairingUuid"].text(), pairingId);
+    ASSERT_TRUE(eventually([&] { return service->currentPayment() == nullptr; }));
 }
 
 TEST_F(CodeResolverTest, PreConfirmedOptionsSendASignatureOverTheLimitAndNoOrder) {
