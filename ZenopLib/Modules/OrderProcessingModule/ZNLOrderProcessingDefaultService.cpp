@@ -26,6 +26,16 @@ bool isInsufficientUserAuthorization(const Error& error) {
     return key && znl_isCaseInsensitiveEqualToString(*key, ZNLBackendMessageKeyForInsufficientUserAuthorization);
 }
 
+/// The order error of a transport error whose message key the order module knows; time-outs and lost connections stay
+/// as they are.
+Error translated(const Error& error) {
+    if (!error.is<ZNLBackendRequestError>() ||
+        isZNLErrorWithCodes(error, {ZNLBackendErrorCode::timeout, ZNLBackendErrorCode::noInternetConnection})) {
+        return error;
+    }
+    return ZNLBackendRequestErrorIntoOrderErrorTransformer::transformedValue(error).value_or(error);
+}
+
 /// The order failure that an answer in the ERROR state stands for.
 Error businessError(const ZNLPaymentInformationResponse& payment) {
     ZNLErrorBody body{.messageKey = payment.errorCode.value_or(""), .message = payment.errorText};
@@ -144,22 +154,12 @@ void ZNLOrderProcessingDefaultService::processFullPaymentResponse(const ZNLPayme
 
 void ZNLOrderProcessingDefaultService::processError(const Error& error) {
     ZNL_LOG(warning, orderProcess, "An error occured while processing an order: {}", error.description());
-    std::optional<Error> translated;
-    if (error.is<ZNLBackendRequestError>() &&
-        !isZNLErrorWithCodes(error, {ZNLBackendErrorCode::timeout, ZNLBackendErrorCode::noInternetConnection})) {
-        translated = ZNLBackendRequestErrorIntoOrderErrorTransformer::transformedValue(error);
-    }
-    if (const auto observer = orderObserver()) observer->didReceiveOrderFailed(translated.value_or(error));
+    if (const auto observer = orderObserver()) observer->didReceiveOrderFailed(translated(error));
 }
 
 void ZNLOrderProcessingDefaultService::processBnplError(const Error& error) {
     ZNL_LOG(warning, orderProcess, "An error occured while executing BNPL order: {}", error.description());
-    std::optional<Error> translated;
-    if (error.is<ZNLBackendRequestError>() &&
-        !isZNLErrorWithCodes(error, {ZNLBackendErrorCode::timeout, ZNLBackendErrorCode::noInternetConnection})) {
-        translated = ZNLBackendRequestErrorIntoOrderErrorTransformer::transformedValue(error);
-    }
-    if (const auto observer = orderObserver()) observer->didReceiveBnplOrderFailed(translated.value_or(error));
+    if (const auto observer = orderObserver()) observer->didReceiveBnplOrderFailed(translated(error));
 }
 
 bool ZNLOrderProcessingDefaultService::processNotification(const ZNLIosNotification& notification) const {
@@ -181,57 +181,42 @@ void ZNLOrderProcessingDefaultService::report(std::uint64_t observation, Action&
     action();
 }
 
-void ZNLOrderProcessingDefaultService::confirmOrderWithConfirmationInfo(ZNLPaymentConfirmation confirmation) {
+template <class Response, class Request>
+void ZNLOrderProcessingDefaultService::confirmPlain(Request request,
+                                                    void (ZNLOrderObserver::*onSuccess)(const Response&),
+                                                    void (ZNLOrderProcessingDefaultService::*onFailure)(const Error&)) {
     const std::uint64_t observation = prepareConfirmation();
-    backendService_->send<ZNLConfirmPaymentResponse>(
-        ZNLConfirmPaymentHTTPRequest(std::move(confirmation)),
-        [weak = weak_from_this(), observation](Result<ZNLConfirmPaymentResponse> result) {
+    backendService_->send<Response>(
+        std::move(request),
+        [weak = weak_from_this(), observation, onSuccess, onFailure](Result<Response> result) {
             const auto self = weak.lock();
             if (!self) return;
             self->report(observation, [&] {
-                if (!result) return self->processError(result.error());
-                if (const auto observer = self->orderObserver()) {
-                    observer->didReceiveOrderSucceededWithConfirmationResponse(*result);
-                }
+                if (!result) return ((*self).*onFailure)(result.error());
+                if (const auto observer = self->orderObserver()) ((*observer).*onSuccess)(*result);
             });
         },
         confirmationOptions());
+}
+
+void ZNLOrderProcessingDefaultService::confirmOrderWithConfirmationInfo(ZNLPaymentConfirmation confirmation) {
+    confirmPlain(ZNLConfirmPaymentHTTPRequest(std::move(confirmation)),
+                 &ZNLOrderObserver::didReceiveOrderSucceededWithConfirmationResponse,
+                 &ZNLOrderProcessingDefaultService::processError);
 }
 
 void ZNLOrderProcessingDefaultService::confirmOrderWithAdditionalAuthenticationConfirmationInfo(
     ZNLPaymentConfirmationWithAdditionalAuthentication confirmation) {
-    const std::uint64_t observation = prepareConfirmation();
-    backendService_->send<ZNLConfirmPaymentResponse>(
-        ZNLConfirmWithAdditionalIssuerAuthenticationHTTPRequest(std::move(confirmation)),
-        [weak = weak_from_this(), observation](Result<ZNLConfirmPaymentResponse> result) {
-            const auto self = weak.lock();
-            if (!self) return;
-            self->report(observation, [&] {
-                if (!result) return self->processError(result.error());
-                if (const auto observer = self->orderObserver()) {
-                    observer->didReceiveOrderSucceededWithConfirmationResponse(*result);
-                }
-            });
-        },
-        confirmationOptions());
+    confirmPlain(ZNLConfirmWithAdditionalIssuerAuthenticationHTTPRequest(std::move(confirmation)),
+                 &ZNLOrderObserver::didReceiveOrderSucceededWithConfirmationResponse,
+                 &ZNLOrderProcessingDefaultService::processError);
 }
 
 void ZNLOrderProcessingDefaultService::confirmOrderWithBnplProduct(std::string bnplProductCode,
                                                                    ZNLPaymentConfirmation confirmation) {
-    const std::uint64_t observation = prepareConfirmation();
-    backendService_->send<ZNLConfirmPaymentWithBnplResponse>(
-        ZNLConfirmPaymentWithBnplHTTPRequest({std::move(bnplProductCode), std::move(confirmation)}),
-        [weak = weak_from_this(), observation](Result<ZNLConfirmPaymentWithBnplResponse> result) {
-            const auto self = weak.lock();
-            if (!self) return;
-            self->report(observation, [&] {
-                if (!result) return self->processBnplError(result.error());
-                if (const auto observer = self->orderObserver()) {
-                    observer->didReceiveOrderSucceededWithBnplResponse(*result);
-                }
-            });
-        },
-        confirmationOptions());
+    confirmPlain(ZNLConfirmPaymentWithBnplHTTPRequest({std::move(bnplProductCode), std::move(confirmation)}),
+                 &ZNLOrderObserver::didReceiveOrderSucceededWithBnplResponse,
+                 &ZNLOrderProcessingDefaultService::processBnplError);
 }
 
 void ZNLOrderProcessingDefaultService::confirmOrderWithUofAndConfirmationInfo(

@@ -77,6 +77,10 @@ private:
     template <class Action>
     void report(std::uint64_t observation, Action&& action);
 
+    template <class Response, class Request>
+    void confirmPlain(Request request, void (ZNLOrderObserver::*onSuccess)(const Response&),
+                      void (ZNLOrderProcessingDefaultService::*onFailure)(const Error&));
+
     template <class Request, class Confirmation>
     void confirmCombined(Confirmation confirmation, const std::shared_ptr<const ZNLSigner>& uofSigner,
                          const std::optional<ZNLSecurityCoreCSRConfiguration>& overloadedUofCSRConfiguration,
