@@ -3,6 +3,7 @@
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
+#include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
@@ -92,6 +93,24 @@ TEST_F(FactoryTest, ThePaymentCorePaysAScannedCode) {
     EXPECT_TRUE(resolved);
     EXPECT_THAT(host->events, testing::ElementsAre("paired", "confirm", "success " + orderId));
     EXPECT_TRUE(isSignedConfirmation(backend.requests(confirmRoute).front().json(), *signer, "12.50"));
+}
+
+}  // namespace
+}  // namespace tests
+
+namespace tests {
+namespace {
+
+using namespace zenop;
+
+TEST_F(FactoryTest, TheSignatureProviderFillsInTheDefaultSecurityConfiguration) {
+    const auto provider = factory.getSignatureProviderService();
+    EXPECT_EQ(factory.getSignatureProviderService(), provider);
+    EXPECT_NE(factory.securityCoreConfiguration(), nullptr);
+    const Exception late = thrownBy([&] { factory.setSecurityCoreConfiguration(factory.securityCoreConfiguration()); });
+    EXPECT_EQ(late.name(), "SecurityCoreModule.configurationAlreadySet");
+    EXPECT_EQ(thrownBy([&] { factory.injectCustomSignatureProviderService(provider); }).name(),
+              "ZNLModuleException.AlreadyInitialisedModule");
 }
 
 }  // namespace

@@ -132,15 +132,64 @@ TEST_F(CodeResolverTest, EachKindOfAnswerStartsItsWorkOrHandsBackItsPayload) {
     EXPECT_EQ(resolveWith("NEXT", options).code(), 1106);
 }
 
-TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
+/// A code that stands for a payment combined with the merchant's user-on-file offer.
+Answer combinedAnswer() {
     const std::string offer = fmt::format(
         R"({{"certificateSigningRequest": "{}", "creationDate": "2026-01-16T08:00:00Z",
              "expirationDate": "2027-01-16T08:00:00Z", "orderUuid": "{}"}})",
         replaceAll(makeCertificateRequest("Bakery"), "\n", "\\n"), otherOrderId);
-    const Outcome combined = resolveAnswered(Answer::json(fmt::format(
+    return Answer::json(fmt::format(
         R"({{"identifier": "PAYMENT_WITH_UOFREGISTRATION",
              "combinedPaymentUof": {{"initiatePayment": {}, "mandatoryUofRegistration": false, "uofRegistration": {}}}}})",
-        paymentJson("CUSTOMER_PAIRED", ""), offer)));
+        paymentJson("CUSTOMER_PAIRED", ""), offer));
+}
+
+TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsForTheMerchant) {
+    const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    backend.expect(codeRoute, combinedAnswer());
+    resolveWith("CODE", options);
+    service->processCurrentPayment(nullptr);
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+    const PaymentInfo payment = host->lastPayment;
+
+    // The issuer first wants more; the offer stays for the second attempt.
+    backend.expect("POST /smartphone/service/v22/payments/confirmWithUof",
+                   Answer::error(400, "finp.sender.issuerDeclined.insufficient_user_authorization"));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt,
+                                           std::nullopt, nullptr));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "error 915");
+    EXPECT_TRUE(userOnFile->currentCombineRegistration());
+
+    const Exchange confirmation =
+        backend.expect("POST /smartphone/service/v22/payments/confirmWithUofAndAdditionalAuthentication",
+                       Answer::json(fmt::format(
+                           R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
+                 "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
+                 "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
+                           paymentJson("SUCCESSFUL"), connectionId, otherPairingId)));
+    backend.expect(
+        "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&"
+        "uofConnectionUuid=" +
+            connectionId,
+        Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "SUCCESSFUL"}})"));
+    std::optional<ZNLSignedCertificate> uploaded;
+    valueOf(service->confirmPaymentWithUof(
+        signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt, std::vector<std::string>{"otp:1"},
+        [&](const ZNLUofConnectionResponse&, const ZNLSignedCertificate& certificate) { uploaded = certificate; }));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
+    EXPECT_EQ(host->events.back(), "success " + orderId);
+    EXPECT_TRUE(payment->isUofAccepted);
+    ASSERT_TRUE(uploaded);
+    const Value registration = confirmation.request().json()["uofRegistrationRequest"];
+    EXPECT_EQ(registration["signatureCertificate"].text(), uploaded->pemCertificate);
+    EXPECT_TRUE(isIssuedBy(uploaded->pemCertificate, signers.caSigner->getCertificate()));
+    EXPECT_FALSE(userOnFile->currentCombineRegistration());
+}
+
+TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
+    const Outcome combined = resolveAnswered(combinedAnswer());
     EXPECT_EQ(combined.type, ZNLResolvedOperationType::paymentWithUofRegistration);
     EXPECT_FALSE(combined.error);
     EXPECT_TRUE(service->currentPayment()->isCombinedWithUof);
