@@ -20,6 +20,8 @@ std::string nameOf(Fault fault) {
 struct Step {
     std::string route;
     Answer normal;
+    /// The host cancels the payment when it is asked to confirm it, instead of confirming.
+    bool cancels = false;
 };
 
 class FaultTest : public PaymentTest {
@@ -30,13 +32,13 @@ protected:
         };
         for (const Step& step : steps())
             backend.always(step.route, step.normal);
-        backend.always(cancelRoute, Answer::json("{}"));
     }
 
     static std::vector<Step> steps() {
         return {{codeRoute, codeAnswer()},
                 {"GET /smartphone/activenotificationservice/v16/monitorPairing", pollAnswer("WAITING_CONFIRMATION")},
-                {confirmRoute, confirmationAnswer()}};
+                {confirmRoute, confirmationAnswer()},
+                {cancelRoute, Answer::json("{}"), true}};
     }
 
     /// The number of callbacks that end a payment, and of those that are successes.
@@ -97,15 +99,20 @@ TEST_F(FaultTest, EveryRequestThroughEveryFaultEndsOnceAtMostAndThenPaysAgain) {
             const bool holds = fault == Fault::silence || fault == Fault::late;
             const Exchange exchange = holds ? backend.hold(all[index].route)
                                             : backend.expect(all[index].route, faulty(fault, all[index].normal));
+            const auto confirm = host->onConfirmationRequired;
+            if (all[index].cancels) {
+                host->onConfirmationRequired = [this](const PaymentInfo&) { service->cancelCurrentPayment(); };
+            }
             pay();
             exchange.request();
+            host->onConfirmationRequired = confirm;
             // A late answer is one whose request has not timed out yet.
             if (fault != Fault::late) advance(Seconds(65));
             settle();
 
             const auto [ended, succeeded] = endings();
             EXPECT_LE(ended, 1) << testing::PrintToString(host->events);
-            const bool confirmationFailed = index == 2 && !holds;
+            const bool confirmationFailed = (index == 2 && !holds) || all[index].cancels;
             if (confirmationFailed) {
                 EXPECT_EQ(succeeded, 0) << testing::PrintToString(host->events);
             }
@@ -117,7 +124,6 @@ TEST_F(FaultTest, EveryRequestThroughEveryFaultEndsOnceAtMostAndThenPaysAgain) {
             ASSERT_TRUE(eventually([&] { return queue->canStartBlockingOperation(); }));
 
             const std::size_t before = host->events.size();
-            const auto confirm = host->onConfirmationRequired;
             PaymentInfo waiting;
             if (fault == Fault::late) {
                 // The old answer comes while the next payment waits for its confirmation; it changes nothing.
