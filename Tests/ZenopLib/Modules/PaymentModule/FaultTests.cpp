@@ -150,5 +150,34 @@ TEST_F(FaultTest, EveryRequestThroughEveryFaultEndsOnceAtMostAndThenPaysAgain) {
     }
 }
 
+TEST_F(FaultTest, APendingPaymentThatCannotBeFetchedIsNotOfferedAndTheNextCheckRestoresIt) {
+    const Answer pending = Answer::json(paymentJson("WAITING_CONFIRMATION"));
+    // A GET that lost its connection is sent again, and then finds nothing pending.
+    backend.always(pendingRoute, Answer::status(200));
+    for (const Fault fault :
+         {Fault::reset, Fault::cut, Fault::garbage, Fault::unauthorized, Fault::serverError, Fault::silence}) {
+        SCOPED_TRACE(nameOf(fault));
+        host->events.clear();
+        const Exchange exchange =
+            fault == Fault::silence ? backend.hold(pendingRoute) : backend.expect(pendingRoute, faulty(fault, pending));
+        auto found = std::make_shared<std::optional<PaymentInfo>>();
+        service->checkForPendingPayment([found](const PaymentInfo& payment) { *found = payment; });
+        exchange.request();
+        advance(Seconds(65));
+        ASSERT_TRUE(eventually([&] { return found->has_value(); }));
+        EXPECT_EQ(**found, nullptr);
+
+        backend.expect(pendingRoute, pending);
+        found->reset();
+        service->checkForPendingPayment([found](const PaymentInfo& payment) { *found = payment; });
+        ASSERT_TRUE(eventually([&] { return found->has_value(); }));
+        ASSERT_NE(**found, nullptr);
+        valueOf(service->restorePendingPayment(**found, false));
+        ASSERT_TRUE(eventually([&] { return !host->events.empty() && host->events.back().starts_with("success"); }))
+            << testing::PrintToString(host->events);
+        EXPECT_EQ(endings().first, 1);
+    }
+}
+
 }  // namespace
 }  // namespace tests
