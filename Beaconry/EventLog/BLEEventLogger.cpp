@@ -3,12 +3,11 @@
 #include <deque>
 #include <mutex>
 
-#include <sqlite3.h>
-#include <sys/utsname.h>
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+#include <sys/utsname.h>
 
 #include <Beaconry/Timeline/BLELoggerInterface.h>
 #include <Beaconry/Timeline/BLETimeline.h>
@@ -71,7 +70,8 @@ Result<std::optional<Path>> findDatabase(bool create) {
     const Path caches = Directories::path(Directory::caches);
     if (caches.empty()) {
         bleLog(1, "Failed to determine Caches directory path.");
-        return Failure(loggerError(BLEEventLoggerFailure::noCachesDirectory, "Failed to determine Caches directory path."));
+        return Failure(
+            loggerError(BLEEventLoggerFailure::noCachesDirectory, "Failed to determine Caches directory path."));
     }
     std::error_code code;
     if (fs::exists(caches, code) && !fs::is_directory(caches, code)) {
@@ -155,7 +155,8 @@ struct BLEEventLogger::State {
         std::optional<std::string> answer;
         try {
             SQLite::Statement check(*database, "pragma integrity_check; ");
-            while (check.executeStep()) answer = check.getColumn(0).getString();
+            while (check.executeStep())
+                answer = check.getColumn(0).getString();
         } catch (const SQLite::Exception&) {
             bleLog(1, "Integrity check on the event log database couldn't be executed.");
             answer.reset();
@@ -316,7 +317,8 @@ struct BLEEventLogger::State {
         }
         int code = SQLITE_ERROR;
         if (database) {
-            if (sqlite3_backup* backup = sqlite3_backup_init(copy->getHandle(), "main", database->getHandle(), "main")) {
+            if (sqlite3_backup* backup =
+                    sqlite3_backup_init(copy->getHandle(), "main", database->getHandle(), "main")) {
                 sqlite3_backup_step(backup, -1);
                 sqlite3_backup_finish(backup);
             }

@@ -31,7 +31,8 @@ constexpr std::uint64_t largestBurst = 20;
 std::optional<std::uint32_t> bigEndianNumber(const std::optional<Bytes>& value) {
     if (!value || value->empty() || value->size() > 4) return std::nullopt;
     std::uint32_t number = 0;
-    for (const std::uint8_t byte : *value) number = number << 8 | byte;
+    for (const std::uint8_t byte : *value)
+        number = number << 8 | byte;
     return number;
 }
 
@@ -69,19 +70,20 @@ bool BLEBeaconConnection::isThisBeacon(const std::shared_ptr<Peripheral>& periph
 }
 
 void BLEBeaconConnection::logEvent(std::uint64_t type, const std::shared_ptr<Peripheral>& peripheral,
-                                   const std::shared_ptr<Service>& service,
-                                   const CharacteristicPointer& characteristic,
+                                   const std::shared_ptr<Service>& service, const CharacteristicPointer& characteristic,
                                    const std::optional<Error>& error) const {
     if (!eventLogger_) return;
     Dictionary data;
     if (peripheral) {
         List services;
-        for (const auto& found : peripheral->services()) services.emplace_back(found->uuid().toString());
+        for (const auto& found : peripheral->services())
+            services.emplace_back(found->uuid().toString());
         if (!services.empty()) data.set("services", std::move(services));
     }
     if (service) {
         List characteristics;
-        for (const auto& found : service->characteristics()) characteristics.emplace_back(found->uuid().toString());
+        for (const auto& found : service->characteristics())
+            characteristics.emplace_back(found->uuid().toString());
         if (!characteristics.empty()) {
             data.set("service", service->uuid().toString());
             data.set("characteristics", std::move(characteristics));
@@ -250,7 +252,8 @@ void BLEBeaconConnection::sendChallenge() {
     if (!random) return;
     const auto milliseconds = static_cast<std::uint64_t>(BLETimeline::currentTime() * 1000);
     Bytes challenge;
-    for (int shift = 56; shift >= 0; shift -= 8) challenge.push_back(static_cast<std::uint8_t>(milliseconds >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        challenge.push_back(static_cast<std::uint8_t>(milliseconds >> shift));
     challenge.insert(challenge.end(), random->begin(), random->end());
     if (beacon_) beacon_->setChallenge(challenge);
     bleLog(8, "Send Challenge to SmartBeacon ({} bytes)", challenge.size());

@@ -26,7 +26,8 @@ public:
     /// The short code was acknowledged or the long code's transfer finished.
     virtual void writeTransactionCodeSucceeded() = 0;
     /// The link went down; `state` is the one before.
-    virtual void didDisconnectWithConnectionState(std::int64_t state, const std::optional<platform::Error>& osError) = 0;
+    virtual void didDisconnectWithConnectionState(std::int64_t state,
+                                                  const std::optional<platform::Error>& osError) = 0;
     virtual void failPairingWithOsError(const std::optional<platform::Error>& osError, std::int64_t libraryError,
                                         const std::optional<std::string>& alternativeErrorText) = 0;
 };

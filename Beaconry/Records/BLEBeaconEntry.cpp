@@ -38,9 +38,9 @@ void BLEBeaconEntry::updateFromManufacturerData(const std::optional<platform::By
 
 std::string BLEBeaconEntry::beaconVersionString() const {
     switch (beaconVersion_) {
-    case 2: return "2";
-    case 1: return "1";
-    default: return "?";
+        case 2: return "2";
+        case 1: return "1";
+        default: return "?";
     }
 }
 

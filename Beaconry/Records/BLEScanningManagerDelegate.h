@@ -27,8 +27,8 @@ public:
 
     /// After every availability evaluation; `barrier` only for a single candidate, else 0.0.
     virtual void didDesignateBeaconForManualPairing(const std::shared_ptr<BLEBeaconEntry>& /*beacon*/,
-                                                    std::uint64_t /*nofCandidates*/, double /*stdDev*/,
-                                                    double /*avg*/, double /*barrier*/) {}
+                                                    std::uint64_t /*nofCandidates*/, double /*stdDev*/, double /*avg*/,
+                                                    double /*barrier*/) {}
 
     /// The beacon fell silent and left the device table.
     virtual void didRemoveBeacon(const std::shared_ptr<BLEBeaconEntry>& /*beacon*/) {}

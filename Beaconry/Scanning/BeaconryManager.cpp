@@ -16,21 +16,19 @@ namespace {
 std::atomic<bool> debugFlag = false;
 
 constexpr std::array<std::string_view, 31> eventNames = {
-    "AppInForeground",       "AppInBackground",        "ScanningRequested",
-    "TimedScanningRequested", "ScanRequestCanceled",   "ScanningStarted",
-    "ScanningStopped",       "NoBeaconClose",          "BeaconClose",
-    "PhoneOnBeacon",         "PairingRequested",       "PairingFailure",
-    "PairingSuccess",        "ConnectionStarted",      "ConnectionEstablished",
-    "ConnectionClosed",      "ConnectionTimeout",      "ConnectionError",
-    "DiscoveredService",     "DiscoveredCharacteristic", "WroteData",
-    "UpdatedData",           "UpdatedNotificationState", "RssiValue",
-    "PairingStarted",        "DebugInfo",              "BeaconDetected",
-    "BeaconLost",            "StateChanged",           "PairingCancelled",
-    "APICommunication",
+    "AppInForeground",     "AppInBackground",   "ScanningRequested",        "TimedScanningRequested",
+    "ScanRequestCanceled", "ScanningStarted",   "ScanningStopped",          "NoBeaconClose",
+    "BeaconClose",         "PhoneOnBeacon",     "PairingRequested",         "PairingFailure",
+    "PairingSuccess",      "ConnectionStarted", "ConnectionEstablished",    "ConnectionClosed",
+    "ConnectionTimeout",   "ConnectionError",   "DiscoveredService",        "DiscoveredCharacteristic",
+    "WroteData",           "UpdatedData",       "UpdatedNotificationState", "RssiValue",
+    "PairingStarted",      "DebugInfo",         "BeaconDetected",           "BeaconLost",
+    "StateChanged",        "PairingCancelled",  "APICommunication",
 };
 
 std::string stateName(CBManagerState state) {
-    constexpr std::array<std::string_view, 6> names = {"unknown", "resetting", "unsupported", "unauthorized", "off", "on"};
+    constexpr std::array<std::string_view, 6> names = {"unknown",      "resetting", "unsupported",
+                                                       "unauthorized", "off",       "on"};
     const auto number = static_cast<int>(state);
     if (number >= 0 && number < static_cast<int>(names.size())) return std::string(names[number]);
     return fmt::format("?({})", number);
@@ -125,9 +123,11 @@ void BeaconryManager::setBeaconInfos(const std::map<std::string, BLEBeaconInfo>&
             if (!twin || configuration.contains(twin->toString())) continue;
             twins.emplace_back(twin->toString(), info.thresholdDbm, info.deltaThresholdDb, info.supportedPaymentMethod);
         }
-        for (BLEBeaconInfo& twin : twins) configuration.emplace(twin.uuid, std::move(twin));
+        for (BLEBeaconInfo& twin : twins)
+            configuration.emplace(twin.uuid, std::move(twin));
         std::map<std::string, double> deltas;
-        for (const auto& [key, info] : configuration) deltas[key] = info.deltaThresholdDb;
+        for (const auto& [key, info] : configuration)
+            deltas[key] = info.deltaThresholdDb;
         return deltas;
     });
     onMain([deltas](BeaconryManager& self) {
@@ -144,14 +144,16 @@ std::map<std::string, BLEBeaconInfo> BeaconryManager::beaconInfos() const {
 
 void BeaconryManager::setBeaconThresholds(const std::map<std::string, double>& thresholds) {
     std::map<std::string, BLEBeaconInfo> infos;
-    for (const auto& [key, threshold] : thresholds) infos.emplace(key, BLEBeaconInfo(key, threshold, -20.0, 2));
+    for (const auto& [key, threshold] : thresholds)
+        infos.emplace(key, BLEBeaconInfo(key, threshold, -20.0, 2));
     setBeaconInfos(infos);
 }
 
 std::map<std::string, double> BeaconryManager::beaconThresholds() const {
     return internalBeaconInfos_.with([](const std::map<std::string, BLEBeaconInfo>& configuration) {
         std::map<std::string, double> thresholds;
-        for (const auto& [key, info] : configuration) thresholds[key] = info.thresholdDbm;
+        for (const auto& [key, info] : configuration)
+            thresholds[key] = info.thresholdDbm;
         return thresholds;
     });
 }
@@ -208,7 +210,8 @@ void BeaconryManager::cbManagerStartScanning() {
     setBeaconForPairing(nullptr);
     const auto keys = internalBeaconInfos_.with([](const auto& configuration) {
         std::vector<std::string> keys;
-        for (const auto& [key, info] : configuration) keys.push_back(key);
+        for (const auto& [key, info] : configuration)
+            keys.push_back(key);
         return keys;
     });
     if (keys.empty()) {
@@ -281,10 +284,10 @@ void BeaconryManager::armRestartTimer() {
 void BeaconryManager::armDeadDeviceTimer() {
     const std::lock_guard lock(mutex_);
     BLETimeline::cancelEvent(removeDeadDevicesEvent_);
-    removeDeadDevicesEvent_ = BLETimeline::scheduleEvent("removeDeadDevices", 4000, processingQueue_,
-                                                         [weak = weak_from_this()] {
-                                                             if (const auto self = weak.lock()) self->removeDeadDevices();
-                                                         });
+    removeDeadDevicesEvent_ =
+        BLETimeline::scheduleEvent("removeDeadDevices", 4000, processingQueue_, [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->removeDeadDevices();
+        });
 }
 
 // The device table.
@@ -377,7 +380,8 @@ void BeaconryManager::removeDeadDevices() {
 void BeaconryManager::removeAllDevices() {
     {
         const std::lock_guard lock(devices_->mutex);
-        for (const auto& [key, entry] : devices_->devices) logEvent(BeaconLost, Dictionary{{"h", entry->handle()}});
+        for (const auto& [key, entry] : devices_->devices)
+            logEvent(BeaconLost, Dictionary{{"h", entry->handle()}});
         devices_->devices.clear();
     }
     createDebugInfoEventLogEntryWithDetails(pairingStrategy_->pairingContext(), "cleanup");
@@ -392,7 +396,8 @@ std::map<std::string, double> BeaconryManager::currentRSSIForBeacons() const {
     return estimates;
 }
 
-std::shared_ptr<BLEBeaconEntry> BeaconryManager::beaconByIdentifier(const std::optional<std::string>& identifier) const {
+std::shared_ptr<BLEBeaconEntry> BeaconryManager::beaconByIdentifier(
+    const std::optional<std::string>& identifier) const {
     if (!identifier) return nullptr;
     const std::lock_guard lock(devices_->mutex);
     const auto found = devices_->devices.find(*identifier);
@@ -405,7 +410,8 @@ void BeaconryManager::didFeedFilterWithSignalStrength(double signalStrength,
                                                       const std::shared_ptr<BLEBeaconEntry>& beacon) {
     if (scanningDelegate_.get().expired()) return;
     onMain([signalStrength, beacon](BeaconryManager& self) {
-        if (const auto delegate = self.scanningDelegate()) delegate->didFeedFilterWithSignalStrength(signalStrength, beacon);
+        if (const auto delegate = self.scanningDelegate())
+            delegate->didFeedFilterWithSignalStrength(signalStrength, beacon);
     });
 }
 
@@ -509,8 +515,8 @@ void BeaconryManager::observeApplication() {
     for (const std::string_view name :
          {Application::willResignActiveNotification, Application::didEnterBackgroundNotification,
           Application::willEnterForegroundNotification, Application::didBecomeActiveNotification}) {
-        observers_.push_back(NotificationCenter::defaultCenter().addObserver(
-            name, [weak = weak_from_this(), name](const Notification&) {
+        observers_.push_back(
+            NotificationCenter::defaultCenter().addObserver(name, [weak = weak_from_this(), name](const Notification&) {
                 if (const auto self = weak.lock()) self->applicationChanged(name);
             }));
     }

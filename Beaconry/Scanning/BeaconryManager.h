@@ -32,9 +32,9 @@ inline constexpr std::string_view BeaconryBluetoothDidChangeAvailability = "blue
 /// The entry point of the library: scans for the configured beacon services while the app is active, keeps one entry
 /// per advertising beacon, feeds the pairing strategy and starts pairings.
 ///
-/// Bluetooth callbacks, the strategy's ticks and the dead-device sweep run on the serial queue "ch.zenop.bleprocessing";
-/// the scanning delegate, the life cycle and the scan starts run on the main queue. The host may call from any
-/// thread.
+/// Bluetooth callbacks, the strategy's ticks and the dead-device sweep run on the serial queue
+/// "ch.zenop.bleprocessing"; the scanning delegate, the life cycle and the scan starts run on the main queue. The host
+/// may call from any thread.
 class BeaconryManager final : public platform::CentralManagerDelegate,
                               public platform::PeripheralDelegate,
                               public BeaconryStrategyDelegate,
@@ -139,7 +139,8 @@ private:
     void removeAllDevices();
     void periodicDebugInfo();
     void logSample(int rssi, const std::string& deviceKey);
-    std::shared_ptr<BLEBeaconEntry> findOrCreateEntry(const std::string& deviceKey, const platform::BluetoothUuid& service,
+    std::shared_ptr<BLEBeaconEntry> findOrCreateEntry(const std::string& deviceKey,
+                                                      const platform::BluetoothUuid& service,
                                                       const std::shared_ptr<platform::Peripheral>& peripheral);
     void observeApplication();
     void applicationChanged(std::string_view notification);

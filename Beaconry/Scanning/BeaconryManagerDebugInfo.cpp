@@ -41,11 +41,11 @@ void BeaconryManager::periodicDebugInfo() {
     {
         const std::lock_guard lock(mutex_);
         BLETimeline::cancelEvent(periodicDebugInfoEvent_);
-        periodicDebugInfoEvent_ = BLETimeline::scheduleEvent(
-            "periodicDebugInfo", BLETimeline::now() + std::chrono::seconds(1), Queue::main(),
-            [weak = weak_from_this()] {
-                if (const auto self = weak.lock()) self->periodicDebugInfo();
-            });
+        periodicDebugInfoEvent_ =
+            BLETimeline::scheduleEvent("periodicDebugInfo", BLETimeline::now() + std::chrono::seconds(1), Queue::main(),
+                                       [weak = weak_from_this()] {
+                                           if (const auto self = weak.lock()) self->periodicDebugInfo();
+                                       });
     }
     createDebugInfoEventLogEntryWithDetails(nullptr, "periodic");
 }

@@ -18,8 +18,8 @@ void BeaconryManager::pairWithClient(std::weak_ptr<BeaconryClient> client) {
     createDebugInfoEventLogEntryWithDetails(context, "intentToPair");
 
     const auto beacon = context ? context->beaconToPair() : nullptr;
-    const auto pairing = std::make_shared<Beaconry>(std::move(client), beacon, eventLogger_, internalCbManager_,
-                                                    weak_from_this());
+    const auto pairing =
+        std::make_shared<Beaconry>(std::move(client), beacon, eventLogger_, internalCbManager_, weak_from_this());
     const auto refuse = [&](std::int64_t code) {
         Queue::main().post([pairing, code] { pairing->failPairingWithOsError(std::nullopt, code, std::nullopt); });
     };

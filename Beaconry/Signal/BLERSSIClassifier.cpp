@@ -72,19 +72,19 @@ bool BLESlopeRSSIClassifier::classify(float rssi) {
     }
 
     switch (state_) {
-    case coolingDown:
-        if (now - lastTriggeredTime_ > 4.0) state_ = idle;
-        return false;
-    case triggered:
-        if (slope <= -1.5 || rssi < threshold_) state_ = coolingDown;
-        return false;
-    default:
-        if (slope > -1.5 && rssi > threshold_) {
-            state_ = triggered;
-            lastTriggeredTime_ = now;
-            return true;
-        }
-        return false;
+        case coolingDown:
+            if (now - lastTriggeredTime_ > 4.0) state_ = idle;
+            return false;
+        case triggered:
+            if (slope <= -1.5 || rssi < threshold_) state_ = coolingDown;
+            return false;
+        default:
+            if (slope > -1.5 && rssi > threshold_) {
+                state_ = triggered;
+                lastTriggeredTime_ = now;
+                return true;
+            }
+            return false;
     }
 }
 

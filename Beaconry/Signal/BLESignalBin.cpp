@@ -12,7 +12,8 @@ void BLESignalBin::insertRssiValue(float rssi) {
 float BLESignalBin::rssiValue() const {
     if (currentData_.empty()) return noSample;
     float sum = 0;
-    for (const float value : currentData_) sum += value;
+    for (const float value : currentData_)
+        sum += value;
     return sum / static_cast<float>(currentData_.size());
 }
 

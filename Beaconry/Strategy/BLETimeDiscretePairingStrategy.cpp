@@ -52,10 +52,11 @@ bool BLETimeDiscretePairingStrategy::isScanning() const {
 void BLETimeDiscretePairingStrategy::scheduleTick() {
     const std::lock_guard lock(mutex_);
     BLETimeline::cancelEvent(beaconStatusUpdateEvent_);
-    beaconStatusUpdateEvent_ = BLETimeline::scheduleEvent(
-        "beaconStatusUpdateTick", tickMilliseconds, bleProcessingQueue(), [weak = weak_from_this()] {
-            if (const auto strategy = weak.lock()) strategy->beaconStatusUpdateTick();
-        });
+    beaconStatusUpdateEvent_ = BLETimeline::scheduleEvent("beaconStatusUpdateTick", tickMilliseconds,
+                                                          bleProcessingQueue(), [weak = weak_from_this()] {
+                                                              if (const auto strategy = weak.lock())
+                                                                  strategy->beaconStatusUpdateTick();
+                                                          });
 }
 
 void BLETimeDiscretePairingStrategy::beaconStatusUpdateTick() {

@@ -27,7 +27,8 @@ bool BeaconryContext::isAlive(double now) const {
 
 platform::Dictionary BeaconryContext::debugInfoState() const {
     platform::List beacons;
-    for (const auto& [identifier, entry] : devices_) beacons.emplace_back(entry->debugInfoState());
+    for (const auto& [identifier, entry] : devices_)
+        beacons.emplace_back(entry->debugInfoState());
     return {{"t", static_cast<std::int64_t>(timestamp_ * 1000)}, {"beacons", std::move(beacons)}};
 }
 

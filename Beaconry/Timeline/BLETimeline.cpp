@@ -46,7 +46,8 @@ public:
 
     void resetToTime(double time) {
         const std::lock_guard lock(mutex_);
-        for (const auto& event : scheduledEvents_) event->what_.set(nullptr);
+        for (const auto& event : scheduledEvents_)
+            event->what_.set(nullptr);
         scheduledEvents_.clear();
         setCurrentTime(time);
     }
@@ -57,9 +58,8 @@ public:
         std::vector<std::shared_ptr<BLETimelineEvent>> due;
         {
             const std::lock_guard lock(mutex_);
-            const auto place = std::ranges::find_if(scheduledEvents_, [&](const auto& scheduled) {
-                return scheduled->when() > time;
-            });
+            const auto place =
+                std::ranges::find_if(scheduledEvents_, [&](const auto& scheduled) { return scheduled->when() > time; });
             const bool isFront = place == scheduledEvents_.begin();
             scheduledEvents_.insert(place, event);
             if (isFront) due = updateTimer();
@@ -81,7 +81,8 @@ private:
         const double delay = scheduledEvents_.empty() ? 0.1 : scheduledEvents_.front()->when() - internalCurrentTime();
         const std::uint64_t generation = ++generation_;
         // A hair late rather than early, so that the front is due when the timer fires.
-        timer_ = Timer::once(Queue::global(), Seconds(delay + 1e-6), [this, generation] { executeFrontBlock(generation); });
+        timer_ =
+            Timer::once(Queue::global(), Seconds(delay + 1e-6), [this, generation] { executeFrontBlock(generation); });
         return due;
     }
 

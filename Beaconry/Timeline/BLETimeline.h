@@ -56,8 +56,8 @@ public:
                                                            platform::Queue queue, std::function<void()> block);
     static std::shared_ptr<BLETimelineEvent> scheduleEvent(std::string name, double time, platform::Queue queue,
                                                            std::function<void()> block);
-    static std::shared_ptr<BLETimelineEvent> scheduleEvent(std::string name, platform::Date date,
-                                                           platform::Queue queue, std::function<void()> block);
+    static std::shared_ptr<BLETimelineEvent> scheduleEvent(std::string name, platform::Date date, platform::Queue queue,
+                                                           std::function<void()> block);
 
     /// Null is ignored.
     static void cancelEvent(const std::shared_ptr<BLETimelineEvent>& event);

@@ -48,7 +48,8 @@ BluetoothUuid BluetoothUuid::shortUuid(std::uint16_t value) {
 }
 
 bool BluetoothUuid::isShort() const {
-    return uuid_.bytes[0] == 0 && uuid_.bytes[1] == 0 && std::equal(base.begin() + 4, base.end(), uuid_.bytes.begin() + 4);
+    return uuid_.bytes[0] == 0 && uuid_.bytes[1] == 0 &&
+           std::equal(base.begin() + 4, base.end(), uuid_.bytes.begin() + 4);
 }
 
 std::string BluetoothUuid::toString() const {

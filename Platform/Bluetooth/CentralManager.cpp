@@ -7,7 +7,8 @@ namespace platform {
 /// Hands the radio's answers to the central's queue. The radio holds it weakly, and it holds the central weakly.
 class CentralManager::Listener final : public RadioListener {
 public:
-    Listener(std::weak_ptr<CentralManager> central, Queue queue) : central_(std::move(central)), queue_(std::move(queue)) {}
+    Listener(std::weak_ptr<CentralManager> central, Queue queue)
+        : central_(std::move(central)), queue_(std::move(queue)) {}
 
     void radioStateChanged(CBManagerState state) override {
         onQueue([state](CentralManager& central) { central.updateState(state); });
@@ -113,7 +114,8 @@ CentralManager::CentralManager(std::weak_ptr<CentralManagerDelegate> delegate, Q
     : queue_(std::move(queue)), delegate_(std::move(delegate)) {}
 
 std::shared_ptr<CentralManager> CentralManager::create(std::weak_ptr<CentralManagerDelegate> delegate, Queue queue,
-                                                       CentralManagerOptions /*options*/, std::shared_ptr<Radio> radio) {
+                                                       CentralManagerOptions /*options*/,
+                                                       std::shared_ptr<Radio> radio) {
     std::shared_ptr<CentralManager> central(new CentralManager(std::move(delegate), std::move(queue)));
     central->listener_ = std::make_shared<Listener>(central, central->queue_);
     if (radio) {
@@ -227,7 +229,8 @@ void CentralManager::handleDiscovery(const Uuid& device, const AdvertisementData
     }
     const auto peripheral = peripheralFor(device);
     if (data.localName) peripheral->name_.set(data.localName);
-    if (const auto delegate = this->delegate()) delegate->didDiscoverPeripheral(shared_from_this(), peripheral, data, rssi);
+    if (const auto delegate = this->delegate())
+        delegate->didDiscoverPeripheral(shared_from_this(), peripheral, data, rssi);
 }
 
 void CentralManager::handleLinkChange(const Uuid& device, PeripheralState state, const std::optional<Error>& error,

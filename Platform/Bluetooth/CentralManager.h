@@ -22,8 +22,8 @@ public:
     virtual void didDiscoverPeripheral(const std::shared_ptr<CentralManager>&, const std::shared_ptr<Peripheral>&,
                                        const AdvertisementData&, int /*rssi*/) {}
     virtual void didConnectPeripheral(const std::shared_ptr<CentralManager>&, const std::shared_ptr<Peripheral>&) {}
-    virtual void didFailToConnectPeripheral(const std::shared_ptr<CentralManager>&,
-                                            const std::shared_ptr<Peripheral>&, const Error&) {}
+    virtual void didFailToConnectPeripheral(const std::shared_ptr<CentralManager>&, const std::shared_ptr<Peripheral>&,
+                                            const Error&) {}
     virtual void didDisconnectPeripheral(const std::shared_ptr<CentralManager>&, const std::shared_ptr<Peripheral>&,
                                          const std::optional<Error>&) {}
 };

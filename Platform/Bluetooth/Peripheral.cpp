@@ -35,35 +35,43 @@ void Peripheral::discoverServices() {
 }
 
 void Peripheral::discoverCharacteristics(const std::shared_ptr<Service>& service) {
-    if (service) withSession([&](RadioSession& session) { session.discoverCharacteristics(identifier_, service->uuid()); });
+    if (service)
+        withSession([&](RadioSession& session) { session.discoverCharacteristics(identifier_, service->uuid()); });
 }
 
 void Peripheral::discoverDescriptors(const std::shared_ptr<Characteristic>& characteristic) {
     const auto address = addressOf(characteristic);
     if (address) {
-        withSession([&](RadioSession& session) { session.discoverDescriptors(identifier_, address->service, address->characteristic); });
+        withSession([&](RadioSession& session) {
+            session.discoverDescriptors(identifier_, address->service, address->characteristic);
+        });
     }
 }
 
 void Peripheral::readValue(const std::shared_ptr<Characteristic>& characteristic) {
     const auto address = addressOf(characteristic);
     if (address) {
-        withSession([&](RadioSession& session) { session.readValue(identifier_, address->service, address->characteristic); });
+        withSession(
+            [&](RadioSession& session) { session.readValue(identifier_, address->service, address->characteristic); });
     }
 }
 
 void Peripheral::writeValue(ByteView value, const std::shared_ptr<Characteristic>& characteristic, WriteType type) {
     const auto address = addressOf(characteristic);
     if (address) {
-        withSession([&](RadioSession& session) { session.writeValue(identifier_, address->service, address->characteristic, Bytes(value.begin(), value.end()),
-                            type); });
+        withSession([&](RadioSession& session) {
+            session.writeValue(identifier_, address->service, address->characteristic,
+                               Bytes(value.begin(), value.end()), type);
+        });
     }
 }
 
 void Peripheral::setNotifyValue(bool enabled, const std::shared_ptr<Characteristic>& characteristic) {
     const auto address = addressOf(characteristic);
     if (address) {
-        withSession([&](RadioSession& session) { session.setNotifyValue(identifier_, address->service, address->characteristic, enabled); });
+        withSession([&](RadioSession& session) {
+            session.setNotifyValue(identifier_, address->service, address->characteristic, enabled);
+        });
     }
 }
 

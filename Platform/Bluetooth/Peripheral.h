@@ -40,7 +40,8 @@ private:
 /// A service of a peripheral, with the characteristics discovered so far. Any thread.
 class Service {
 public:
-    Service(BluetoothUuid uuid, std::weak_ptr<Peripheral> peripheral) : uuid_(uuid), peripheral_(std::move(peripheral)) {}
+    Service(BluetoothUuid uuid, std::weak_ptr<Peripheral> peripheral)
+        : uuid_(uuid), peripheral_(std::move(peripheral)) {}
 
     const BluetoothUuid& uuid() const { return uuid_; }
     std::shared_ptr<Peripheral> peripheral() const { return peripheral_.lock(); }

@@ -80,8 +80,8 @@ public:
     virtual void radioUpdatedValue(const Uuid& device, const BluetoothUuid& service,
                                    const BluetoothUuid& characteristic, const Result<Bytes>& value) = 0;
     /// Only for writes with response.
-    virtual void radioWroteValue(const Uuid& device, const BluetoothUuid& service,
-                                 const BluetoothUuid& characteristic, const Result<>& outcome) = 0;
+    virtual void radioWroteValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic,
+                                 const Result<>& outcome) = 0;
     virtual void radioUpdatedNotificationState(const Uuid& device, const BluetoothUuid& service,
                                                const BluetoothUuid& characteristic, const Result<bool>& notifying) = 0;
 };
@@ -107,8 +107,8 @@ public:
     virtual void readValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic) = 0;
     virtual void writeValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic,
                             Bytes value, WriteType type) = 0;
-    virtual void setNotifyValue(const Uuid& device, const BluetoothUuid& service,
-                                const BluetoothUuid& characteristic, bool enabled) = 0;
+    virtual void setNotifyValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic,
+                                bool enabled) = 0;
 };
 
 /// The device's Bluetooth controller. Without one the centrals are in the unsupported state.

@@ -94,7 +94,8 @@ std::vector<std::pair<BluetoothUuid, std::vector<RadioCharacteristic>>> Simulate
 
 Result<Bytes> SimulatedBeacon::read(const BluetoothUuid& characteristic) {
     if (settings_.servesIdentity) {
-        if (characteristic == identityValue) return Bytes(settings_.identifier.bytes.begin(), settings_.identifier.bytes.end());
+        if (characteristic == identityValue)
+            return Bytes(settings_.identifier.bytes.begin(), settings_.identifier.bytes.end());
         if (characteristic == majorValue) return bigEndian(settings_.major);
         if (characteristic == minorValue) return bigEndian(settings_.minor);
     }
@@ -136,7 +137,8 @@ Result<> SimulatedBeacon::write(const BluetoothUuid& characteristic, ByteView va
 
 Bytes SimulatedBeacon::responseTo(ByteView challenge) {
     Bytes response(challenge.rbegin(), challenge.rend());
-    for (auto& byte : response) byte ^= 0x5A;
+    for (auto& byte : response)
+        byte ^= 0x5A;
     return response;
 }
 
@@ -167,7 +169,7 @@ void SimulatedBeacon::takeFrame(ByteView frame) {
             const bool opensTransfer = (taken[0] & 0xC0) == 0xC0;
             transfer_->data.insert(transfer_->data.end(), taken.begin() + (opensTransfer ? 3 : 1), taken.end());
         }
-        status = {0x01, static_cast<std::uint8_t>(accepted - 1), settings_.largestBurst};
+        status = {0x01, static_cast<std::uint8_t>(accepted - 1 + faults.overstatedFrames), settings_.largestBurst};
         if (transfer_->data.size() >= transfer_->length) {
             transfer_->data.resize(transfer_->length);
             received_.longCodes.push_back(transfer_->data);

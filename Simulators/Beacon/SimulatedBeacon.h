@@ -52,6 +52,8 @@ struct SimulatedBeaconFaults {
     bool rejectsBursts = false;
     /// Accepts at most this many frames of each burst.
     std::optional<int> acceptedFramesPerBurst;
+    /// Claims this many frames more than it accepted.
+    int overstatedFrames = 0;
     /// Walks away once the challenge arrives.
     bool dropsLinkOnChallenge = false;
 };

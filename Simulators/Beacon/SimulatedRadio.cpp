@@ -50,10 +50,10 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
             if (!heard) {
                 slot.advertising.cancel();
             } else if (!slot.advertising.isActive()) {
-                slot.advertising = Timer::repeating(queue, slot.device->advertisingInterval(),
-                                                    [weak = weak_from_this(), identifier] {
-                                                        if (const auto air = weak.lock()) air->advertise(identifier);
-                                                    });
+                slot.advertising =
+                    Timer::repeating(queue, slot.device->advertisingInterval(), [weak = weak_from_this(), identifier] {
+                        if (const auto air = weak.lock()) air->advertise(identifier);
+                    });
             }
         }
     }
@@ -65,12 +65,10 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
         if (!advertisement) return;
         for (const auto& [number, session] : sessions) {
             if (!session.scanning) continue;
-            const bool wanted = session.filter.empty() || std::ranges::any_of(advertisement->data.serviceUuids,
-                                                                                [&](const BluetoothUuid& uuid) {
-                                                                                    return std::ranges::find(
-                                                                                               session.filter, uuid) !=
-                                                                                           session.filter.end();
-                                                                                });
+            const bool wanted = session.filter.empty() ||
+                                std::ranges::any_of(advertisement->data.serviceUuids, [&](const BluetoothUuid& uuid) {
+                                    return std::ranges::find(session.filter, uuid) != session.filter.end();
+                                });
             if (!wanted) continue;
             if (const auto listener = session.listener.lock()) {
                 listener->radioDiscovered(identifier, advertisement->data, advertisement->rssi);
@@ -83,7 +81,8 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
         const auto slot = devices.find(identifier);
         if (slot == devices.end() || !slot->second.session) return;
         const int session = *std::exchange(slot->second.session, std::nullopt);
-        if (const auto found = sessions.find(session); found != sessions.end()) found->second.notifying.erase(identifier);
+        if (const auto found = sessions.find(session); found != sessions.end())
+            found->second.notifying.erase(identifier);
         slot->second.device->linkClosed();
         if (!tell) return;
         if (const auto listener = listenerOf(session)) listener->radioDisconnected(identifier, error);
@@ -160,7 +159,8 @@ public:
         linked(device, [](Air&, RadioListener& listener, SimulatedDevice* found, const Uuid& identifier) {
             if (!found) return listener.radioDiscoveredServices(identifier, Failure(notConnected()));
             std::vector<BluetoothUuid> services;
-            for (const auto& [uuid, characteristics] : found->services()) services.push_back(uuid);
+            for (const auto& [uuid, characteristics] : found->services())
+                services.push_back(uuid);
             listener.radioDiscoveredServices(identifier, services);
         });
     }
@@ -169,7 +169,8 @@ public:
         linked(device, [service](Air&, RadioListener& listener, SimulatedDevice* found, const Uuid& identifier) {
             if (!found) return listener.radioDiscoveredCharacteristics(identifier, service, Failure(notConnected()));
             for (const auto& [uuid, characteristics] : found->services()) {
-                if (uuid == service) return listener.radioDiscoveredCharacteristics(identifier, service, characteristics);
+                if (uuid == service)
+                    return listener.radioDiscoveredCharacteristics(identifier, service, characteristics);
             }
             listener.radioDiscoveredCharacteristics(
                 identifier, service, Failure(bluetoothError(BluetoothFailure::invalidHandle, "No such service.")));
@@ -199,8 +200,8 @@ public:
         });
     }
 
-    void writeValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic,
-                    Bytes value, WriteType type) override {
+    void writeValue(const Uuid& device, const BluetoothUuid& service, const BluetoothUuid& characteristic, Bytes value,
+                    WriteType type) override {
         linked(device, [=, value = std::move(value)](Air&, RadioListener& listener, SimulatedDevice* found,
                                                      const Uuid& identifier) {
             const Result<> outcome = found ? found->write(characteristic, value, type) : Failure(notConnected());
@@ -272,7 +273,8 @@ SimulatedRadio::SimulatedRadio() : air_(std::make_shared<Air>()) {}
 
 SimulatedRadio::~SimulatedRadio() {
     air_->queue.post([air = air_] {
-        for (auto& [identifier, slot] : air->devices) slot.advertising.cancel();
+        for (auto& [identifier, slot] : air->devices)
+            slot.advertising.cancel();
         air->devices.clear();
     });
 }
@@ -291,8 +293,10 @@ void SimulatedRadio::setState(CBManagerState state) {
     air_->state = state;
     air_->queue.post([air = air_, state] {
         if (state != CBManagerState::poweredOn) {
-            for (auto& [identifier, slot] : air->devices) air->unlink(identifier, std::nullopt, false);
-            for (auto& [number, session] : air->sessions) session.scanning = false;
+            for (auto& [identifier, slot] : air->devices)
+                air->unlink(identifier, std::nullopt, false);
+            for (auto& [number, session] : air->sessions)
+                session.scanning = false;
         }
         air->updateAdvertising();
         for (const auto& [number, session] : air->sessions) {
@@ -329,25 +333,27 @@ void SimulatedRadio::setLatency(Seconds latency) {
 void SimulatedDevice::notify(const BluetoothUuid& service, const BluetoothUuid& characteristic, Bytes value) const {
     const auto radio = radio_.lock();
     if (!radio) return;
-    radio->air_->later([identifier = identifier(), service, characteristic, value = std::move(value)](SimulatedRadio::Air& air) {
-        const auto slot = air.devices.find(identifier);
-        if (slot == air.devices.end() || !slot->second.session) return;
-        const auto session = air.sessions.find(*slot->second.session);
-        if (session == air.sessions.end() || !session->second.notifying[identifier].contains(characteristic)) return;
-        if (const auto listener = session->second.listener.lock()) {
-            listener->radioUpdatedValue(identifier, service, characteristic, value);
-        }
-    });
+    radio->air_->later(
+        [identifier = identifier(), service, characteristic, value = std::move(value)](SimulatedRadio::Air& air) {
+            const auto slot = air.devices.find(identifier);
+            if (slot == air.devices.end() || !slot->second.session) return;
+            const auto session = air.sessions.find(*slot->second.session);
+            if (session == air.sessions.end() || !session->second.notifying[identifier].contains(characteristic))
+                return;
+            if (const auto listener = session->second.listener.lock()) {
+                listener->radioUpdatedValue(identifier, service, characteristic, value);
+            }
+        });
 }
 
 void SimulatedDevice::dropLink() const {
     const auto radio = radio_.lock();
     if (!radio) return;
     radio->air_->later([identifier = identifier()](SimulatedRadio::Air& air) {
-        air.unlink(identifier,
-                   bluetoothError(BluetoothFailure::peripheralDisconnected,
-                                  "The specified device has disconnected from us."),
-                   true);
+        air.unlink(
+            identifier,
+            bluetoothError(BluetoothFailure::peripheralDisconnected, "The specified device has disconnected from us."),
+            true);
     });
 }
 
