@@ -28,9 +28,11 @@ namespace {
 
 constexpr std::string_view databaseName = "eventlog";
 constexpr std::string_view databaseExtension = "sqlite3";
-constexpr std::string_view templateBytes =
+constexpr char templateData[] =
 #include <eventlog.inc>
     ;
+/// The bytes hold zeros, so the literal's size gives their length.
+constexpr std::string_view templateBytes(templateData, sizeof(templateData) - 1);
 
 constexpr std::string_view insertStatement = "insert into log_entries (timestamp, type, data) values (?, ?, ?); ";
 constexpr std::string_view metadataStatement =
