@@ -256,27 +256,42 @@ struct BLEEventLogger::State {
         return run(sql, [](SQLite::Statement&) {});
     }
 
+    /// Between "begin" and "commit"; what throws meanwhile is rolled back and thrown on.
     template <class Bind>
     bool runInTransaction(std::string_view sql, Bind bind) {
-        return run("begin transaction; ") && run(sql, bind) && run("commit; ");
+        if (!run("begin transaction; ")) return false;
+        try {
+            if (!run(sql, bind)) return false;
+        } catch (...) {
+            bleLog(1, "Caught an exception, rolling back the query <{}>.", sql);
+            run("rollback; ");
+            throw;
+        }
+        return run("commit; ");
     }
 
     void writeBatch() {
         if (batchContainer.empty()) return;
         run("begin transaction; ");
-        while (!batchContainer.empty()) {
-            const Row row = std::move(batchContainer.front());
-            batchContainer.pop_front();
-            batchCount = batchContainer.size();
-            run(insertStatement, [&](SQLite::Statement& statement) {
-                statement.bind(1, static_cast<std::int64_t>(row.timestamp));
-                statement.bind(2, row.type);
-                if (row.data) {
-                    statement.bind(3, *row.data);
-                } else {
-                    statement.bind(3);
-                }
-            });
+        try {
+            while (!batchContainer.empty()) {
+                const Row row = std::move(batchContainer.front());
+                batchContainer.pop_front();
+                batchCount = batchContainer.size();
+                run(insertStatement, [&](SQLite::Statement& statement) {
+                    statement.bind(1, static_cast<std::int64_t>(row.timestamp));
+                    statement.bind(2, row.type);
+                    if (row.data) {
+                        statement.bind(3, *row.data);
+                    } else {
+                        statement.bind(3);
+                    }
+                });
+            }
+        } catch (...) {
+            bleLog(1, "Caught an exception, rolling back the event log batch inserts.");
+            run("rollback; ");
+            throw;
         }
         run("commit; ");
     }

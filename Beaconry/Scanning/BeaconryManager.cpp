@@ -56,7 +56,6 @@ std::shared_ptr<BeaconryManager> BeaconryManager::create(std::shared_ptr<Central
     manager->pairingStrategy_ =
         std::make_shared<BLETimeDiscretePairingStrategy>(manager->processingQueue_, manager->devices_);
     manager->pairingStrategy_->setPairingStrategyDelegate(manager);
-    manager->periodicDebugInfo();
     if (cbManager) {
         const std::lock_guard lock(cbManager->delegateMutex());
         if (!cbManager->delegate()) cbManager->setDelegate(manager);
@@ -65,6 +64,8 @@ std::shared_ptr<BeaconryManager> BeaconryManager::create(std::shared_ptr<Central
         manager->internalCbManager_ =
             CentralManager::create(manager, manager->processingQueue_, CentralManagerOptions{.showPowerAlert = false});
     }
+    // The central first, which the debug entry reads.
+    manager->periodicDebugInfo();
     manager->powerStateNotification();
     return manager;
 }

@@ -16,7 +16,11 @@ void BeaconryManager::createDebugInfoEventLogEntryWithDetails(const std::shared_
         };
         if (details) {
             try {
-                report.set("pairingStrategy", details->debugInfoState());
+                {
+                    // The context shares its entries with the table, whose lock guards their signal state.
+                    const std::lock_guard lock(self.devices_->mutex);
+                    report.set("pairingStrategy", details->debugInfoState());
+                }
                 self.internalBeaconInfos_.with([&](const std::map<std::string, BLEBeaconInfo>& configuration) {
                     List thresholds;
                     List deltaThresholds;
