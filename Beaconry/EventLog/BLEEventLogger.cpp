@@ -353,7 +353,8 @@ struct BLEEventLogger::State {
 };
 
 std::shared_ptr<BLEEventLogger> BLEEventLogger::defaultEventLogger() {
-    static const auto logger = std::make_shared<BLEEventLogger>();
+    // Never destroyed: writers may still log while the process ends.
+    static const auto& logger = *new std::shared_ptr<BLEEventLogger>(std::make_shared<BLEEventLogger>());
     return logger;
 }
 

@@ -44,7 +44,7 @@ BeaconryManager::BeaconryManager()
     : processingQueue_(Queue::serial("ch.zenop.bleprocessing")), devices_(std::make_shared<BLEDeviceTable>()) {}
 
 const std::shared_ptr<BeaconryManager>& BeaconryManager::instance() {
-    static const auto manager = create();
+    static const auto& manager = *new std::shared_ptr<BeaconryManager>(create());
     return manager;
 }
 

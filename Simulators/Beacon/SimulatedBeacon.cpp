@@ -94,9 +94,15 @@ std::vector<std::pair<BluetoothUuid, std::vector<RadioCharacteristic>>> Simulate
 
 Result<Bytes> SimulatedBeacon::read(const BluetoothUuid& characteristic) {
     if (settings_.servesIdentity) {
-        if (characteristic == identityValue)
-            return Bytes(settings_.identifier.bytes.begin(), settings_.identifier.bytes.end());
-        if (characteristic == majorValue) return bigEndian(settings_.major);
+        const SimulatedBeaconFaults faults = [this] {
+            const std::lock_guard lock(mutex_);
+            return faults_;
+        }();
+        if (characteristic == identityValue) {
+            return faults.servedIdentity.value_or(
+                Bytes(settings_.identifier.bytes.begin(), settings_.identifier.bytes.end()));
+        }
+        if (characteristic == majorValue) return faults.servedMajor.value_or(bigEndian(settings_.major));
         if (characteristic == minorValue) return bigEndian(settings_.minor);
     }
     return Failure(bluetoothError(BluetoothFailure::invalidHandle, "The characteristic cannot be read."));
@@ -120,6 +126,7 @@ Result<> SimulatedBeacon::write(const BluetoothUuid& characteristic, ByteView va
             }
             notify(pairingService, responseValue, responseTo(value));
             notify(pairingService, randomResponseValue, std::move(random));
+            if (faults.sendsStatusOnChallenge) notify(pairingService, statusValue, {0x01, 0x13, 0x14});
         }
         return {};
     }

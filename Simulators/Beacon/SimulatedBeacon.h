@@ -56,6 +56,11 @@ struct SimulatedBeaconFaults {
     int overstatedFrames = 0;
     /// Walks away once the challenge arrives.
     bool dropsLinkOnChallenge = false;
+    /// Sends a burst status with its answer to the challenge, while no transfer runs.
+    bool sendsStatusOnChallenge = false;
+    /// Serves these in place of its identity and major.
+    std::optional<platform::Bytes> servedIdentity;
+    std::optional<platform::Bytes> servedMajor;
 };
 
 class SimulatedBeacon final : public SimulatedDevice {

@@ -34,6 +34,16 @@ TEST(PairingTest, PairsWithASteadyBeaconAndWritesTheShortCode) {
     EXPECT_EQ(client->randomResponse->size(), 16U);
     EXPECT_EQ(received.shortCodes, std::vector<Bytes>{Bytes(20, 0)});
     EXPECT_EQ(world.manager->currentPairing(), nullptr);
+
+    // The central is the manager's again, long before the next restart of the scan.
+    const auto entry = world.manager->beaconByIdentifier(beacon->identifier().toString());
+    const auto age = [&] {
+        const std::lock_guard lock(world.manager->devices()->mutex);
+        return entry->signalBin().age();
+    };
+    const auto before = age();
+    world.clock.advance(1s);
+    EXPECT_GT(age(), before);
 }
 
 TEST(PairingTest, SendsALongCodeIntactOverSeveralBursts) {
@@ -172,23 +182,30 @@ TEST(PairingTest, ASecondPairingIsRefusedWhileOneRuns) {
 }
 
 TEST(PairingTest, APairingThatSpansTheScanRestartSucceeds) {
-    BeaconWorld world;
-    const auto beacon = world.addBeacon(-50);
-    world.scanFor(3s);
-    const auto client = std::make_shared<RecordingClient>();
-    client->answers = false;
-    world.manager->pairWithClient(client);
-    // The restart comes 15 s after the scan started, while the client thinks.
-    world.clock.advance(14s);
-    ASSERT_EQ(client->completions, 0);
-    world.manager->currentPairing()->sendTransactionCode(std::nullopt);
-    world.clock.advance(1s);
-    EXPECT_EQ(client->failureCode(), -1);
-    EXPECT_EQ(beacon->received().shortCodes.size(), 1U);
-    // The manager has its central back: advertisements still arrive.
-    const int feeds = world.scanner->feeds;
-    world.clock.advance(2s);
-    EXPECT_GT(world.scanner->feeds, feeds);
+    struct Case {
+        const char* name;
+        platform::Seconds pairingAt;
+        bool answers;
+    };
+    // The scan restarts 15 s after it started: once while the link is being made, once while the client thinks.
+    int run = 0;
+    for (const Case& test : {Case{"connecting", 14.8s, true}, Case{"authenticating", 3s, false}}) {
+        BeaconWorld world(run++);
+        const auto beacon = world.addBeacon(-50);
+        world.scanFor(test.pairingAt);
+        world.radio->setLatency(300ms);
+        const auto client = std::make_shared<RecordingClient>();
+        client->answers = test.answers;
+        world.manager->pairWithClient(client);
+        world.clock.advance(15s - test.pairingAt + 3s);
+        if (!test.answers) {
+            ASSERT_EQ(client->completions, 0) << test.name;
+            world.manager->currentPairing()->sendTransactionCode(std::nullopt);
+            world.clock.advance(2s);
+        }
+        EXPECT_EQ(client->failureCode(), -1) << test.name;
+        EXPECT_EQ(beacon->received().shortCodes.size(), 1U) << test.name;
+    }
 }
 
 TEST(PairingTest, RefusesLongCodesThatDoNotFit) {
@@ -259,6 +276,47 @@ TEST(PairingTest, AVersionOneBeaconServesItsIdentity) {
     const auto refused = missing.pair();
     EXPECT_EQ(refused->failureCode(), 3);
     EXPECT_EQ(refused->outcome->localizedFailureReason(), "Missing characteristics");
+}
+
+TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
+    struct Case {
+        const char* name;
+        simulators::SimulatedBeaconFaults faults;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"short identity", {.servedIdentity = Bytes(15, 1)}, "F010"},
+        {"empty major", {.servedMajor = Bytes()}, "F011"},
+        {"long major", {.servedMajor = Bytes(5, 1)}, "F011"},
+    };
+    int run = 0;
+    for (const Case& test : cases) {
+        BeaconWorld world(run++);
+        const auto beacon = world.addBeacon(-50, {.version = 1});
+        beacon->setFaults(test.faults);
+        world.scanFor(3s);
+        const auto client = world.pair();
+        EXPECT_EQ(client->failureCode(), 4) << test.name;
+        EXPECT_EQ(client->outcome->localizedFailureReason(), test.reason) << test.name;
+        EXPECT_EQ(client->authentications, 0) << test.name;
+    }
+}
+
+TEST(PairingTest, AStatusWithoutATransferDeliversNothing) {
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    beacon->setFaults({.sendsStatusOnChallenge = true});
+    world.scanFor(3s);
+    const auto client = std::make_shared<RecordingClient>();
+    client->answers = false;
+    world.manager->pairWithClient(client);
+    world.clock.advance(3s);
+    EXPECT_EQ(client->authentications, 1);
+    EXPECT_EQ(client->completions, 0);
+    world.manager->currentPairing()->sendTransactionCode(Bytes(40, 3));
+    world.clock.advance(1s);
+    EXPECT_EQ(client->failureCode(), -1);
+    EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(40, 3)});
 }
 
 TEST(PairingTest, TheReportNamesTheError) {
