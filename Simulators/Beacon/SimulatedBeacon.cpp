@@ -126,7 +126,7 @@ Result<> SimulatedBeacon::write(const BluetoothUuid& characteristic, ByteView va
             }
             notify(pairingService, responseValue, responseTo(value));
             notify(pairingService, randomResponseValue, std::move(random));
-            if (faults.sendsStatusOnChallenge) notify(pairingService, statusValue, {0x01, 0x13, 0x14});
+            if (faults.strayStatus) notify(pairingService, statusValue, *faults.strayStatus);
         }
         return {};
     }

@@ -56,8 +56,8 @@ struct SimulatedBeaconFaults {
     int overstatedFrames = 0;
     /// Walks away once the challenge arrives.
     bool dropsLinkOnChallenge = false;
-    /// Sends a burst status with its answer to the challenge, while no transfer runs.
-    bool sendsStatusOnChallenge = false;
+    /// Sends this burst status with its answer to the challenge, while no transfer runs.
+    std::optional<platform::Bytes> strayStatus;
     /// Serves these in place of its identity and major.
     std::optional<platform::Bytes> servedIdentity;
     std::optional<platform::Bytes> servedMajor;

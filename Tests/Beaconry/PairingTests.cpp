@@ -279,6 +279,7 @@ TEST(PairingTest, AVersionOneBeaconServesItsIdentity) {
 }
 
 TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
+    // Values of any length either fit or fail the pairing.
     struct Case {
         const char* name;
         simulators::SimulatedBeaconFaults faults;
@@ -288,6 +289,7 @@ TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
         {"short identity", {.servedIdentity = Bytes(15, 1)}, "F010"},
         {"empty major", {.servedMajor = Bytes()}, "F011"},
         {"long major", {.servedMajor = Bytes(5, 1)}, "F011"},
+        {"long identity", {.servedIdentity = Bytes(300, 1), .servedMajor = Bytes(4, 1)}, nullptr},
     };
     int run = 0;
     for (const Case& test : cases) {
@@ -296,6 +298,11 @@ TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
         beacon->setFaults(test.faults);
         world.scanFor(3s);
         const auto client = world.pair();
+        if (!test.reason) {
+            EXPECT_EQ(client->failureCode(), -1) << test.name;
+            EXPECT_EQ(world.scanner->designated->major(), 0x01010101U);
+            continue;
+        }
         EXPECT_EQ(client->failureCode(), 4) << test.name;
         EXPECT_EQ(client->outcome->localizedFailureReason(), test.reason) << test.name;
         EXPECT_EQ(client->authentications, 0) << test.name;
@@ -303,20 +310,38 @@ TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
 }
 
 TEST(PairingTest, AStatusWithoutATransferDeliversNothing) {
+    int run = 0;
+    for (const Bytes& status : {Bytes{}, Bytes{0x01}, Bytes{0x01, 0x13}, Bytes{0x01, 0x13, 0x14}, Bytes(40, 0xFF)}) {
+        BeaconWorld world(run++);
+        const auto beacon = world.addBeacon(-50);
+        beacon->setFaults({.strayStatus = status});
+        world.scanFor(3s);
+        const auto client = std::make_shared<RecordingClient>();
+        client->answers = false;
+        world.manager->pairWithClient(client);
+        world.clock.advance(3s);
+        EXPECT_EQ(client->authentications, 1) << status.size();
+        EXPECT_EQ(client->completions, 0) << status.size();
+        world.manager->currentPairing()->sendTransactionCode(Bytes(40, 3));
+        world.clock.advance(1s);
+        EXPECT_EQ(client->failureCode(), -1) << status.size();
+        EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(40, 3)}) << status.size();
+    }
+}
+
+TEST(PairingTest, APairingThatEndedBeforeItsStartStaysEnded) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50);
-    beacon->setFaults({.sendsStatusOnChallenge = true});
     world.scanFor(3s);
     const auto client = std::make_shared<RecordingClient>();
-    client->answers = false;
     world.manager->pairWithClient(client);
-    world.clock.advance(3s);
-    EXPECT_EQ(client->authentications, 1);
-    EXPECT_EQ(client->completions, 0);
-    world.manager->currentPairing()->sendTransactionCode(Bytes(40, 3));
-    world.clock.advance(1s);
-    EXPECT_EQ(client->failureCode(), -1);
-    EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(40, 3)});
+    // The start is still queued when the app leaves.
+    Application::setState(ApplicationState::background);
+    world.clock.advance(10s);
+    EXPECT_EQ(client->completions, 1);
+    EXPECT_EQ(client->failureCode(), 1);
+    EXPECT_EQ(client->asked, 0);
+    EXPECT_EQ(beacon->received().connections, 0);
 }
 
 TEST(PairingTest, TheReportNamesTheError) {

@@ -56,6 +56,13 @@ TEST(BeaconEntryTest, ReadsTheManufacturerData) {
         EXPECT_EQ(entry.minor(), test.minor);
         EXPECT_EQ(entry.supportsLongTransactionID(), test.longCodes);
     }
+    // Data of any length and content is read without harm.
+    for (std::size_t length = 0; length < 40; ++length) {
+        Bytes data(length, 0xFA);
+        if (length > 2) data[2] = 0x01;
+        entry.updateFromManufacturerData(data);
+        EXPECT_EQ(entry.beaconVersion(), length >= 8 ? 2U : 0U) << length;
+    }
     entry.updateFromManufacturerData(Bytes{0xFA, 0xFA, 0x01, 0x00, 0x07, 0x00, 0x2A, 0x00});
     EXPECT_EQ(entry.description(),
               "[Beacon UUID:00000000-0000-0000-0000-000000000000, major: 0007, minor: 002A, version:2]");
