@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 31> eventNames = {
     "StateChanged",        "PairingCancelled",  "APICommunication",
 };
 
-std::string stateName(CBManagerState state) {
+std::string stateName(BluetoothState state) {
     constexpr std::array<std::string_view, 6> names = {"unknown",      "resetting", "unsupported",
                                                        "unauthorized", "off",       "on"};
     const auto number = static_cast<int>(state);
@@ -103,12 +103,12 @@ void BeaconryManager::setScanningDelegate(std::weak_ptr<BLEScanningManagerDelega
 }
 
 void BeaconryManager::powerStateNotification() {
-    bluetoothOn_ = internalCbManager_ && internalCbManager_->state() == CBManagerState::poweredOn;
+    bluetoothOn_ = internalCbManager_ && internalCbManager_->state() == BluetoothState::poweredOn;
     NotificationCenter::defaultCenter().post(BeaconryBluetoothDidChangeAvailability, this);
 }
 
 bool BeaconryManager::checkBluetoothOn() const {
-    return internalCbManager_ && internalCbManager_->state() == CBManagerState::poweredOn;
+    return internalCbManager_ && internalCbManager_->state() == BluetoothState::poweredOn;
 }
 
 // Configuration.
@@ -219,7 +219,7 @@ void BeaconryManager::cbManagerStartScanning() {
         bleLog(1, "No beacon to scan for. Bailing out of cbManagerStartScanning.");
         return;
     }
-    if (central->state() != CBManagerState::poweredOn) {
+    if (central->state() != BluetoothState::poweredOn) {
         bleLog(1, "Bluetooth is disabled or not ready (state = {}). Bailing out of cbManagerStartScanning.",
                static_cast<long>(central->state()));
         return;
@@ -249,7 +249,7 @@ void BeaconryManager::cbManagerStopScanning() {
         BLETimeline::cancelEvent(std::exchange(restartScanningEvent_, nullptr));
         BLETimeline::cancelEvent(std::exchange(removeDeadDevicesEvent_, nullptr));
     }
-    if (internalCbManager_->state() == CBManagerState::poweredOn && internalCbManager_->isScanning()) {
+    if (internalCbManager_->state() == BluetoothState::poweredOn && internalCbManager_->isScanning()) {
         internalCbManager_->stopScan();
     }
     bleLog(8, "--- {}: Stopped scanning for SmartBeacons. ---", static_cast<const void*>(this));
@@ -470,11 +470,11 @@ std::shared_ptr<BLEBeaconEntry> BeaconryManager::beaconAvailableForPairing() con
 // The central.
 
 void BeaconryManager::centralManagerDidUpdateState(const std::shared_ptr<CentralManager>& central) {
-    const CBManagerState state = central->state();
+    const BluetoothState state = central->state();
     onMain([state](BeaconryManager& self) {
         self.logEvent(StateChanged, Dictionary{{"newState", stateName(state)}});
         self.powerStateNotification();
-        if (state != CBManagerState::poweredOn) {
+        if (state != BluetoothState::poweredOn) {
             bleLog(8, "CentralManager is not PoweredOn");
             self.internalStop();
             if (const auto pairing = self.currentPairing()) pairing->bluetoothHasBeenDisabled();

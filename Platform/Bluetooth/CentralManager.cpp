@@ -10,7 +10,7 @@ public:
     Listener(std::weak_ptr<CentralManager> central, Queue queue)
         : central_(std::move(central)), queue_(std::move(queue)) {}
 
-    void radioStateChanged(CBManagerState state) override {
+    void radioStateChanged(BluetoothState state) override {
         onQueue([state](CentralManager& central) { central.updateState(state); });
     }
 
@@ -121,19 +121,19 @@ std::shared_ptr<CentralManager> CentralManager::create(std::weak_ptr<CentralMana
     if (radio) {
         central->session_ = radio->openSession(central->listener_);
     } else {
-        central->listener_->radioStateChanged(CBManagerState::unsupported);
+        central->listener_->radioStateChanged(BluetoothState::unsupported);
     }
     return central;
 }
 
 CentralManager::~CentralManager() = default;
 
-CBManagerAuthorization CentralManager::authorization() {
+BluetoothAuthorization CentralManager::authorization() {
     const auto radio = Radio::defaultRadio();
-    return radio ? radio->authorization() : CBManagerAuthorization::allowedAlways;
+    return radio ? radio->authorization() : BluetoothAuthorization::allowedAlways;
 }
 
-CBManagerState CentralManager::state() const {
+BluetoothState CentralManager::state() const {
     const std::lock_guard lock(mutex_);
     return state_;
 }
@@ -150,7 +150,7 @@ void CentralManager::setDelegate(std::weak_ptr<CentralManagerDelegate> delegate)
 void CentralManager::scanForPeripherals(std::vector<BluetoothUuid> services, bool allowDuplicates) {
     {
         const std::lock_guard lock(mutex_);
-        if (state_ != CBManagerState::poweredOn || !session_) return;
+        if (state_ != BluetoothState::poweredOn || !session_) return;
         scanning_ = true;
         allowDuplicates_ = allowDuplicates;
         reportedInScan_.clear();
@@ -201,12 +201,12 @@ std::shared_ptr<Peripheral> CentralManager::peripheralFor(const Uuid& identifier
     return peripheral;
 }
 
-void CentralManager::updateState(CBManagerState state) {
+void CentralManager::updateState(BluetoothState state) {
     std::vector<std::shared_ptr<Peripheral>> linked;
     {
         const std::lock_guard lock(mutex_);
         state_ = state;
-        if (state != CBManagerState::poweredOn) {
+        if (state != BluetoothState::poweredOn) {
             scanning_ = false;
             for (const auto& [identifier, weak] : peripherals_) {
                 if (auto peripheral = weak.lock()) linked.push_back(std::move(peripheral));

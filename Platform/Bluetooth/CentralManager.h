@@ -45,9 +45,9 @@ public:
                                                   std::shared_ptr<Radio> radio = Radio::defaultRadio());
     ~CentralManager();
 
-    static CBManagerAuthorization authorization();
+    static BluetoothAuthorization authorization();
 
-    CBManagerState state() const;
+    BluetoothState state() const;
     const Queue& queue() const { return queue_; }
 
     std::shared_ptr<CentralManagerDelegate> delegate() const;
@@ -75,7 +75,7 @@ private:
 
     // On the central's queue.
     std::shared_ptr<Peripheral> peripheralFor(const Uuid& identifier);
-    void updateState(CBManagerState state);
+    void updateState(BluetoothState state);
     void handleDiscovery(const Uuid& device, const AdvertisementData& data, int rssi);
     void handleLinkChange(const Uuid& device, PeripheralState state, const std::optional<Error>& error, bool failed);
     void handleServices(const Uuid& device, const Result<std::vector<BluetoothUuid>>& services);
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<RadioSession> session_;
 
     mutable std::mutex mutex_;
-    CBManagerState state_ = CBManagerState::unknown;
+    BluetoothState state_ = BluetoothState::unknown;
     bool scanning_ = false;
     bool allowDuplicates_ = false;
     std::set<Uuid> reportedInScan_;

@@ -17,9 +17,9 @@
 namespace platform {
 
 /// The states of a central, with the raw values that the event log stores.
-enum class CBManagerState : int { unknown = 0, resetting, unsupported, unauthorized, poweredOff, poweredOn };
+enum class BluetoothState : int { unknown = 0, resetting, unsupported, unauthorized, poweredOff, poweredOn };
 
-enum class CBManagerAuthorization { notDetermined, restricted, denied, allowedAlways };
+enum class BluetoothAuthorization { notDetermined, restricted, denied, allowedAlways };
 
 /// What one advertisement carried.
 struct AdvertisementData {
@@ -61,7 +61,7 @@ class RadioListener {
 public:
     virtual ~RadioListener() = default;
 
-    virtual void radioStateChanged(CBManagerState state) = 0;
+    virtual void radioStateChanged(BluetoothState state) = 0;
     virtual void radioDiscovered(const Uuid& device, const AdvertisementData& data, int rssi) = 0;
 
     virtual void radioConnected(const Uuid& device) = 0;
@@ -91,7 +91,7 @@ class RadioSession {
 public:
     virtual ~RadioSession() = default;
 
-    virtual CBManagerState state() const = 0;
+    virtual BluetoothState state() const = 0;
 
     /// Replaces the session's scan. An empty list hears every device.
     virtual void startScan(std::vector<BluetoothUuid> services, bool allowDuplicates) = 0;
@@ -123,10 +123,10 @@ public:
     /// The listener is held weakly; it hears of the session's own requests and of the radio's state.
     virtual std::unique_ptr<RadioSession> openSession(std::weak_ptr<RadioListener> listener) = 0;
 
-    virtual CBManagerAuthorization authorization() const { return CBManagerAuthorization::allowedAlways; }
+    virtual BluetoothAuthorization authorization() const { return BluetoothAuthorization::allowedAlways; }
 };
 
-inline constexpr std::string_view bluetoothErrorDomain = "CBErrorDomain";
+inline constexpr std::string_view bluetoothErrorDomain = "BluetoothErrorDomain";
 
 /// The codes of `bluetoothErrorDomain`.
 enum class BluetoothFailure {

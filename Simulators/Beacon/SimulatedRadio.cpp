@@ -22,7 +22,7 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
     };
 
     const Queue queue = Queue::serial("simulated radio");
-    std::atomic<CBManagerState> state = CBManagerState::poweredOn;
+    std::atomic<BluetoothState> state = BluetoothState::poweredOn;
     std::atomic<double> latency = 0.005;
 
     // On the queue.
@@ -44,7 +44,7 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
     }
 
     void updateAdvertising() {
-        const bool heard = state == CBManagerState::poweredOn &&
+        const bool heard = state == BluetoothState::poweredOn &&
                            std::ranges::any_of(sessions, [](const auto& entry) { return entry.second.scanning; });
         for (auto& [identifier, slot] : devices) {
             if (!heard) {
@@ -115,7 +115,7 @@ public:
         });
     }
 
-    CBManagerState state() const override { return air_->state; }
+    BluetoothState state() const override { return air_->state; }
 
     void startScan(std::vector<BluetoothUuid> services, bool) override {
         onQueue([services = std::move(services)](Air& air, Air::SessionState& session) {
@@ -137,7 +137,7 @@ public:
             const auto slot = air.devices.find(device);
             const auto listener = air.listenerOf(number);
             // Like a real controller, it waits for a device that is not there.
-            if (!listener || air.state != CBManagerState::poweredOn || slot == air.devices.end()) return;
+            if (!listener || air.state != BluetoothState::poweredOn || slot == air.devices.end()) return;
             if (slot->second.session == number) return;
             if (slot->second.session || !slot->second.device->acceptConnection()) {
                 listener->radioFailedToConnect(
@@ -289,10 +289,10 @@ std::unique_ptr<RadioSession> SimulatedRadio::openSession(std::weak_ptr<RadioLis
     return std::make_unique<Session>(air_, number);
 }
 
-void SimulatedRadio::setState(CBManagerState state) {
+void SimulatedRadio::setState(BluetoothState state) {
     air_->state = state;
     air_->queue.post([air = air_, state] {
-        if (state != CBManagerState::poweredOn) {
+        if (state != BluetoothState::poweredOn) {
             for (auto& [identifier, slot] : air->devices)
                 air->unlink(identifier, std::nullopt, false);
             for (auto& [number, session] : air->sessions)
@@ -305,7 +305,7 @@ void SimulatedRadio::setState(CBManagerState state) {
     });
 }
 
-CBManagerState SimulatedRadio::state() const {
+BluetoothState SimulatedRadio::state() const {
     return air_->state;
 }
 

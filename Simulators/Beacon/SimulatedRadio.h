@@ -72,8 +72,8 @@ public:
     std::unique_ptr<platform::RadioSession> openSession(std::weak_ptr<platform::RadioListener> listener) override;
 
     /// Leaving the powered-on state ends every scan and link without a word, as the system does.
-    void setState(platform::CBManagerState state);
-    platform::CBManagerState state() const;
+    void setState(platform::BluetoothState state);
+    platform::BluetoothState state() const;
 
     void add(const std::shared_ptr<SimulatedDevice>& device);
     /// The device leaves the air; its link goes down.

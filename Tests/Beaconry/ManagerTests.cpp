@@ -197,7 +197,7 @@ TEST(ManagerTest, TellsOfTheBluetoothState) {
         BeaconryBluetoothDidChangeAvailability, world.manager.get(), [&](const Notification&) { ++posts; });
     EXPECT_TRUE(world.manager->bluetoothOn());
     EXPECT_TRUE(world.manager->checkBluetoothOn());
-    world.radio->setState(CBManagerState::poweredOff);
+    world.radio->setState(BluetoothState::poweredOff);
     world.clock.settle();
     EXPECT_FALSE(world.manager->bluetoothOn());
     EXPECT_EQ(posts, 1);

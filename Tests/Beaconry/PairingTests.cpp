@@ -129,7 +129,7 @@ TEST(PairingTest, EachWayOfEndingCompletesOnceWithItsCode) {
         {"background", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld&, auto&) { Application::setState(ApplicationState::background); }, 1},
         {"bluetooth off", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
-         [](BeaconWorld& world, auto&) { world.radio->setState(CBManagerState::poweredOff); }, 0},
+         [](BeaconWorld& world, auto&) { world.radio->setState(BluetoothState::poweredOff); }, 0},
         {"stop", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld& world, auto&) { world.manager->currentPairing()->stop(); }, 13},
     };

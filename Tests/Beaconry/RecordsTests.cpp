@@ -81,7 +81,7 @@ TEST(UuidConverterTest, FlipsTheFirstBit) {
 }
 
 TEST(BeaconryErrorTest, CarriesTheCodesMessage) {
-    const auto error = BeaconryManager::errorWithCode(9, platform::Error::described("CBErrorDomain", 6, "late"),
+    const auto error = BeaconryManager::errorWithCode(9, platform::Error::described("BluetoothErrorDomain", 6, "late"),
                                                       "Pairing timeout expired");
     EXPECT_EQ(error.domain(), "BeaconryErrorDomain");
     EXPECT_EQ(error.localizedDescription(), "The pairing took too much time to complete.");

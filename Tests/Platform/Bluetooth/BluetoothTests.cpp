@@ -58,7 +58,7 @@ public:
         events.push_back((error ? "notify error " : "notifying ") + characteristic->uuid().toString());
     }
 
-    std::vector<CBManagerState> states;
+    std::vector<BluetoothState> states;
     std::vector<AdvertisementData> advertisements;
     std::vector<int> signal;
     std::vector<std::string> events;
@@ -101,9 +101,9 @@ TEST(CentralManagerTest, IsUnsupportedWithoutARadio) {
     ManualClock clock;
     const auto recorder = std::make_shared<Recorder>();
     const auto central = CentralManager::create(recorder, Queue::main(), {}, nullptr);
-    EXPECT_EQ(central->state(), CBManagerState::unknown);
+    EXPECT_EQ(central->state(), BluetoothState::unknown);
     clock.settle();
-    EXPECT_EQ(recorder->states, std::vector<CBManagerState>{CBManagerState::unsupported});
+    EXPECT_EQ(recorder->states, std::vector<BluetoothState>{BluetoothState::unsupported});
     central->scanForPeripherals({}, true);
     EXPECT_FALSE(central->isScanning());
 }
@@ -117,7 +117,7 @@ TEST(CentralManagerTest, TalksToABeaconOverTheRadio) {
     const auto recorder = std::make_shared<Recorder>();
     const auto central = CentralManager::create(recorder, Queue::main(), {}, radio);
     clock.settle();
-    ASSERT_EQ(recorder->states, std::vector<CBManagerState>{CBManagerState::poweredOn});
+    ASSERT_EQ(recorder->states, std::vector<BluetoothState>{BluetoothState::poweredOn});
 
     central->scanForPeripherals({beaconService}, false);
     clock.advance(1s);
@@ -156,10 +156,10 @@ TEST(CentralManagerTest, TalksToABeaconOverTheRadio) {
     recorder->events.clear();
     central->cancelPeripheralConnection(peripheral);
     clock.advance(100ms);
-    radio->setState(CBManagerState::poweredOff);
+    radio->setState(BluetoothState::poweredOff);
     clock.advance(100ms);
     EXPECT_EQ(recorder->events, std::vector<std::string>{"disconnected"});
-    EXPECT_EQ(recorder->states.back(), CBManagerState::poweredOff);
+    EXPECT_EQ(recorder->states.back(), BluetoothState::poweredOff);
     EXPECT_EQ(peripheral->state(), PeripheralState::disconnected);
 }
 
