@@ -230,7 +230,7 @@ TEST(ManagerTest, AnHourAmongBeaconsThatComeAndGoLeavesMemoryFlat) {
             world.radio->remove(present.front());
             present.erase(present.begin());
         }
-        present.push_back(world.addBeacon(-55 - round % 20, {.interval = 250ms}));
+        present.push_back(world.addBeacon(-55 - round % 20, {.interval = 400ms}));
         world.beacons.clear();
     };
     world.manager->startBeaconScanning();

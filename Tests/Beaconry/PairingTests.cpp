@@ -46,6 +46,28 @@ TEST(PairingTest, PairsWithASteadyBeaconAndWritesTheShortCode) {
     EXPECT_GT(age(), before);
 }
 
+TEST(PairingTest, WritesEachStepToTheEventLog) {
+    BeaconWorld world;
+    world.addBeacon(-50);
+    world.scanFor(3s);
+    world.pair();
+    Awaited<Result<Path>> exported;
+    world.manager->eventLogger()->generateEventLogWithCompletionHandler(exported);
+    const CommandOutcome rows = runCommand({"sqlite3", valueOf(exported.get()).string(),
+                                            "select group_concat(type, ' ') from (select type from log_entries "
+                                            "where type between 10 and 24 and type != 23 order by rowid)"});
+    // Requested, started, connecting, connected, services, characteristics, notifications on, challenge written,
+    // answers received, code written, success.
+    EXPECT_EQ(rows.output, "10 24 13 14 18 19 22 22 22 20 21 21 20 12\n");
+    const CommandOutcome calls = runCommand({"sqlite3", valueOf(exported.get()).string(),
+                                             "select group_concat(json_extract(data, '$.method'), ' ') from "
+                                             "(select data from log_entries where type = 30 and rowid > (select "
+                                             "max(rowid) from log_entries where type = 10) order by rowid)"});
+    EXPECT_EQ(calls.output,
+              "shouldStartPairing: didStartPairing: authenticatePairing: sendTransactionCode: "
+              "didCompletePairing:error:\n");
+}
+
 TEST(PairingTest, SendsALongCodeIntactOverSeveralBursts) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50, {.largestBurst = 8});
