@@ -28,6 +28,7 @@ class ZNLRemoteConfigurationService;
 class ZNLSecurityCoreConfiguration;
 class ZNLSignatureProviderService;
 class ZNLSmartBeaconService;
+class BluetoothServiceProtocol;
 class ZNLUrlObserver;
 class ZNLUserOnFileService;
 struct ZNLPaymentServiceConfiguration;
@@ -94,7 +95,7 @@ public:
     // blocking queue.
 
     std::shared_ptr<ZNLPaymentServiceInternal> getPaymentService();
-    /// The beacon side, which the host supplies with `setSmartBeaconService` until the library has its own.
+    /// Made together with the payment service, whose beacon delegate it is; the host calls its `initialize`.
     std::shared_ptr<ZNLSmartBeaconService> getSmartBeaconService();
     std::shared_ptr<ZNLCodeResolverDefaultService> codeResolverService();
     std::shared_ptr<ZNLNotificationDefaultService> notificationService();
@@ -102,11 +103,11 @@ public:
     std::shared_ptr<ZNLUserOnFileService> userOnFileService();
     std::shared_ptr<ZNLRemoteConfigurationService> remoteConfigurationService();
 
-    /// Builds what is missing of the payment core. Throws "ZNLPaymentModuleException.FailedModuleInit" when there is
-    /// no smart-beacon service for the payment service.
+    /// Builds what is missing of the payment core. The payment service is made only together with a new smart-beacon
+    /// service, so a payment service that was emptied beside a smart-beacon service stays empty.
     void initializeServices();
 
-    /// Drops the payment core, except a smart-beacon service that the host supplied, and builds it again.
+    /// Drops the payment core, the smart-beacon service and an injected payment service included, and builds it again.
     void reinitializeServices();
 
     // Services made alone on their first request.
@@ -116,6 +117,9 @@ public:
     std::shared_ptr<ZNLOperationProcessing> operationProcessor();
     std::shared_ptr<ZNLAppUrlService> getAppUrlService();
     std::shared_ptr<ZNLBnplService> getBnplService();
+    /// Kept for the life of the factory, also through `reinitializeServices`; the host calls its `initialize`.
+    std::shared_ptr<BluetoothServiceProtocol> bluetoothService();
+    void setBluetoothService(std::shared_ptr<BluetoothServiceProtocol> service);
 
     /// A new one on every call, over the payment core.
     std::shared_ptr<ZNLOperationDispatcher> operationDispatcher();

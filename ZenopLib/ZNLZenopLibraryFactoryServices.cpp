@@ -13,6 +13,9 @@
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationDefaultService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderDefaultService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconDefaultService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconPairingDataSource.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileDefaultService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
@@ -43,6 +46,7 @@ struct ZNLZenopLibraryFactory::Services {
     std::shared_ptr<ZNLOperationProcessing> operationProcessor;
     std::shared_ptr<ZNLBnplService> bnplService;
     std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration;
+    std::shared_ptr<BluetoothServiceProtocol> bluetoothService;
 };
 
 template <class Body>
@@ -80,19 +84,21 @@ void ZNLZenopLibraryFactory::initializeServices() {
                 services.notificationService, services.userOnFileService,
                 createUrlObserverWithBackendService(scheme, services.remoteConfigurationService), scheme);
         }
-        if (!services.paymentService) {
-            // The library has no beacon side of its own yet, so the payment service waits for the host's.
-            if (!services.smartBeaconService) {
-                throw ZNLZenopLibraryFactoryException("ZNLPaymentModuleException.FailedModuleInit",
-                                                      "Failed to initialize %@", "SmartBeaconService");
+        if (!services.smartBeaconService) {
+            const auto smartBeacon = std::make_shared<ZNLSmartBeaconDefaultService>(scheme);
+            services.smartBeaconService = smartBeacon;
+            services.remoteConfigurationService->addRemoteConfigurationObserver(smartBeacon);
+            smartBeacon->remoteConfigurationDidChange(*services.remoteConfigurationService);
+            // An injected payment service is kept, with whatever beacon side it was given.
+            if (!services.paymentService) {
+                services.paymentServiceConfiguration = std::make_shared<const ZNLPaymentServiceConfiguration>(
+                    ZNLPaymentServiceConfiguration::defaultConfiguration());
+                const auto payment = ZNLPaymentDefaultService::create(
+                    services.paymentServiceConfiguration, scheme, smartBeacon, services.orderProcessingService, queue);
+                payment->setBackEndPairingDataSource(std::make_shared<ZNLSmartBeaconPairingDefaultDataSource>(scheme));
+                if (services.paymentServiceConfiguration->useBeacon) smartBeacon->setBeaconDelegate(payment);
+                services.paymentService = payment;
             }
-            services.paymentServiceConfiguration = std::make_shared<const ZNLPaymentServiceConfiguration>(
-                ZNLPaymentServiceConfiguration::defaultConfiguration());
-            services.smartBeaconService->setPairingTimeout(
-                Seconds(services.paymentServiceConfiguration->pairingTimeoutToOffline));
-            services.paymentService =
-                ZNLPaymentDefaultService::create(services.paymentServiceConfiguration, scheme,
-                                                 services.smartBeaconService, services.orderProcessingService, queue);
         }
         // An injected service is the observer too; it has been checked to be one.
         services.orderProcessingService->setOrderObserver(
@@ -107,6 +113,7 @@ void ZNLZenopLibraryFactory::reinitializeServices() {
         services.notificationService.reset();
         services.userOnFileService.reset();
         services.orderProcessingService.reset();
+        services.smartBeaconService.reset();
         services.paymentService.reset();
         services.operationProcessor.reset();
     });
@@ -232,6 +239,17 @@ std::shared_ptr<ZNLPaymentServiceInternal> ZNLZenopLibraryFactory::paymentServic
 
 void ZNLZenopLibraryFactory::setPaymentService(std::shared_ptr<ZNLPaymentServiceInternal> service) {
     withServices([&](Services& services) { services.paymentService = std::move(service); });
+}
+
+std::shared_ptr<BluetoothServiceProtocol> ZNLZenopLibraryFactory::bluetoothService() {
+    return withServices([](Services& services) {
+        if (!services.bluetoothService) services.bluetoothService = std::make_shared<BluetoothService>();
+        return services.bluetoothService;
+    });
+}
+
+void ZNLZenopLibraryFactory::setBluetoothService(std::shared_ptr<BluetoothServiceProtocol> service) {
+    withServices([&](Services& services) { services.bluetoothService = std::move(service); });
 }
 
 std::shared_ptr<ZNLSmartBeaconService> ZNLZenopLibraryFactory::smartBeaconService() const {

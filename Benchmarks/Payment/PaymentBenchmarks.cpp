@@ -20,6 +20,7 @@
 #include <ZenopLib/Modules/NotificationModule/ZNLNotificationDefaultService.h>
 #include <ZenopLib/Modules/OrderProcessingModule/ZNLOrderProcessingDefaultService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconDefaultService.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileDefaultService.h>
 
 namespace benchmarks {
@@ -87,15 +88,6 @@ private:
     const std::shared_ptr<ZNLSigner> signer_;
 };
 
-class NoBeacon final : public ZNLSmartBeaconService {
-public:
-    void initialize() override {}
-    void stopPairing() override {}
-    void confirmOnlinePairing() override {}
-    void setPairingTimeout(Seconds) override {}
-    void pairWithBeacon() override {}
-};
-
 /// The library's whole payment stack over one transport.
 struct Wallet {
     explicit Wallet(const Url& url) {
@@ -112,7 +104,8 @@ struct Wallet {
         auto configuration = ZNLPaymentServiceConfiguration::defaultConfiguration();
         configuration.isPaymentRecoveryEnabled = false;
         service = ZNLPaymentDefaultService::create(std::make_shared<ZNLPaymentServiceConfiguration>(configuration),
-                                                   transport, std::make_shared<NoBeacon>(), orderProcessing, queue);
+                                                   transport, std::make_shared<ZNLSmartBeaconDefaultService>(transport),
+                                                   orderProcessing, queue);
         orderProcessing->setOrderObserver(service);
         service->setDelegate(host);
         processor = std::make_shared<ZNLOperationProcessor>(

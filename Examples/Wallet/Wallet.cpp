@@ -36,16 +36,6 @@ void step(std::string_view line) {
     std::exit(1);
 }
 
-/// This wallet pays by code only, so it has no beacon to check in at.
-class WithoutBeacon final : public ZNLSmartBeaconService {
-public:
-    void initialize() override {}
-    void stopPairing() override {}
-    void confirmOnlinePairing() override {}
-    void setPairingTimeout(platform::Seconds) override {}
-    void pairWithBeacon() override {}
-};
-
 /// Confirms every payment it is asked to with the device's signer, and notes how the payment ends.
 class Host final : public ZNLPaymentServiceDelegate {
 public:
@@ -115,7 +105,6 @@ int main() {
                                                       .assetsSessionConfiguration = platform::SessionConfiguration()});
     factory.setBackendServiceSchemeConfiguration(backend);
     factory.setBackendServiceUnauthorizedSchemeConfiguration(backend);
-    factory.setSmartBeaconService(std::make_shared<WithoutBeacon>());
 
     const platform::Secret pin("482913");
     const auto security = factory.getSignatureProviderService();

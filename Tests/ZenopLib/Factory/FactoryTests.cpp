@@ -5,6 +5,7 @@
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconDefaultService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace tests {
@@ -17,7 +18,6 @@ protected:
     FactoryTest() {
         factory.setBackendServiceSchemeConfiguration(configuration);
         factory.setBackendServiceUnauthorizedSchemeConfiguration(configurationFor(unauthorized));
-        factory.setSmartBeaconService(beacon);
     }
 
     ZNLZenopLibraryFactory factory;
@@ -29,7 +29,14 @@ protected:
 TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     const auto payment = factory.getPaymentService();
     ASSERT_NE(payment, nullptr);
-    EXPECT_EQ(beacon->pairingTimeout, Seconds(3.0));
+    const auto smartBeacon = std::dynamic_pointer_cast<ZNLSmartBeaconDefaultService>(factory.getSmartBeaconService());
+    ASSERT_NE(smartBeacon, nullptr);
+    EXPECT_EQ(smartBeacon->pairingTimeout(), Seconds(3.0));
+    EXPECT_EQ(smartBeacon->beaconDelegate(), std::dynamic_pointer_cast<ZNLBeaconDelegate>(payment));
+    EXPECT_FALSE(smartBeacon->isInitialized());
+    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payment);
+    EXPECT_NE(std::dynamic_pointer_cast<ZNLSmartBeaconPairingDefaultDataSource>(concrete->paymentPairingDataSource()),
+              nullptr);
     EXPECT_EQ(factory.orderProcessingService()->orderObserver(), std::dynamic_pointer_cast<ZNLOrderObserver>(payment));
     EXPECT_EQ(factory.paymentServiceConfiguration()->pairingTimeoutToOffline, 3.0);
     EXPECT_EQ(factory.getPaymentService(), payment);
@@ -42,9 +49,14 @@ TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     EXPECT_EQ(late.name(), "ZNLModuleException.AlreadyInitialisedModule");
     EXPECT_EQ(late.reason(), "Module was already initialised, PaymentService can only be initialised once");
 
+    const auto bluetooth = factory.bluetoothService();
+    EXPECT_NE(bluetooth, nullptr);
     factory.reinitializeServices();
-    EXPECT_NE(factory.getPaymentService(), payment);
-    EXPECT_EQ(factory.getSmartBeaconService(), beacon);
+    const auto rebuilt = factory.getPaymentService();
+    EXPECT_NE(rebuilt, payment);
+    EXPECT_NE(factory.getSmartBeaconService(), smartBeacon);
+    EXPECT_EQ(factory.getSmartBeaconService()->beaconDelegate(), std::dynamic_pointer_cast<ZNLBeaconDelegate>(rebuilt));
+    EXPECT_EQ(factory.bluetoothService(), bluetooth);
 }
 
 TEST_F(FactoryTest, TheDispatcherAskedFirstStillGetsThePaymentService) {
@@ -60,13 +72,6 @@ TEST_F(FactoryTest, AnInjectedPaymentServiceIsKeptAndFollowsTheOrders) {
     EXPECT_NE(factory.codeResolverService(), nullptr);
     EXPECT_EQ(factory.getPaymentService(), stack);
     EXPECT_EQ(factory.orderProcessingService()->orderObserver(), std::dynamic_pointer_cast<ZNLOrderObserver>(stack));
-}
-
-TEST_F(FactoryTest, WithoutABeaconSideThePaymentServiceCannotBeBuilt) {
-    factory.setSmartBeaconService(nullptr);
-    const Exception failure = thrownBy([&] { factory.getPaymentService(); });
-    EXPECT_EQ(failure.name(), "ZNLPaymentModuleException.FailedModuleInit");
-    EXPECT_EQ(failure.reason(), "Failed to initialize SmartBeaconService");
 }
 
 TEST_F(FactoryTest, ThePaymentCorePaysAScannedCode) {

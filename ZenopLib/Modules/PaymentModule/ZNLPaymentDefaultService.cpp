@@ -330,6 +330,7 @@ void ZNLPaymentDefaultService::endPayment(const std::function<void(ZNLPaymentSer
 
 void ZNLPaymentDefaultService::reset() {
     finishPaymentOperations();
+    endCheckIn();
     origin_ = ZNLStartingOrigin::none;
     paymentInfo_.reset();
     pendingPayment_.reset();
@@ -347,6 +348,7 @@ Result<> ZNLPaymentDefaultService::resetPaymentModule() {
     }
     orderProcessingService_->stopOrderObserving();
     smartBeaconService_->stopPairing();
+    isBeaconPairingStopped_ = true;
     reset();
     return {};
 }

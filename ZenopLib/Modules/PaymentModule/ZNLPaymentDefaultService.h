@@ -10,6 +10,7 @@
 #include <ZenopLib/Modules/OrderProcessingModule/ZNLOrderProcessingService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPendingPaymentService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconPairingDataSource.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>
 
 namespace zenop {
@@ -20,8 +21,11 @@ class ZNLBackendService;
 ///
 /// Every payment and every cancellation gets a token of its own, and whatever answers arrive for one that is no
 /// longer current are dropped, so that no answer of an ended payment reaches the next one. The sources are split by
-/// concern: the payment's life, its confirmation, its cancellation, pending payments and the beacon.
+/// concern: the payment's life, its confirmation, its cancellation, pending payments and the beacon. A check-in at a
+/// beacon belongs to the payment that asked for it, and each backend pairing has a token of its own too.
 class ZNLPaymentDefaultService final : public ZNLPaymentServiceInternal,
+                                       public ZNLBeaconDelegate,
+                                       public ZNLSmartBeaconPairingDataSourceDelegate,
                                        public ZNLOrderObserver,
                                        public std::enable_shared_from_this<ZNLPaymentDefaultService> {
 public:
@@ -51,12 +55,29 @@ public:
     Result<> restorePendingPayment(const PaymentInfo& payment, bool isBnplEligible) override;
     Result<> cancelPendingPayment(const PaymentInfo& payment) override;
     void pairBeaconWithOptions(ZNLPaymentOptions options) override;
+    void setBackEndPairingDataSource(std::shared_ptr<ZNLSmartBeaconPairingDataSource> dataSource) override;
     std::shared_ptr<ZNLPaymentServiceDelegate> delegate() const override { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ZNLPaymentServiceDelegate> delegate) override;
     PaymentInfo currentPayment() const override { return paymentInfo_; }
 
     // ZNLPaymentServiceInternal
     Result<> initiatePayment(const PaymentInfo& payment, std::optional<ZNLPaymentOptions> options) override;
+
+    // ZNLBeaconDelegate
+    void beaconServiceDidDetectBeacon(ZNLSmartBeaconService& service) override;
+    bool shouldStartPairingWithBeacon(ZNLSmartBeaconService& service, const ZNLBeaconEntry& beacon) override;
+    void didPairingStartedWithBeacon(ZNLSmartBeaconService& service, const ZNLBeaconEntry& beacon) override;
+    void didPairingSucceedWithBeacon(ZNLSmartBeaconService& service, const ZNLBeaconEntry& beacon,
+                                     bool isOnline) override;
+    void didBeaconPairingFailed(ZNLSmartBeaconService& service, const Error& error) override;
+    void beaconServiceDidOfflineConfirmationSent(ZNLSmartBeaconService& service) override;
+    void didReceiveMerchantInfo(ZNLSmartBeaconService& service,
+                                const std::optional<ZNLMerchantInformationResponse>& merchant) override;
+
+    // ZNLSmartBeaconPairingDataSourceDelegate
+    void didReceivePairingResponse(const ZNLCreatePairingResponse& response, bool isCancelled,
+                                   std::uint64_t token) override;
+    void didReceivePairingError(const Error& error, const Value& requestData, std::uint64_t token) override;
 
     // ZNLOrderObserver
     void didReceiveOrderConfirmationNeeded(const ZNLPaymentInformationResponse& response) override;
@@ -81,6 +102,11 @@ public:
     const std::shared_ptr<ZNLOrderProcessingService>& orderProcessingService() const { return orderProcessingService_; }
     const std::shared_ptr<BlockingOperationQueue>& blockingOperationQueue() const { return queue_; }
     bool isOnlinePayment() const { return isOnlinePayment_; }
+    const std::shared_ptr<ZNLSmartBeaconPairingDataSource>& paymentPairingDataSource() const {
+        return paymentPairingDataSource_;
+    }
+    /// The beacon of the last successful beacon pairing.
+    const std::optional<ZNLBeaconEntry>& beaconEntry() const { return beaconEntry_; }
     PaymentInfo pendingPayment() const { return pendingPayment_; }
 
     /// Whether the given UUIDs are those of the current payment: at least one equal, and none different.
@@ -119,6 +145,14 @@ private:
     // Confirmation.
     Result<> checkOnlineConfirmation(const std::shared_ptr<const ZNLSigner>& signer, const PaymentInfo& paymentInfo);
     void handleSigningFailure(const Error& error);
+    Result<> confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
+                                   const std::optional<std::string>& financialAccountId);
+
+    // The beacon.
+    /// Whether a beacon callback belongs to the check-in of the current payment.
+    bool isCurrentCheckIn(std::string_view what) const;
+    /// Ends what the current payment's check-in still runs: the beacon pairing and the backend pairing.
+    void endCheckIn();
 
     // Cancellation.
     void cancelPayment(const PaymentInfo& payment, ZNLPaymentCancellationFailureReason reason);
@@ -130,6 +164,8 @@ private:
     void checkForPendingPaymentIfNeeded();
 
     bool isInitializedAfterDelegateSet_ = false;
+    std::shared_ptr<ZNLSmartBeaconPairingDataSource> paymentPairingDataSource_;
+    std::optional<ZNLBeaconEntry> beaconEntry_;
     bool isOnlinePayment_ = true;
     std::weak_ptr<ZNLPaymentServiceDelegate> delegate_;
     const std::shared_ptr<ZNLBackendService> backendService_;
@@ -148,6 +184,18 @@ private:
 
     /// Changes with every payment that starts and every reset.
     std::uint64_t paymentToken_ = 0;
+
+    /// The payment token of the payment whose check-in at a beacon runs; 0 for none.
+    std::uint64_t beaconCheckIn_ = 0;
+    /// The beacon pairing of the current check-in has been stopped already.
+    bool isBeaconPairingStopped_ = false;
+    /// The beacon answered during the current check-in.
+    bool isBeaconPaired_ = false;
+    /// The pairing with the backend that the current check-in waits for; 0 for none.
+    std::uint64_t pairingRequest_ = 0;
+    std::uint64_t lastPairingRequest_ = 0;
+    /// The current check-in has asked the backend for its pairing.
+    bool isBackendPairingRequested_ = false;
 };
 
 }  // namespace zenop

@@ -25,7 +25,10 @@ void ZNLPaymentDefaultService::cancelCurrentPayment() {
                                         ZNLPaymentModuleExceptionNoPaymentReason);
     }
     const PaymentInfo payment = paymentInfo_;
-    if (payment->source == ZNLPaymentSource::beaconPairing) smartBeaconService_->stopPairing();
+    if (payment->source == ZNLPaymentSource::beaconPairing) {
+        smartBeaconService_->stopPairing();
+        isBeaconPairingStopped_ = true;
+    }
     verifyModuleState();
     if (!isOnlinePayment_ && !payment->isCombinedWithUof) {
         // The backend knows nothing of an offline payment.
@@ -41,6 +44,9 @@ void ZNLPaymentDefaultService::cancelPayment(const PaymentInfo& payment, ZNLPaym
     const std::optional<Uuid> pairingUuid = payment->pairingUuid;
     if (!orderUuid && !pairingUuid) {
         // Nothing of it is known to the backend, so the cancellation is confirmed here.
+        if (payment->source == ZNLPaymentSource::beaconPairing && paymentPairingDataSource_) {
+            paymentPairingDataSource_->cancelPairingRequests();
+        }
         handleCancellationConfirmed(false);
         return;
     }

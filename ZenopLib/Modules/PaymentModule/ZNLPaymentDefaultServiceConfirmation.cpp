@@ -1,10 +1,16 @@
 // Confirming the payment: online through the order processing, or offline to the beacon.
 
+#include <cctype>
+
+#include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Unicode.h>
+#include <ZenopLib/Commons/Crypto/ZNLByteComputingHelper.h>
 #include <ZenopLib/Commons/Logging/Log.h>
+#include <ZenopLib/Commons/Time/DateFormatting.h>
 #include <ZenopLib/Models/Payment/ZNLPaymentError.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentConfirmationSigner.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconError.h>
 
 namespace zenop {
 namespace {
@@ -19,6 +25,27 @@ Error confirmationError(ZNLPaymentErrorCode code, std::string_view logLine, std:
 
 std::string invalidArgument(std::string_view argument) {
     return replaceAll(ZNLPaymentModuleExceptionInvalidArgumentReason, "%@", argument);
+}
+
+/// What an offline payment always reserves, in francs, whatever the checkout asks.
+constexpr std::string_view offlineReservedAmount = "500.00";
+
+/// The bytes of a Base64 text, skipping whatever lies outside the alphabet.
+Bytes decodeBase64Leniently(std::string_view text) {
+    std::string kept;
+    for (const char character : text) {
+        if (std::isalnum(static_cast<unsigned char>(character)) || character == '+' || character == '/') {
+            kept.push_back(character);
+        }
+    }
+    while (kept.size() % 4 != 0)
+        kept.push_back('=');
+    return decodeBase64(kept).value_or(Bytes());
+}
+
+void appendBigEndian16(Bytes& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8 & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
 bool awaitsConfirmation(ZNLPaymentInformationResponseState status) {
@@ -76,6 +103,62 @@ void ZNLPaymentDefaultService::handleSigningFailure(const Error& error) {
     cancelPayment(paymentInfo_, ZNLPaymentCancellationFailureReason::signingError);
 }
 
+Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
+                                                         const std::optional<std::string>& financialAccountId) {
+    if (!paymentInfo_) {
+        return Failure(confirmationError(ZNLPaymentErrorCode::authorisationInProgress,
+                                         "Confirm online payment failed due to missing payment info",
+                                         std::string(ZNLPaymentModuleExceptionNoPaymentReason)));
+    }
+    if (!signer) {
+        return Failure(confirmationError(ZNLPaymentErrorCode::signing,
+                                         "Confirm online payment failed due to missing signer",
+                                         invalidArgument("Signer")));
+    }
+    if (!beaconEntry_) {
+        return Failure(confirmationError(ZNLPaymentErrorCode::signing,
+                                         "Confirm offline payment failed due to missing beacon entry",
+                                         invalidArgument("BeaconEntry nil")));
+    }
+    if (!beaconEntry_->beaconUUID()) {
+        ZNL_LOG(error, payment, "Confirm offline payment failed due to missing beacon UUID");
+        return Failure(znlErrorWithCode<ZNLSmartBeaconError>(
+            ZNLSmartBeaconErrorCode::unknown,
+            {{std::string(Error::localizedFailureReasonKey), invalidArgument("beaconUUID nil")}}));
+    }
+    const ZNLBeaconEntry beacon = *beaconEntry_;
+    auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
+        Amount(*Decimal::parse(offlineReservedAmount), Currency("CHF")), Uuid::random(), financialAccountId, *signer);
+    paymentInfo_->orderUuid = confirmation ? std::optional(confirmation->orderUuid) : std::nullopt;
+    ZNL_LOG(info, payment, "Confirm offline payment with order uuid: {}", textOf(paymentInfo_->orderUuid));
+    if (!confirmation) {
+        ZNL_LOG(error, payment, "Confirm offline payment failed due to signing error: {}",
+                confirmation.error().description());
+        handleSigningFailure(confirmation.error());
+        return {};
+    }
+    const Bytes signature = decodeBase64Leniently(confirmation->signature);
+    Bytes payload;
+    appendBigEndian16(payload, beacon.major());
+    appendBigEndian16(payload, beacon.minor());
+    if (beacon.challenge()) payload.insert(payload.end(), beacon.challenge()->begin(), beacon.challenge()->end());
+    if (beacon.randomResponse()) {
+        payload.insert(payload.end(), beacon.randomResponse()->begin(), beacon.randomResponse()->end());
+    }
+    payload.insert(payload.end(), confirmation->certificateFingerprint.begin(),
+                   confirmation->certificateFingerprint.end());
+    payload.insert(payload.end(), signature.begin(), signature.end());
+    ZNL_LOG(verbose, payment, "Payload size in bytes: {}", payload.size());
+    const Bytes key = signer->getPublicKey();
+    ZNL_LOG(verbose, payment, "HMAC key size in bytes: {}", key.size());
+    const Bytes hmac = ZNLByteComputingHelper::calculateHmac(payload, key);
+    ZNL_LOG(verbose, payment, "HMAC size in bytes: {}", hmac.size());
+    const Date timestamp = sharedZNLDateAndTimeFormatter().parse(confirmation->reservationDate).value_or(Clock::now());
+    smartBeaconService_->confirmOfflinePayment(signature, confirmation->certificateFingerprint, *paymentInfo_, beacon,
+                                               hmac, timestamp, financialAccountId);
+    return {};
+}
+
 Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigner> signer,
                                                   const PaymentInfo& paymentInfo,
                                                   std::optional<std::string> financialAccountId,
@@ -86,22 +169,7 @@ Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigne
                                          "Confirm payment failed due to missing payment info",
                                          invalidArgument("PaymentInfo")));
     }
-    if (!paymentInfo->isOnlinePayment) {
-        // The offline authorisation needs the beacon of the last pairing, which only a check-in at a beacon gives.
-        if (!paymentInfo_) {
-            return Failure(confirmationError(ZNLPaymentErrorCode::authorisationInProgress,
-                                             "Confirm online payment failed due to missing payment info",
-                                             std::string(ZNLPaymentModuleExceptionNoPaymentReason)));
-        }
-        if (!signer) {
-            return Failure(confirmationError(ZNLPaymentErrorCode::signing,
-                                             "Confirm online payment failed due to missing signer",
-                                             invalidArgument("Signer")));
-        }
-        return Failure(confirmationError(ZNLPaymentErrorCode::signing,
-                                         "Confirm offline payment failed due to missing beacon entry",
-                                         invalidArgument("BeaconEntry nil")));
-    }
+    if (!paymentInfo->isOnlinePayment) return confirmOfflinePayment(signer, financialAccountId);
     if (auto checked = checkOnlineConfirmation(signer, paymentInfo); !checked) return checked;
     const Uuid orderUuid = *paymentInfo->orderUuid;
     const Amount amount = *paymentInfo->paymentAmount();

@@ -16,6 +16,7 @@ namespace zenop {
 
 class ZNLBeaconEntry;
 class ZNLPaymentService;
+class ZNLSmartBeaconPairingDataSource;
 
 inline constexpr std::string_view ZNLPaymentModuleExceptionInvalidArgumentName =
     "PaymentModule.exception.invalidArgument";
@@ -131,6 +132,9 @@ public:
 
     /// Checks in at the beacon that the phone is held against.
     virtual void pairBeaconWithOptions(ZNLPaymentOptions options) = 0;
+
+    /// Creates the backend pairings of online beacon payments; the service becomes its delegate.
+    virtual void setBackEndPairingDataSource(std::shared_ptr<ZNLSmartBeaconPairingDataSource> dataSource) = 0;
 
     virtual std::shared_ptr<ZNLPaymentServiceDelegate> delegate() const = 0;
     /// Held weakly. The first one also looks for a pending payment.

@@ -80,6 +80,11 @@ public:
     void confirmOnlinePairing() override {}
     void setPairingTimeout(platform::Seconds timeout) override { pairingTimeout = timeout; }
     void pairWithBeacon() override { ++pairings; }
+    void confirmOfflinePayment(platform::ByteView, std::string_view, const zenop::ZNLPaymentInfo&,
+                               const zenop::ZNLBeaconEntry&, platform::ByteView, platform::Date,
+                               const std::optional<std::string>&) override {}
+    std::shared_ptr<zenop::ZNLBeaconDelegate> beaconDelegate() const override { return nullptr; }
+    void setBeaconDelegate(std::weak_ptr<zenop::ZNLBeaconDelegate>) override {}
 
     int stops = 0;
     int pairings = 0;
