@@ -492,10 +492,4 @@ std::string BLEEventLogger::description() const {
         totalNofTruncations(), state_->batchCount.load());
 }
 
-Result<Path> BLEEventLogger::databasePath() {
-    const auto found = findDatabase(false);
-    if (!found) return Failure(found.error());
-    return found->value_or(Path());
-}
-
 }  // namespace beaconry

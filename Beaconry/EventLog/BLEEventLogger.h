@@ -107,9 +107,6 @@ public:
 
     std::string description() const;
 
-    /// The live file.
-    static platform::Result<platform::Path> databasePath();
-
     struct State;
 
 private:

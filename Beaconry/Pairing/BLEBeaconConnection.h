@@ -109,7 +109,6 @@ private:
               const std::optional<std::string>& text = std::nullopt);
 
     void handleCharacteristics(const std::shared_ptr<platform::Service>& service);
-    void handleValue(const CharacteristicPointer& characteristic);
     bool writeCheck(const CharacteristicPointer& characteristic);
     void sendNextBurst(const std::optional<platform::Bytes>& status);
 

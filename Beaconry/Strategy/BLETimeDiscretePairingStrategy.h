@@ -25,10 +25,9 @@ public:
 
     bool isScanning() const;
 
+private:
     /// The work of one tick, on the processing queue.
     void beaconStatusUpdateTick();
-
-private:
     void scheduleTick();
     void feedFilters();
     void evaluateAvailability();

@@ -151,7 +151,7 @@ Bytes SimulatedBeacon::responseTo(ByteView challenge) {
 
 void SimulatedBeacon::takeFrame(ByteView frame) {
     std::unique_lock lock(mutex_);
-    ++received_.frames;
+    received_.frames.emplace_back(frame.begin(), frame.end());
     if (frame.size() != frameSize) return;
     if ((frame[0] & 0x80) != 0) {
         if ((frame[0] & 0x40) != 0) transfer_ = Transfer{.length = static_cast<std::size_t>(frame[1] | frame[2] << 8)};

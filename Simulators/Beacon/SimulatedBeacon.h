@@ -90,7 +90,7 @@ public:
         std::vector<platform::Bytes> challenges;
         std::vector<platform::Bytes> shortCodes;
         std::vector<platform::Bytes> longCodes;
-        int frames = 0;
+        std::vector<platform::Bytes> frames;
     };
     Received received() const;
 

@@ -136,6 +136,37 @@ TEST(EventLogTest, ExportsAFileOfItsOwnWithTheEventsInOrder) {
     EXPECT_EQ(query(path, "select count(*) from log_metadata"), "1\n");
 }
 
+TEST(EventLogTest, ClearsItsEntries) {
+    const auto logger = BLEEventLogger::newEventLogger();
+    logger->setInsertBatchSize(1);
+    logger->logEvent(StateChanged);
+    logger->clear();
+    logger->logEvent(PairingRequested);
+    drain();
+    EXPECT_EQ(query(livePath(), "select group_concat(type) from log_entries"), "10\n");
+}
+
+TEST(EventLogTest, SwitchesItselfOffAtTheFirstFailure) {
+    const auto logger = BLEEventLogger::newEventLogger();
+    logger->setInsertBatchSize(1);
+    query(livePath(), "drop table log_entries");
+    logger->logEvent(StateChanged);
+    drain();
+    EXPECT_FALSE(logger->isLoggingToDatabase());
+    EXPECT_FALSE(std::filesystem::exists(livePath()));
+    logger->logEvent(StateChanged);
+    EXPECT_EQ(logger->totalNofScheduledEventLogEntries(), 1U);
+
+    Awaited<Result<Path>> exported;
+    logger->generateEventLogWithCompletionHandler(exported);
+    EXPECT_EQ(errorOf(exported.get()).code(), 504);
+    EXPECT_EQ(errorOf(exported.get()).domain(), BLEEventLoggerErrorDomain);
+
+    // The next logger starts again from the template.
+    EXPECT_TRUE(BLEEventLogger::newEventLogger()->isLoggingToDatabase());
+    EXPECT_EQ(query(livePath(), "select count(*) from log_entries"), "0\n");
+}
+
 TEST(EventLogTest, DescribesItself) {
     const auto logger = BLEEventLogger::newEventLogger();
     logger->logEvent(DebugInfo);

@@ -82,7 +82,48 @@ TEST(PairingTest, SendsALongCodeIntactOverSeveralBursts) {
     EXPECT_EQ(client->failureCode(), -1) << client->outcome->description();
     const auto received = beacon->received();
     EXPECT_EQ(received.longCodes, std::vector<Bytes>{code});
-    EXPECT_GT(received.frames, 27);
+    EXPECT_GT(received.frames.size(), 27U);
+}
+
+TEST(PairingTest, LaysOutTheFramesOfALongCode) {
+    const auto frames = [](std::size_t length, simulators::SimulatedBeaconFaults faults = {}) {
+        static int run = 0;
+        BeaconWorld world(run++);
+        const auto beacon = world.addBeacon(-50);
+        beacon->setFaults(faults);
+        world.scanFor(3s);
+        Bytes code(length);
+        for (std::size_t index = 0; index < length; ++index)
+            code[index] = static_cast<std::uint8_t>(index + 1);
+        EXPECT_EQ(world.pair(code)->failureCode(), -1) << length;
+        return beacon->received().frames;
+    };
+    const auto bytes = [](std::initializer_list<int> head, std::uint8_t from, std::size_t count) {
+        Bytes frame;
+        for (const int byte : head)
+            frame.push_back(static_cast<std::uint8_t>(byte));
+        for (std::size_t index = 0; index < count; ++index)
+            frame.push_back(static_cast<std::uint8_t>(from + index));
+        frame.resize(20, 0);
+        return frame;
+    };
+
+    EXPECT_EQ(frames(17), std::vector<Bytes>{bytes({0xC1, 0x11, 0x00}, 1, 17)});
+    EXPECT_EQ(frames(18), (std::vector<Bytes>{bytes({0xC2, 0x12, 0x00}, 1, 17), bytes({0x01}, 18, 1)}));
+
+    // 27 frames: a burst of 20 carrying bytes 0 to 377, then one of 7 from byte 378.
+    const auto whole = frames(500);
+    ASSERT_EQ(whole.size(), 27U);
+    EXPECT_EQ(whole[0][0], 0xD4);
+    EXPECT_EQ(whole[0][1], 0xF4);
+    EXPECT_EQ(whole[0][2], 0x01);
+    EXPECT_EQ(whole[19], bytes({19}, static_cast<std::uint8_t>(17 + 18 * 19 + 1), 19));
+    EXPECT_EQ(whole[20], bytes({0x87}, static_cast<std::uint8_t>(378 + 1), 19));
+
+    // Three of twenty accepted: the next burst of five starts again at the fourth frame's data.
+    const auto partial = frames(500, {.acceptedFramesPerBurst = 3});
+    ASSERT_GT(partial.size(), 21U);
+    EXPECT_EQ(partial[20], bytes({0x85}, static_cast<std::uint8_t>(17 + 2 * 19 + 1), 19));
 }
 
 TEST(PairingTest, ASecondPairingWithTheBeaconUsesFreshValues) {
@@ -261,7 +302,7 @@ TEST(PairingTest, ATransferWithoutAGoodStatusEndsByItsTimeOut) {
         world.clock.advance(8s);
         EXPECT_EQ(client->completions, 0);
         // Nothing is sent again after a refusal.
-        EXPECT_EQ(beacon->received().frames, 6);
+        EXPECT_EQ(beacon->received().frames.size(), 6U);
         world.clock.advance(2s);
         EXPECT_EQ(client->failureCode(), 8);
         EXPECT_EQ(client->outcome->localizedFailureReason(), "Burst timeout expired");
