@@ -1,0 +1,61 @@
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Queues/Clock.h>
+#include <Simulators/Beacon/SimulatedRadio.h>
+#include <Tests/Support/TestSupport.h>
+#include <ZenopLib/Commons/Errors/ZNLException.h>
+#include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
+
+namespace tests {
+namespace {
+
+using namespace platform;
+using namespace zenop;
+
+TEST(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
+    ManualClock clock;
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    Radio::setDefault(radio);
+    const auto service = std::make_shared<BluetoothService>();
+    int posts = 0;
+    const Subscription observer = NotificationCenter::defaultCenter().addObserver(
+        BluetoothService::didUpdateStateNotification, service.get(), [&](const auto&) { ++posts; });
+    clock.settle();
+    EXPECT_FALSE(service->isBluetoothEnabled());
+
+    service->initialize();
+    clock.settle();
+    EXPECT_EQ(service->state(), BluetoothServiceState::poweredOn);
+    EXPECT_TRUE(service->isBluetoothEnabled());
+    EXPECT_EQ(posts, 1);
+
+    radio->setState(BluetoothState::poweredOff);
+    clock.settle();
+    EXPECT_EQ(service->state(), BluetoothServiceState::poweredOff);
+    EXPECT_FALSE(service->isBluetoothEnabled());
+    EXPECT_EQ(posts, 2);
+
+    // A state set from outside posts nothing, and the next report is compared with it.
+    service->setState(BluetoothServiceState::poweredOn);
+    EXPECT_EQ(posts, 2);
+    service->initialize();
+    radio->setState(BluetoothState::poweredOn);
+    clock.settle();
+    EXPECT_EQ(posts, 2);
+    Radio::setDefault(nullptr);
+}
+
+TEST(BluetoothServiceTest, MakesStatesOnlyFromKnownValues) {
+    EXPECT_EQ(makeBluetoothServiceState(5), BluetoothServiceState::poweredOn);
+    EXPECT_EQ(makeBluetoothServiceState(4), BluetoothServiceState::poweredOff);
+    EXPECT_FALSE(makeBluetoothServiceState(6));
+    EXPECT_FALSE(makeBluetoothServiceState(-1));
+    EXPECT_FALSE(makeBluetoothServiceAuthorization(4));
+    const Exception unknown = thrownBy([] { bluetoothServiceStateFromPlatform(static_cast<BluetoothState>(7)); });
+    EXPECT_EQ(unknown.name(), "ZNLInternalInconsistencyException");
+    EXPECT_EQ(unknown.reason(), "Unknown state 7");
+}
+
+}  // namespace
+}  // namespace tests
