@@ -1,0 +1,259 @@
+#include <PaymentAuthorization.pb.h>
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Text/Format.h>
+#include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
+#include <Tests/ZenopLib/Modules/SmartBeaconModule/BeaconCheckout.h>
+#include <ZenopLib/Commons/Crypto/ZNLByteComputingHelper.h>
+#include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
+
+namespace tests {
+namespace {
+
+using namespace platform;
+using namespace zenop;
+using testing::ElementsAre;
+
+const std::string pairingAnswer = fmt::format(
+    R"({{"pairingState": "PAIRED", "pairingUuid": "{}", "merchantName": "Bakery", "branchName": null}})", pairingId);
+
+/// What the checkout's side checks of an offline authorisation: the signature over the reserved amount, and the HMAC
+/// that binds it to the handshake the beacon saw.
+///
+/// The simulated beacon keeps no record of the random answer it sent, so that one is the phone's.
+bool beaconAccepts(const Bytes& code, const simulators::SimulatedBeacon& beacon, const Bytes& randomResponse,
+                   const ZNLSigner& signer, std::uint16_t major, std::uint16_t minor, Uuid* order = nullptr) {
+    offline::PaymentAuthorization authorization;
+    if (!authorization.ParseFromString(std::string(asText(code)))) return false;
+    Bytes orderBytes;
+    for (const std::uint64_t half : {authorization.order_uuid_high(), authorization.order_uuid_low()}) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            orderBytes.push_back(static_cast<std::uint8_t>(half >> shift));
+    }
+    std::string hex;
+    for (const auto byte : orderBytes)
+        hex += fmt::format("{:02x}", byte);
+    const auto orderUuid = Uuid::parse(fmt::format("{}-{}-{}-{}-{}", hex.substr(0, 8), hex.substr(8, 4),
+                                                   hex.substr(12, 4), hex.substr(16, 4), hex.substr(20)));
+    if (!orderUuid) return false;
+    if (order) *order = *orderUuid;
+    const std::string text = fmt::format(
+        "<Amount>500.00</Amount><Currency>CHF</Currency><Operation>WITHDRAW</Operation>"
+        "<AuthorizationTimestamp>{}</AuthorizationTimestamp><OrderUuid>{}</OrderUuid>",
+        authorization.timestamp(), orderUuid->toString());
+    const Bytes signature = toBytes(authorization.payment_signature());
+    if (!isSignedBy(signer.getCertificate(), signature, asBytes(text))) return false;
+    const auto received = beacon.received();
+    if (received.challenges.empty()) return false;
+    const Bytes& challenge = received.challenges.back();
+    Bytes payload{static_cast<std::uint8_t>(major >> 8), static_cast<std::uint8_t>(major),
+                  static_cast<std::uint8_t>(minor >> 8), static_cast<std::uint8_t>(minor)};
+    payload.insert(payload.end(), challenge.begin(), challenge.end());
+    payload.insert(payload.end(), randomResponse.begin(), randomResponse.end());
+    const std::string fingerprint = authorization.certificate_fingerprint();
+    payload.insert(payload.end(), fingerprint.begin(), fingerprint.end());
+    payload.insert(payload.end(), signature.begin(), signature.end());
+    return authorization.amount() == 500.0 && fingerprint == signer.getCertificateFingerprint() &&
+           toBytes(authorization.handshake_hmac()) ==
+               ZNLByteComputingHelper::calculateHmac(payload, signer.getPublicKey());
+}
+
+/// The payment stack over the smart-beacon service, at a checkout with one beacon.
+class BeaconPaymentTest : public testing::Test, public BeaconCheckout {
+protected:
+    BeaconPaymentTest() {
+        const auto userOnFileWeb = std::make_shared<ZNLUserOnFileWebService>(transport);
+        userOnFile = std::make_shared<ZNLUserOnFileDefaultService>(
+            userOnFileWeb, queue, std::make_shared<ZNLUserOnFileConnectionFunction>(userOnFileWeb),
+            ZNLUserOnFileRegistrationFunction::create(userOnFileWeb, ZNLUrlObserver::create(transport)));
+        orderProcessing =
+            ZNLOrderProcessingDefaultService::create(std::make_shared<ZNLNotificationDefaultService>(transport),
+                                                     userOnFile, ZNLUrlObserver::create(transport), transport);
+        auto configuration = ZNLPaymentServiceConfiguration::defaultConfiguration();
+        configuration.isPaymentRecoveryEnabled = false;
+        payment = ZNLPaymentDefaultService::create(std::make_shared<ZNLPaymentServiceConfiguration>(configuration),
+                                                   transport, service, orderProcessing, queue);
+        payment->setBackEndPairingDataSource(std::make_shared<ZNLSmartBeaconPairingDefaultDataSource>(transport));
+        orderProcessing->setOrderObserver(payment);
+        service->setBeaconDelegate(payment);
+        payment->setDelegate(host);
+        beacon = addBeacon({.major = 0x0102, .minor = 0x0304});
+        approach();
+    }
+
+    void TearDown() override {
+        settle();
+        orderProcessing->stopOrderObserving();
+        queue->cancelAllOperations();
+        settle();
+    }
+
+    /// Checks in and lets the radio and the backend run.
+    void pay(ZNLPaymentOptions options = {}) {
+        payment->pairBeaconWithOptions(std::move(options));
+        advance(std::chrono::seconds(2));
+    }
+
+    /// What the host was told of the payment, without the detections of the beacon, which come whenever it is near.
+    std::vector<std::string> flow() const {
+        std::vector<std::string> events;
+        for (const auto& event : host->events) {
+            if (event != "beacon") events.push_back(event);
+        }
+        return events;
+    }
+
+    Bytes randomResponse() const {
+        const auto& entry = payment->beaconEntry();
+        return entry && entry->randomResponse() ? *entry->randomResponse() : Bytes();
+    }
+
+    const std::shared_ptr<BlockingOperationQueue> queue = BlockingOperationQueue::blockingOperationQueue();
+    std::shared_ptr<ZNLUserOnFileDefaultService> userOnFile;
+    std::shared_ptr<ZNLOrderProcessingDefaultService> orderProcessing;
+    std::shared_ptr<ZNLPaymentDefaultService> payment;
+    const std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    const DeviceSigners signers = makeDeviceSigners();
+    std::shared_ptr<simulators::SimulatedBeacon> beacon;
+};
+
+TEST_F(BeaconPaymentTest, OnlineTheMerchantComesFirstAndTheBackendCarriesThePayment) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
+    EXPECT_EQ(pairing.request().json()["major"], Value(0x0102));
+    EXPECT_EQ(beacon->received().shortCodes, std::vector<Bytes>{Bytes(20, 0)});
+    EXPECT_EQ(host->lastPayment->pairingUuid, Uuid::parse(pairingId));
+    EXPECT_TRUE(host->lastPayment->isOnlinePayment);
+
+    const Exchange confirmation = backend.expect(confirmRoute, confirmationAnswer());
+    valueOf(payment->confirmPayment(signers.signer, host->lastPayment, std::nullopt, std::nullopt));
+    settle();
+    EXPECT_EQ(flow().back(), "success " + orderId);
+    EXPECT_TRUE(isSignedConfirmation(confirmation.request().json(), *signers.signer, "12.50"));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, OnlineAMerchantThatComesLastOnlyFillsInThePayment) {
+    service->setPairingTimeout(Seconds(30.0));
+    const Exchange lookup = backend.hold(merchantRoute);
+    backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    const Exchange poll = backend.hold(pollRoute());
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "paired"));
+    lookup.answer(Answer::json(merchantJson()));
+    settle();
+
+    EXPECT_THAT(flow(), ElementsAre("pairing", "paired", "initialised"));
+    const auto current = payment->currentPayment();
+    EXPECT_EQ(current->pairingUuid, Uuid::parse(pairingId));
+    EXPECT_EQ(current->merchantName, "Bakery");
+    EXPECT_EQ(current->merchantBranchName, "Station");
+    EXPECT_TRUE(payment->isOnlinePayment());
+    poll.answer(pollAnswer("WAITING_CONFIRMATION"));
+    settle();
+    EXPECT_EQ(flow().back(), "confirm");
+}
+
+TEST_F(BeaconPaymentTest, OfflineAfterAFailedLookupTheBeaconVerifiesTheAuthorisation) {
+    backend.expect(merchantRoute, Answer::status(503));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+
+    ASSERT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith("success ")));
+    const auto codes = beacon->received().longCodes;
+    ASSERT_EQ(codes.size(), 1U);
+    Uuid order;
+    EXPECT_TRUE(beaconAccepts(codes[0], *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304, &order));
+    EXPECT_EQ(host->lastPayment->orderUuid, order);
+    EXPECT_FALSE(host->lastPayment->isOnlinePayment);
+    EXPECT_EQ(host->lastPayment->paymentStatus, ZNLPaymentInformationResponseState::successful);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, AtAnOfflineOnlyBeaconNothingGoesOverHttp) {
+    remoteConfiguration->infos = std::vector{beaconService(beaconServiceText, ZNLPaymentMethod::offline)};
+    service->remoteConfigurationDidChange(*remoteConfiguration);
+    advance(std::chrono::seconds(2));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, "CH93-0000", std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    ASSERT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith("success ")));
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_TRUE(
+        beaconAccepts(beacon->received().longCodes.at(0), *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304));
+}
+
+TEST_F(BeaconPaymentTest, APairingAnswerAfterItsCheckInEndedIsCancelledAndChangesNothing) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.hold(pairingsRoute);
+    pay();
+    pairing.request();
+    payment->cancelCurrentPayment();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "cancelled"));
+    EXPECT_EQ(payment->currentPayment(), nullptr);
+
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::status(200));
+    pairing.answer(Answer::json(pairingAnswer));
+    settle();
+    EXPECT_EQ(cancellation.request().json()["failureReason"].text(), "app_manualCancel");
+    EXPECT_EQ(cancellation.request().json()["pairingUuid"].text(), pairingId);
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "cancelled"));
+    EXPECT_EQ(payment->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+
+    // The next check-in pays as if nothing had happened.
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    advance(std::chrono::seconds(2));
+    pay();
+    EXPECT_EQ(flow().back(), "confirm");
+}
+
+TEST_F(BeaconPaymentTest, APairingErrorEndsOnlyItsOwnCheckIn) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    backend.expect(pairingsRoute, Answer::status(500));
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "error 107"));
+    EXPECT_EQ(payment->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, ACheckInRefusedForAnotherPaymentLeavesThatOneRunning) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.hold(pairingsRoute);
+    pay();
+    const auto running = payment->currentPayment();
+    payment->pairBeaconWithOptions({});
+    EXPECT_EQ(flow().back(), "error 909");
+    EXPECT_EQ(payment->currentPayment(), running);
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    pairing.answer(Answer::json(pairingAnswer));
+    settle();
+    EXPECT_EQ(flow().back(), "confirm");
+}
+
+TEST_F(BeaconPaymentTest, AnOfflineSigningFailureEndsThePaymentWith905) {
+    backend.expect(merchantRoute, Answer::status(503));
+    const auto failing = std::make_shared<FailingSigner>(signers.signer);
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(failing, info, std::nullopt, std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "error 905"));
+    EXPECT_TRUE(beacon->received().longCodes.empty());
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+}  // namespace
+}  // namespace tests
