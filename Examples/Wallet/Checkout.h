@@ -3,10 +3,12 @@
 // The merchant's side of the demo: a mock backend whose payment routes check the device's signature, as the real
 // backend does.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <Fauxnet/Server/FauxnetServer.h>
+#include <Platform/Core/Values/Bytes.h>
 
 namespace wallet {
 
@@ -23,6 +25,14 @@ public:
 
     /// Whether a confirmation came whose signature is the device's over exactly what was to be paid.
     bool wasPaid() const;
+
+    /// The service of the checkout's beacon, which takes offline payments only; the backend's configuration names it.
+    static std::string beaconService();
+
+    /// What the beacon's side checks of an offline authorisation written to it: the device's signature over the
+    /// reserved 500.00 CHF, and the HMAC that binds it to this handshake, keyed with the device's public key.
+    bool acceptsOfflineAuthorization(platform::ByteView code, platform::ByteView challenge,
+                                     platform::ByteView randomResponse, std::uint16_t major, std::uint16_t minor) const;
 
 private:
     struct State;

@@ -15,10 +15,12 @@
 #include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Queues/MainLoop.h>
 #include <Platform/Core/Security/Secret.h>
+#include <Simulators/Beacon/SimulatedBeacon.h>
 #include <ZenopLib/Commons/Money/AmountFormatter.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLOperationProcessor.h>
-#include <ZenopLib/Modules/PaymentModule/ZNLPaymentService.h>
+#include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
+#include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
@@ -46,15 +48,20 @@ public:
     }
     void didReceivePaymentConfirmationRequired(ZNLPaymentService& service, const PaymentInfo& payment) override {
         const auto amount = payment->paymentAmount();
-        step(fmt::format("Asked to confirm {} CHF", amount ? ZNLMoneyFormatter::formatCHFAmount(amount->value())
-                                                           : std::string("an unknown amount")));
+        if (!payment->isOnlinePayment) {
+            step("Asked to confirm the offline payment, which reserves up to 500.00 CHF");
+        } else {
+            step(fmt::format("Asked to confirm {} CHF", amount ? ZNLMoneyFormatter::formatCHFAmount(amount->value())
+                                                               : std::string("an unknown amount")));
+        }
         if (auto confirmed = service.confirmPayment(signer_, payment, "CH93-0076-2011-6238-5295-7", std::nullopt);
             !confirmed) {
             failure = confirmed.error().description();
         }
     }
     void didReceivePaymentSuccess(ZNLPaymentService&, const PaymentInfo& payment) override {
-        step(fmt::format("Paid order {}", payment->orderUuid ? payment->orderUuid->toString() : "?"));
+        step(fmt::format("Paid {}order {}", payment->isOnlinePayment ? "" : "offline at the beacon, ",
+                         payment->orderUuid ? payment->orderUuid->toString() : "?"));
         succeeded = true;
     }
     void didReceivePaymentCancelled(ZNLPaymentService&, const PaymentInfo&) override { failure = "cancelled"; }
@@ -62,16 +69,21 @@ public:
         failure = error.description();
     }
 
-    void didReceivePaymentInitialised(ZNLPaymentService&, const PaymentInfo&) override {}
+    void didReceivePaymentInitialised(ZNLPaymentService&, const PaymentInfo& payment) override {
+        if (!payment->isOnlinePayment) step("The beacon takes the payment offline");
+    }
     void didReceiveMarketingItemUpdate(ZNLPaymentService&, const PaymentInfo&) override {}
     void didReceivePaymentCancellationFailed(ZNLPaymentService&, const platform::Error&, const PaymentInfo&) override {}
     void didReceiveBnplError(ZNLPaymentService&, const platform::Error&, const PaymentInfo&) override {}
     void didDetectPendingPayment(ZNLPaymentService&, const PaymentInfo&) override {}
-    void didReceivePairingStartedWithBeacon(ZNLPaymentService&, const ZNLBeaconEntry&) override {}
-    void paymentServiceDidDetectBeacon(ZNLPaymentService&) override {}
-    bool shouldStartPairingWithBeacon(ZNLPaymentService&, const ZNLBeaconEntry&) override { return false; }
+    void didReceivePairingStartedWithBeacon(ZNLPaymentService&, const ZNLBeaconEntry& beacon) override {
+        step(fmt::format("Checking in at {}", beacon.description()));
+    }
+    void paymentServiceDidDetectBeacon(ZNLPaymentService&) override { nearBeacon = true; }
+    bool shouldStartPairingWithBeacon(ZNLPaymentService&, const ZNLBeaconEntry&) override { return true; }
 
     bool succeeded = false;
+    bool nearBeacon = false;
     std::optional<std::string> failure;
 
 private:
@@ -136,6 +148,41 @@ int main() {
     if (!checkout.wasPaid()) fail("the checkout saw no valid signature");
     step("The checkout verified the device's signature over the exact amount and order");
 
+    // The second half: the checkout's beacon, which the phone is held against, takes the payment without the backend.
+    constexpr std::uint16_t beaconMajor = 0x0102;
+    constexpr std::uint16_t beaconMinor = 0x0304;
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    const auto beacon = std::make_shared<simulators::SimulatedBeacon>(simulators::SimulatedBeaconSettings{
+        .service = *platform::BluetoothUuid::parse(wallet::Checkout::beaconService()),
+        .major = beaconMajor,
+        .minor = beaconMinor,
+        .rssi = -45});
+    radio->add(beacon);
+    platform::Radio::setDefault(radio);
+    bool configured = false;
+    factory.remoteConfigurationService()->refreshConfigurationWithCompletion([&](platform::Result<> refreshed) {
+        if (!refreshed) fail(refreshed.error().description());
+        configured = true;
+    });
+    runUntil([&] { return configured; }, platform::Seconds(20), "The configuration");
+    factory.getSmartBeaconService()->initialize();
+    runUntil([&] { return host->nearBeacon; }, platform::Seconds(20), "Coming close to the beacon");
+    step("The phone is close to the checkout's beacon");
+
+    host->succeeded = false;
+    payments->pairBeaconWithOptions({});
+    runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(30), "The offline payment");
+    if (host->failure) fail(*host->failure);
+    const auto received = beacon->received();
+    const auto paired = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments)->beaconEntry();
+    if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
+        !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
+                                              *paired->randomResponse(), beaconMajor, beaconMinor)) {
+        fail("the beacon got no valid authorisation");
+    }
+    step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
+
+    platform::Radio::setDefault(nullptr);
     std::filesystem::remove_all(folder);
     step("Done");
     return 0;
