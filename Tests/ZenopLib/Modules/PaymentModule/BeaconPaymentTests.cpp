@@ -255,5 +255,63 @@ TEST_F(BeaconPaymentTest, AnOfflineSigningFailureEndsThePaymentWith905) {
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, PreConfirmedOptionsSendASignedConfirmationWithThePairing) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    ZNLPaymentOptions options;
+    options.signer = signers.signer;
+    options.automaticPaymentConfirmationLimit = Amount(*Decimal::parse("50"), Currency("CHF"));
+    options.financialAccountId = "CH93-0000";
+    pay(options);
+    const Value preConfirmation = pairing.request().json()["preConfirmation"];
+    EXPECT_TRUE(isSignedConfirmation(preConfirmation, *signers.signer, "50.00"));
+    EXPECT_EQ(preConfirmation["financialAccountId"].text(), "CH93-0000");
+    EXPECT_EQ(flow().back(), "confirm");
+}
+
+TEST_F(BeaconPaymentTest, AFailedPreSigningCancelsWithTheSigningReasonAndReports905) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::status(500));
+    ZNLPaymentOptions options;
+    options.signer = std::make_shared<FailingSigner>(signers.signer);
+    options.automaticPaymentConfirmationLimit = Amount(*Decimal::parse("50"), Currency("CHF"));
+    pay(options);
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(cancellation.request().json()["failureReason"].text(), "app_signingError");
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "error 905"));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, GoingToTheBackgroundEndsAPaymentThatStillNeedsTheBeacon) {
+    // Offline, the authorisation can only go over the beacon's link, so its loss must end the payment.
+    backend.expect(merchantRoute, Answer::status(503));
+    pay();
+    ASSERT_EQ(flow().back(), "confirm");
+    Application::setState(ApplicationState::background);
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(flow().back(), "error 1005");
+    EXPECT_EQ(payment->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, ACancelledCheckInSaysNothingMoreAndTheNextOnePays) {
+    backend.expect(merchantRoute, Answer::status(503));
+    pay();
+    ASSERT_EQ(flow().back(), "confirm");
+    payment->cancelCurrentPayment();
+    advance(std::chrono::seconds(5));
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "cancelled"));
+
+    backend.expect(merchantRoute, Answer::status(503));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    EXPECT_THAT(flow().back(), testing::StartsWith("success "));
+    EXPECT_EQ(beacon->received().longCodes.size(), 1U);
+}
+
 }  // namespace
 }  // namespace tests
