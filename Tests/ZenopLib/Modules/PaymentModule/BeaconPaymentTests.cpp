@@ -313,5 +313,31 @@ TEST_F(BeaconPaymentTest, ACancelledCheckInSaysNothingMoreAndTheNextOnePays) {
     EXPECT_EQ(beacon->received().longCodes.size(), 1U);
 }
 
+TEST_F(BeaconPaymentTest, GoingToTheBackgroundBeforeTheBeaconAnsweredEndsTheCheckIn) {
+    // The merchant is known, so the payment reads CUSTOMER_PAIRED, but nothing has been paired with the backend.
+    beacon->setFaults({.silentToChallenge = true});
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    pay();
+    ASSERT_THAT(flow(), ElementsAre("pairing", "initialised"));
+    Application::setState(ApplicationState::background);
+    advance(std::chrono::seconds(2));
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "error 1005"));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, GoingToTheBackgroundAfterTheBackendPairingWasAskedForLetsTheOnlinePaymentGoOn) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.hold(pairingsRoute);
+    pay();
+    pairing.request();
+    Application::setState(ApplicationState::background);
+    advance(std::chrono::seconds(2));
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised"));
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    pairing.answer(Answer::json(pairingAnswer));
+    settle();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
+}
+
 }  // namespace
 }  // namespace tests
