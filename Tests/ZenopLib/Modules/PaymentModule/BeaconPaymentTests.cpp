@@ -6,6 +6,7 @@
 #include <Tests/ZenopLib/Modules/SmartBeaconModule/BeaconCheckout.h>
 #include <ZenopLib/Commons/Crypto/ZNLByteComputingHelper.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
+#include <ZenopLib/Modules/CodeResolverModule/ZNLOperationProcessor.h>
 
 namespace tests {
 namespace {
@@ -336,6 +337,21 @@ TEST_F(BeaconPaymentTest, GoingToTheBackgroundAfterTheBackendPairingWasAskedForL
     backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
     pairing.answer(Answer::json(pairingAnswer));
     settle();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
+}
+
+TEST_F(BeaconPaymentTest, AnAutomaticBeaconPairingFromTheDispatcherChecksIn) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    // The dispatcher's options carry the eligibility it was given, which the poll passes on.
+    std::string eligiblePoll = pollRoute();
+    eligiblePoll.replace(eligiblePoll.find("bnplEligible=false"), 18, "bnplEligible=true");
+    backend.expect(eligiblePoll, pollAnswer("WAITING_CONFIRMATION"));
+    ZNLOperationDispatcher dispatcher(payment, userOnFile);
+    const auto dispatched = dispatcher.dispatchOperationForCodeResolution(
+        {.isAutomaticBeaconPairing = true, .identifier = ZNLQrType::wrongVersion}, ZNLStartingOrigin::none, true);
+    EXPECT_EQ(dispatched.type, ZNLResolvedOperationType::automaticBeaconPairing);
+    advance(std::chrono::seconds(2));
     EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
 }
 
