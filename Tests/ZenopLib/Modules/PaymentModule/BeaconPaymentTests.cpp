@@ -7,6 +7,7 @@
 #include <ZenopLib/Commons/Crypto/ZNLByteComputingHelper.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLOperationProcessor.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconError.h>
 
 namespace tests {
 namespace {
@@ -353,6 +354,35 @@ TEST_F(BeaconPaymentTest, AnAutomaticBeaconPairingFromTheDispatcherChecksIn) {
     EXPECT_EQ(dispatched.type, ZNLResolvedOperationType::automaticBeaconPairing);
     advance(std::chrono::seconds(2));
     EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
+}
+
+TEST_F(PaymentTest, BeaconReportsOfNoCurrentCheckInLeaveACodePaymentAlone) {
+    startPaymentAwaitingConfirmation();
+    const auto running = service->currentPayment();
+    const auto bleBeacon =
+        std::make_shared<beaconry::BLEBeaconEntry>(beaconry::BLEBeaconInfo(beaconServiceText), nullptr);
+    const ZNLBeaconEntry entry(bleBeacon, Bytes(16, 1), Bytes(16, 2), Bytes(16, 3));
+    service->didPairingSucceedWithBeacon(*beacon, entry, false);
+    service->didReceiveMerchantInfo(*beacon, std::nullopt);
+    service->didBeaconPairingFailed(*beacon, ZNLSmartBeaconError::errorWithType(1));
+    service->beaconServiceDidOfflineConfirmationSent(*beacon);
+    service->didReceivePairingError(Error(ZNLErrorDomain, 107), Value(), 1);
+    EXPECT_FALSE(service->shouldStartPairingWithBeacon(*beacon, entry));
+
+    // A pairing that the backend made for an ended check-in is cancelled, and nothing else changes.
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::status(200));
+    ZNLCreatePairingResponse late;
+    late.pairingUuid = *Uuid::parse(otherPairingId);
+    service->didReceivePairingResponse(late, false, 1);
+    EXPECT_EQ(cancellation.request().json()["failureReason"].text(), "app_manualCancel");
+    EXPECT_EQ(cancellation.request().json()["pairingUuid"].text(), otherPairingId);
+    settle();
+
+    EXPECT_THAT(host->events, ElementsAre("paired", "confirm"));
+    EXPECT_EQ(service->currentPayment(), running);
+    EXPECT_EQ(running->paymentStatus, ZNLPaymentInformationResponseState::waitingConfirmation);
+    EXPECT_TRUE(running->isOnlinePayment);
+    EXPECT_FALSE(service->beaconEntry());
 }
 
 }  // namespace
