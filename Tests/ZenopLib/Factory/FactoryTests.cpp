@@ -3,6 +3,7 @@
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
+#include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconDefaultService.h>
@@ -72,6 +73,22 @@ TEST_F(FactoryTest, AnInjectedPaymentServiceIsKeptAndFollowsTheOrders) {
     EXPECT_NE(factory.codeResolverService(), nullptr);
     EXPECT_EQ(factory.getPaymentService(), stack);
     EXPECT_EQ(factory.orderProcessingService()->orderObserver(), std::dynamic_pointer_cast<ZNLOrderObserver>(stack));
+}
+
+TEST_F(FactoryTest, TheSmartBeaconServiceFollowsTheRemoteConfiguration) {
+    factory.getPaymentService();
+    const auto smartBeacon = std::dynamic_pointer_cast<ZNLSmartBeaconDefaultService>(factory.getSmartBeaconService());
+    EXPECT_FALSE(smartBeacon->bleInfos());
+    backend.expect("POST /smartphone/service/v22/mobile/config", Answer::json(R"({"SmartBeaconModule":
+        {"smartbeaconInfoList": [{"rssiThreshold": -65, "smartbeaconUuid": "f0e1d2c3-b4a5-4697-8877-665544332211",
+                                  "supportedPaymentMethod": "ONLINE"}]}})"));
+    Awaited<Result<>> refreshed;
+    factory.remoteConfigurationService()->refreshConfigurationWithCompletion(refreshed);
+    valueOf(refreshed.get());
+    const auto infos = smartBeacon->bleInfos();
+    ASSERT_TRUE(infos);
+    ASSERT_TRUE(infos->contains("F0E1D2C3-B4A5-4697-8877-665544332211"));
+    EXPECT_EQ(infos->at("F0E1D2C3-B4A5-4697-8877-665544332211").supportedPaymentMethod, 1U);
 }
 
 TEST_F(FactoryTest, ThePaymentCorePaysAScannedCode) {
