@@ -385,5 +385,66 @@ TEST_F(PaymentTest, BeaconReportsOfNoCurrentCheckInLeaveACodePaymentAlone) {
     EXPECT_FALSE(service->beaconEntry());
 }
 
+TEST_F(BeaconPaymentTest, EveryRequestOfAnOnlineCheckInThroughEveryFaultEndsOnceAtMostAndThenPaysAgain) {
+    struct Step {
+        std::string route;
+        Answer normal;
+    };
+    const std::vector<Step> steps{{merchantRoute, Answer::json(merchantJson())},
+                                  {pairingsRoute, Answer::json(pairingAnswer)},
+                                  {pollRoute(), pollAnswer("WAITING_CONFIRMATION")},
+                                  {confirmRoute, confirmationAnswer()}};
+    for (const Step& step : steps)
+        backend.always(step.route, step.normal);
+    backend.always(cancelRoute, Answer::json("{}"));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+    };
+    const auto endings = [&] {
+        int ended = 0;
+        for (const auto& event : flow()) {
+            ended += event.starts_with("success") || event == "cancelled" || event.starts_with("error");
+        }
+        return ended;
+    };
+    const std::vector<std::pair<std::string, std::optional<Answer>>> faults{
+        {"reset", Answer::reset()},
+        {"garbage", Answer::data("{\"pairingUuid\": ", "application/json")},
+        {"401", Answer::status(401)},
+        {"500", Answer::status(500)},
+        {"silence", std::nullopt}};
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        for (const auto& [name, answer] : faults) {
+            SCOPED_TRACE(fmt::format("{} of {}", name, steps[index].route));
+            host->events.clear();
+            const Exchange exchange =
+                answer ? backend.expect(steps[index].route, *answer) : backend.hold(steps[index].route);
+            pay();
+            exchange.request();
+            // Past the transport's time-out of 10 s and the beacon's own wait.
+            advance(Seconds(25));
+            EXPECT_LE(endings(), 1) << testing::PrintToString(flow());
+            // Only the confirmation's own answer can make an online payment succeed.
+            if (index == 3) {
+                EXPECT_EQ(std::ranges::count_if(flow(), [](const auto& event) { return event.starts_with("success"); }),
+                          0);
+            }
+            if (payment->currentPayment()) payment->cancelCurrentPayment();
+            settle();
+            if (payment->currentPayment()) valueOf(payment->resetPaymentModule());
+            advance(Seconds(5));
+            ASSERT_EQ(payment->currentPayment(), nullptr);
+            ASSERT_TRUE(queue->canStartBlockingOperation());
+            const int before = endings();
+            EXPECT_LE(before, 1) << testing::PrintToString(flow());
+
+            pay();
+            advance(Seconds(2));
+            EXPECT_EQ(flow().back(), "success " + orderId) << testing::PrintToString(flow());
+            EXPECT_EQ(endings() - before, 1) << testing::PrintToString(flow());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tests
