@@ -174,7 +174,8 @@ int main() {
     runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(30), "The offline payment");
     if (host->failure) fail(*host->failure);
     const auto received = beacon->received();
-    const auto paired = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments)->beaconEntry();
+    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments);
+    const auto paired = concrete ? concrete->beaconEntry() : std::nullopt;
     if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
         !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
                                               *paired->randomResponse(), beaconMajor, beaconMinor)) {

@@ -80,14 +80,19 @@ void ZNLSmartBeaconDefaultService::applicationDidEnterBackground() {
     stopBeaconScanning();
 }
 
+std::shared_ptr<beaconry::BeaconryManager> ZNLSmartBeaconDefaultService::manager() const {
+    const std::lock_guard lock(lock_);
+    return pairingManager_;
+}
+
 void ZNLSmartBeaconDefaultService::startBeaconScanning() {
     ZNL_LOG(verbose, smartBeacon, "Start beacon scanning");
-    if (pairingManager_) pairingManager_->startBeaconScanning();
+    if (const auto manager = this->manager()) manager->startBeaconScanning();
 }
 
 void ZNLSmartBeaconDefaultService::stopBeaconScanning() {
     ZNL_LOG(verbose, smartBeacon, "Stop beacon scanning");
-    if (pairingManager_) pairingManager_->stopBeaconScanning();
+    if (const auto manager = this->manager()) manager->stopBeaconScanning();
 }
 
 void ZNLSmartBeaconDefaultService::didDetectCloseProximity() {
@@ -96,7 +101,8 @@ void ZNLSmartBeaconDefaultService::didDetectCloseProximity() {
 
 void ZNLSmartBeaconDefaultService::pairWithBeacon() {
     checkIn_ = CheckIn{.id = ++lastCheckIn_};
-    if (!pairingManager_) {
+    const auto manager = this->manager();
+    if (!manager) {
         // Before `initialize` there is no manager to ask, and the caller still waits for an answer.
         Queue::main().post([weak = weak_from_this(), id = checkIn_->id] {
             const auto self = weak.lock();
@@ -105,7 +111,7 @@ void ZNLSmartBeaconDefaultService::pairWithBeacon() {
         });
         return;
     }
-    pairingManager_->pairWithClient(weak_from_this());
+    manager->pairWithClient(weak_from_this());
 }
 
 bool ZNLSmartBeaconDefaultService::belongsToCheckIn(const std::shared_ptr<beaconry::Beaconry>& pairing) {
@@ -244,9 +250,9 @@ void ZNLSmartBeaconDefaultService::didCompletePairing(const std::shared_ptr<beac
             ZNL_LOG(verbose, smartBeacon, "Did complete pairing for offline payment with beacon: {}",
                     pairing->beacon()->description());
             if (const auto delegate = beaconDelegate()) delegate->beaconServiceDidOfflineConfirmationSent(*this);
-            if (pairingManager_) {
-                pairingManager_->stopBeaconScanning();
-                pairingManager_->startBeaconScanning();
+            if (const auto manager = this->manager()) {
+                manager->stopBeaconScanning();
+                manager->startBeaconScanning();
             }
         } else {
             completedOnlineCheckIn_ = id;

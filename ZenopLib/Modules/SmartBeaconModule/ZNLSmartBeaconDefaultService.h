@@ -85,6 +85,8 @@ private:
         std::shared_ptr<beaconry::Beaconry> pairing;
     };
 
+    /// Nothing before `initialize`.
+    std::shared_ptr<beaconry::BeaconryManager> manager() const;
     void reset();
     void registerToApplicationNotifications();
     void applicationWillEnterForeground();
@@ -109,13 +111,14 @@ private:
     ZNLMerchantInformationService merchantService_;
     std::optional<ZNLMerchantInformationResponse> merchantInfo_;
     const std::shared_ptr<beaconry::BeaconryManager> givenManager_;
-    std::shared_ptr<beaconry::BeaconryManager> pairingManager_;
     std::shared_ptr<beaconry::Beaconry> pairing_;
     std::shared_ptr<beaconry::Beaconry> authenticatedPairing_;
     std::atomic<InternetConnectionType> internetConnectionType_ = InternetConnectionType::undefined;
     const ZNLSmartbeaconInfoToBLEBeaconInfoListTransformer beaconInfoTransformer_;
 
+    /// Guards what `initialize` and the remote configuration, from any thread, share with the main queue.
     mutable std::mutex lock_;
+    std::shared_ptr<beaconry::BeaconryManager> pairingManager_;
     std::optional<std::map<std::string, beaconry::BLEBeaconInfo>> bleInfos_;
     std::vector<Subscription> applicationObservers_;
 
