@@ -183,8 +183,14 @@ int main() {
     }
     step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
 
+    // Leaving, as an app does, stops the scan; the beacon library then writes the last of its event log.
+    platform::Application::setState(platform::ApplicationState::background);
+    const platform::Seconds settled = platform::Clock::uptime() + platform::Seconds(1);
+    platform::MainLoop::runUntil([&] { return platform::Clock::uptime() > settled; });
     platform::Radio::setDefault(nullptr);
-    std::filesystem::remove_all(folder);
+    std::error_code kept;
+    std::filesystem::remove_all(folder, kept);
+    if (kept) step(fmt::format("Left the wallet's files in {}: {}", folder, kept.message()));
     step("Done");
     return 0;
 }
