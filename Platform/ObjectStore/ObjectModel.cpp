@@ -216,7 +216,7 @@ std::shared_ptr<StoredObject> ObjectModel::makeObject(const Entity& entity) cons
     return std::make_shared<StoredObject>();
 }
 
-void ObjectModel::setFactory(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory) {
+void ObjectModel::setClass(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory) {
     auto& entity = const_cast<Entity&>(requiredEntity(entityName));
     entity.makeObject_ = std::move(factory);
 }

@@ -138,14 +138,13 @@ public:
     /// Objects of the entity are made as `T`, which derives from `StoredObject`; by default they are plain ones.
     template <class T>
     void setClass(std::string_view entityName) {
-        setFactory(entityName, [] { return std::make_shared<T>(); });
+        setClass(entityName, [] { return std::make_shared<T>(); });
     }
+    void setClass(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory);
 
     std::shared_ptr<StoredObject> makeObject(const Entity& entity) const;
 
 private:
-    void setFactory(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory);
-
     std::vector<Entity> entities_;
 };
 
