@@ -25,6 +25,8 @@ public:
             return date(key).value_or(Date());
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             return text(key);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return text(key).value_or(std::string());
         } else if constexpr (std::is_same_v<T, std::optional<Date>>) {
             return date(key);
         } else if constexpr (std::is_same_v<T, std::optional<Decimal>>) {
