@@ -79,6 +79,7 @@ std::shared_ptr<StoredObject> ObjectContext::materialise(const Entity& entity, s
                                                          std::vector<AttributeValue> values) {
     auto object = model_->makeObject(entity);
     object->context_ = weak_from_this();
+    object->model_ = model_;
     object->id_ = {&entity, row};
     object->state_ = StoredObject::State::saved;
     object->changed_.assign(values.size(), false);

@@ -100,6 +100,8 @@ private:
     void setColumn(std::size_t column, AttributeValue value);
 
     std::weak_ptr<ObjectContext> context_;
+    /// Keeps the entity alive for an object that outlives its context.
+    std::shared_ptr<const ObjectModel> model_;
     ObjectId id_;
     State state_ = State::saved;
     std::vector<AttributeValue> values_;
