@@ -109,6 +109,17 @@ std::shared_ptr<StoredObject> ObjectContext::insertObject(std::string_view entit
 
 void ObjectContext::deleteObject(const std::shared_ptr<StoredObject>& object) {
     if (!object || object->isDeleted() || object->context().get() != this) return;
+    // Loaded objects that point to it point to nothing from now on; the save does the same for the others.
+    for (const Entity::ToMany& toMany : object->entity().toManyRelationships()) {
+        const Entity& destination = model_->entities()[toMany.destination];
+        const AttributeValue row(object->id_.row);
+        for (const auto& [id, weak] : std::vector(registry_.begin(), registry_.end())) {
+            const auto member = weak.lock();
+            if (!member || id.entity != &destination || member->values_[toMany.inverseColumn] != row) continue;
+            member->setColumn(toMany.inverseColumn, {});
+            if (const auto place = destination.placeColumn(toMany.inverseColumn)) member->setColumn(*place, {});
+        }
+    }
     if (object->isInserted()) {
         std::erase(inserted_, object);
         registry_.erase(object->id_);
@@ -305,20 +316,6 @@ Result<> ObjectContext::save() {
     }
     for (const auto& object : deleted) {
         registry_.erase(object->id_);
-        // What pointed to it now points to nothing, in the store and in the loaded objects.
-        for (const Entity::ToMany& toMany : object->entity().toManyRelationships()) {
-            const Entity& destination = model_->entities()[toMany.destination];
-            const auto place = destination.placeColumn(toMany.inverseColumn);
-            for (const auto& [id, weak] : registry_) {
-                const auto member = weak.lock();
-                if (!member || id.entity != &destination ||
-                    member->values_[toMany.inverseColumn] != AttributeValue(object->id_.row)) {
-                    continue;
-                }
-                member->values_[toMany.inverseColumn] = {};
-                if (place) member->values_[*place] = {};
-            }
-        }
     }
     inserted_.clear();
     updated_.clear();

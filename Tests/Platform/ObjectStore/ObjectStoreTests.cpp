@@ -203,6 +203,17 @@ TEST_F(ObjectStoreTest, OrderedToManyRelationshipsFollowTheirInverseAndForgetADe
               0U);
 }
 
+TEST_F(ObjectStoreTest, AnObjectLinkedToAnUnsavedDeletedDestinationIsSavedWithoutTheLink) {
+    auto context = open();
+    auto shop = context->insertObject("Shop");
+    receipt(*context, "orphan")->setDestination("shop", shop);
+    context->deleteObject(shop);
+    valueOf(context->save());
+    const Objects stored = fetch(*open());
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0]->value("shop"), AttributeValue());
+}
+
 TEST_F(ObjectStoreTest, ReleasesObjectsThatNobodyHoldsButKeepsChangedOnes) {
     auto context = open();
     receipt(*context, "a");

@@ -148,6 +148,7 @@ TEST_F(StateMigrationTest, ShiftsTheStatesOnceEvenWhenItsRecordIsLost) {
     MigrationDefaultService lost(records);
     lost.deleteMigrationRecords();
     lost.executeMigrations(migrations);
+    EXPECT_THAT(states(*persistence), ElementsAre(0, 36, 38, 80));
     persistence->deleteAllObjects();
     MigrationDefaultService(records).executeMigrations(
         {std::make_shared<InactiveUsersSupportMigration>(open()->mainContext())});
