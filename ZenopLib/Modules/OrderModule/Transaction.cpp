@@ -101,6 +101,9 @@ std::shared_ptr<Transaction> Transaction::bnplPurchaseOrder() const {
 }
 
 void Transaction::setBnplPurchaseOrder(const std::shared_ptr<Transaction>& purchase) {
+    if (auto previous = bnplPurchaseOrder(); previous && previous != purchase && !formerPurchase_) {
+        formerPurchase_ = std::move(previous);
+    }
     setDestination("bnplPurchaseOrder", purchase);
 }
 
@@ -327,6 +330,9 @@ void Transaction::willSave() {
     // The purchase's flags depend on its repayments and reversals.
     if (const auto purchase = bnplPurchaseOrder(); purchase && !purchase->isDeleted()) {
         purchase->updateTransactionFlags();
+    }
+    if (const auto former = std::exchange(formerPurchase_, nullptr); former && !former->isDeleted()) {
+        former->updateTransactionFlags();
     }
 }
 

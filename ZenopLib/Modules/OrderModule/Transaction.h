@@ -20,8 +20,8 @@ class TransactionGroup;
 
 /// One order, keyed by its UUID in lower-case text. Main queue.
 ///
-/// Each save recomputes its two flags, and also those of the buy-now-pay-later purchase that it belongs to, so that
-/// the purchase closes when a repayment changes or goes.
+/// Each save recomputes its two flags, and also those of the buy-now-pay-later purchase that it belongs to or has just
+/// left, so that the purchase closes or opens when a repayment changes, moves or goes.
 class Transaction : public ZNLStoredObject {
 public:
     ZNL_STORED_ATTRIBUTE(std::optional<std::string>, orderUuidString, setOrderUuidString)
@@ -132,6 +132,10 @@ public:
 
 protected:
     void willSave() override;
+
+private:
+    /// The purchase that a new link left, whose flags the next save recomputes.
+    std::shared_ptr<Transaction> formerPurchase_;
 };
 
 /// The orders of one split request, keyed by the group's UUID. Main queue.

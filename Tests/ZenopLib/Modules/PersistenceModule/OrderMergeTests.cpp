@@ -143,6 +143,21 @@ TEST_F(MergeTest, APurchaseReopensWhenItsRepaymentGoes) {
     EXPECT_THAT(describeHistory(*persistence), ElementsAre("01 73 open! - -"));
 }
 
+TEST_F(MergeTest, APurchaseReopensWhenItsRepaymentMovesToAnother) {
+    auto purchase = entry(1, Type::payment, State::successful);
+    purchase.creditProviderName = "Lender";
+    auto other = entry(3, Type::payment, State::successful);
+    other.creditProviderName = "Lender";
+    auto repayment = entry(2, Type::payment, State::successful);
+    repayment.bnplPurchaseOrderUuid = purchase.orderUuid;
+    persistence->persist({purchase, other, repayment}, {});
+    EXPECT_THAT(describeHistory(*persistence), ElementsAre("01 73 closed - -", "02 73 closed - 01", "03 73 open! - -"));
+
+    repayment.bnplPurchaseOrderUuid = other.orderUuid;
+    persistence->persist({repayment}, {});
+    EXPECT_THAT(describeHistory(*persistence), ElementsAre("01 73 open! - -", "02 73 closed - 03", "03 73 closed - -"));
+}
+
 TEST_F(MergeTest, ReversalsCloseAPurchaseOnlyOnceTheyAddUpToItsPaidAmount) {
     auto purchase = entry(1, Type::payment, State::successful);
     purchase.creditProviderName = "Lender";

@@ -98,6 +98,22 @@ TEST_F(StackTest, KeepsAFileItCannotUseAndRunsOnAThrowAwayStore) {
     EXPECT_EQ(std::filesystem::file_size(file), 8192U);
 }
 
+TEST_F(StackTest, ThePersistenceServiceSharesTheStacksOneContext) {
+    const auto persistence = PersistenceDefaultService::makePersistenceDefaultService(valueOf(builder().build()));
+    const auto context = persistence->coreDataStack()->context();
+    EXPECT_EQ(persistence->mainContext(), context);
+    EXPECT_EQ(persistence->transactionStore()->context(), context);
+    EXPECT_EQ(persistence->transactionGroupStore()->context(), context);
+    EXPECT_EQ(persistence->syncInfoStore()->context(), context);
+    EXPECT_EQ(persistence->loyaltyStore()->context(), context);
+    EXPECT_EQ(entityName<LocalLoyaltySubscription>(), "LocalLoyaltySubscription");
+
+    // A save through one wrapper writes what the others changed.
+    persistence->loyaltyStore()->newObject()->setProgramColor("#000");
+    persistence->syncInfoStore()->save();
+    EXPECT_FALSE(context->hasChanges());
+}
+
 TEST_F(StackTest, FetchesDeletesAndSavesForTheHost) {
     const auto stack = valueOf(builder().build());
     EXPECT_TRUE(stack->saveContext());
