@@ -66,6 +66,7 @@ ObjectContext::ObjectContext(std::shared_ptr<const ObjectModel> model, std::opti
                              std::unique_ptr<Store> store)
     : model_(std::move(model)), file_(std::move(file)), store_(std::move(store)) {
     nextRows_.assign(model_->entities().size(), 0);
+    pendingCounts_.assign(model_->entities().size(), 0);
 }
 
 ObjectContext::~ObjectContext() = default;
@@ -85,6 +86,11 @@ std::shared_ptr<StoredObject> ObjectContext::materialise(const Entity& entity, s
     object->changed_.assign(values.size(), false);
     object->values_ = std::move(values);
     registry_[object->id_] = object;
+    // Forgets the objects that have been released, now and then.
+    if (registry_.size() >= purgeThreshold_) {
+        std::erase_if(registry_, [](const auto& entry) { return entry.second.expired(); });
+        purgeThreshold_ = std::max<std::size_t>(1024, 2 * registry_.size());
+    }
     return object;
 }
 
@@ -104,34 +110,35 @@ std::shared_ptr<StoredObject> ObjectContext::insertObject(std::string_view entit
     auto object = materialise(entity, next++, std::move(values));
     object->state_ = StoredObject::State::inserted;
     inserted_.push_back(object);
+    ++pendingCounts_[entity.index()];
     return object;
 }
 
 void ObjectContext::deleteObject(const std::shared_ptr<StoredObject>& object) {
     if (!object || object->isDeleted() || object->context().get() != this) return;
-    // Loaded objects that point to it point to nothing from now on; the save does the same for the others.
+    // Objects that point to it point to nothing from now on.
     for (const Entity::ToMany& toMany : object->entity().toManyRelationships()) {
         const Entity& destination = model_->entities()[toMany.destination];
-        const AttributeValue row(object->id_.row);
-        for (const auto& [id, weak] : std::vector(registry_.begin(), registry_.end())) {
-            const auto member = weak.lock();
-            if (!member || id.entity != &destination || member->values_[toMany.inverseColumn] != row) continue;
+        const auto place = destination.placeColumn(toMany.inverseColumn);
+        for (const auto& member : object->members(toMany.name)) {
             member->setColumn(toMany.inverseColumn, {});
-            if (const auto place = destination.placeColumn(toMany.inverseColumn)) member->setColumn(*place, {});
+            if (place) member->setColumn(*place, {});
         }
     }
+    std::size_t& pending = pendingCounts_[object->entity().index()];
     if (object->isInserted()) {
         std::erase(inserted_, object);
         registry_.erase(object->id_);
+        --pending;
     } else {
-        updated_.erase(object);
+        if (updated_.erase(object) == 0) ++pending;
         deleted_.push_back(object);
     }
     object->state_ = StoredObject::State::deleted;
 }
 
 void ObjectContext::didChange(StoredObject& object) {
-    updated_.insert(object.shared_from_this());
+    if (updated_.insert(object.shared_from_this()).second) ++pendingCounts_[object.entity().index()];
 }
 
 std::int64_t ObjectContext::nextPlace(const Entity& entity, std::size_t placeColumn) {
@@ -151,10 +158,7 @@ bool ObjectContext::hasPendingChanges(const Entity& entity) const {
 }
 
 std::size_t ObjectContext::pendingCount(const Entity& entity) const {
-    const auto count = [&](const auto& objects) {
-        return std::ranges::count_if(objects, [&](const auto& object) { return sameEntity(*object, entity); });
-    };
-    return static_cast<std::size_t>(count(inserted_) + count(updated_) + count(deleted_));
+    return pendingCounts_[entity.index()];
 }
 
 Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const FetchRequest& request) {
@@ -320,6 +324,7 @@ Result<> ObjectContext::save() {
     inserted_.clear();
     updated_.clear();
     deleted_.clear();
+    pendingCounts_.assign(pendingCounts_.size(), 0);
     if (!inserted.empty() || !updated.empty() || !deleted.empty()) {
         NotificationCenter::defaultCenter().post(
             didSaveNotification, this, SaveReport{std::move(inserted), std::move(updated), std::move(deleted)});

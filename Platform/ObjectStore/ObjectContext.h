@@ -133,6 +133,9 @@ private:
     std::vector<std::shared_ptr<StoredObject>> deleted_;
     std::map<std::pair<std::size_t, std::size_t>, std::int64_t> nextPlaces_;
     std::vector<std::int64_t> nextRows_;
+    /// By entity: the inserted, updated and deleted objects.
+    std::vector<std::size_t> pendingCounts_;
+    std::size_t purgeThreshold_ = 1024;
 };
 
 }  // namespace platform
