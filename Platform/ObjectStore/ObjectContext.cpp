@@ -28,10 +28,6 @@ Result<> restrictToOwner(const Path& file) {
     return {};
 }
 
-std::string selectFrom(const Entity& entity) {
-    return "SELECT " + columnList(entity) + " FROM " + sqlName(entity.name());
-}
-
 bool sameEntity(const StoredObject& object, const Entity& entity) {
     return object.objectId().entity == &entity;
 }
@@ -67,6 +63,19 @@ ObjectContext::ObjectContext(std::shared_ptr<const ObjectModel> model, std::opti
     : model_(std::move(model)), file_(std::move(file)), store_(std::move(store)) {
     nextRows_.assign(model_->entities().size(), 0);
     pendingCounts_.assign(model_->entities().size(), 0);
+    for (const Entity& entity : model_->entities()) {
+        selectSql_.push_back("SELECT " + columnList(entity) + " FROM " + sqlName(entity.name()));
+        std::string marks = "?";
+        for (std::size_t index = 0; index < entity.columns().size(); ++index) {
+            marks += ", ?";
+        }
+        insertSql_.push_back("INSERT INTO " + sqlName(entity.name()) + " (" + columnList(entity) + ") VALUES (" +
+                             marks + ")");
+    }
+}
+
+const std::string& ObjectContext::selectFrom(const Entity& entity) const {
+    return selectSql_[entity.index()];
 }
 
 ObjectContext::~ObjectContext() = default;
@@ -358,12 +367,7 @@ Result<> ObjectContext::write(const std::vector<std::shared_ptr<StoredObject>>& 
         }
         for (const auto& object : inserted) {
             const Entity& entity = object->entity();
-            std::string marks = "?";
-            for (std::size_t index = 0; index < entity.columns().size(); ++index) {
-                marks += ", ?";
-            }
-            SQLite::Statement& insertion = store_->statement("INSERT INTO " + sqlName(entity.name()) + " (" +
-                                                             columnList(entity) + ") VALUES (" + marks + ")");
+            SQLite::Statement& insertion = store_->statement(insertSql_[entity.index()]);
             insertion.bind(1, static_cast<std::int64_t>(object->id_.row));
             for (std::size_t index = 0; index < object->values_.size(); ++index) {
                 bindValue(insertion, static_cast<int>(index + 2), object->values_[index]);

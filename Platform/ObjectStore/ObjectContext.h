@@ -118,6 +118,7 @@ private:
     std::shared_ptr<StoredObject> materialise(const Entity& entity, std::int64_t row,
                                               std::vector<AttributeValue> values);
     bool hasPendingChanges(const Entity& entity) const;
+    const std::string& selectFrom(const Entity& entity) const;
     std::size_t pendingCount(const Entity& entity) const;
     void runWillSave();
     Result<> write(const std::vector<std::shared_ptr<StoredObject>>& inserted,
@@ -136,6 +137,9 @@ private:
     /// By entity: the inserted, updated and deleted objects.
     std::vector<std::size_t> pendingCounts_;
     std::size_t purgeThreshold_ = 1024;
+    // By entity: the statements that read and insert whole rows.
+    std::vector<std::string> selectSql_;
+    std::vector<std::string> insertSql_;
 };
 
 }  // namespace platform

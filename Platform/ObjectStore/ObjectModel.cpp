@@ -98,10 +98,9 @@ void describe(Fields& fields, ObjectModelDescription& model) {
 }
 
 std::optional<std::size_t> Entity::column(std::string_view key) const {
-    for (std::size_t index = 0; index < columns_.size(); ++index) {
-        if (columns_[index].name == key) return index;
-    }
-    return std::nullopt;
+    const auto found = columnIndexes_.find(key);
+    if (found == columnIndexes_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::size_t Entity::requiredColumn(std::string_view key) const {
@@ -190,12 +189,22 @@ Result<std::shared_ptr<ObjectModel>> ObjectModel::fromDescription(ObjectModelDes
         for (const RelationshipDescription& relationship : description.entities[index].relationships) {
             if (!relationship.toMany) continue;
             Entity& destination = model->entities_[*indexOf(relationship.destination)];
-            const std::size_t inverseColumn = destination.requiredColumn(relationship.inverse);
+            const auto inverse = std::ranges::find_if(
+                destination.columns_, [&](const Column& column) { return column.name == relationship.inverse; });
+            const auto inverseColumn = static_cast<std::size_t>(inverse - destination.columns_.begin());
             entity.toMany_.push_back({relationship.name, destination.index_, inverseColumn});
             destination.columns_.push_back({.name = "Z_PLACE_" + relationship.inverse,
                                             .kind = Column::Kind::place,
                                             .type = AttributeType::integer64,
                                             .target = inverseColumn});
+        }
+    }
+    for (Entity& entity : model->entities_) {
+        for (std::size_t index = 0; index < entity.columns_.size(); ++index) {
+            if (!entity.columnIndexes_.emplace(entity.columns_[index].name, index).second) {
+                return Failure(
+                    modelError(fmt::format("{}.{} is named twice.", entity.name_, entity.columns_[index].name)));
+            }
         }
     }
     return model;

@@ -117,6 +117,7 @@ private:
     std::string name_;
     std::size_t index_ = 0;
     std::vector<Column> columns_;
+    std::map<std::string, std::size_t, std::less<>> columnIndexes_;
     std::vector<ToMany> toMany_;
     std::vector<std::vector<std::string>> indexes_;
     std::function<std::shared_ptr<StoredObject>()> makeObject_;
