@@ -16,6 +16,17 @@ void describe(Fields& fields, RedeemableItemForm& item) {
     fields.required("super", item.super);
 }
 
+struct RedeemedItemForm {
+    ZNLOrderDetailCoupon orderCoupon;
+    ZNLMobileMarketingItemFields super;
+};
+
+void describe(Fields& fields, RedeemedItemForm& item) {
+    fields.type("ZNLRedeemedMarketingItem");
+    fields.required("orderCoupon", item.orderCoupon);
+    fields.required("super", item.super);
+}
+
 std::optional<std::string> couponImage(const ZNLMobileMarketingItem& item) {
     const auto entry = item.attributes().find("imageWallet");
     return entry == item.attributes().end() ? std::nullopt : std::optional(entry->second);
@@ -61,6 +72,34 @@ std::string ZNLRedeemableMarketingItem::stampTotalRequiredFormatted() const {
 
 std::optional<std::string> ZNLRedeemableMarketingItem::messageValidDate() const {
     return userReadableDay(coupon_->messageValidDate);
+}
+
+ZNLRedeemedMarketingItem::ZNLRedeemedMarketingItem(std::string originalSASMessage, std::string originalCMSContent,
+                                                   ZNLSASMessageType messageType, Uuid contentId,
+                                                   std::shared_ptr<const ZNLOrderDetailCoupon> orderCoupon)
+    : ZNLMobileMarketingItem(std::move(originalSASMessage), std::move(originalCMSContent), messageType, contentId),
+      coupon_(std::move(orderCoupon)) {}
+
+std::optional<std::string> ZNLRedeemedMarketingItem::imageId() const {
+    return couponImage(*this);
+}
+
+std::string ZNLRedeemedMarketingItem::toJSONString() const {
+    return encode(RedeemedItemForm{*coupon_, fields()});
+}
+
+Result<std::shared_ptr<ZNLRedeemedMarketingItem>> ZNLRedeemedMarketingItem::fromJSON(std::string_view json) {
+    auto form = decode<RedeemedItemForm>(json);
+    if (!form) return Failure(form.error());
+    auto item = std::make_shared<ZNLRedeemedMarketingItem>(
+        "", "", ZNLSASMessageType::none, Uuid(),
+        std::make_shared<const ZNLOrderDetailCoupon>(std::move(form->orderCoupon)));
+    item->setFields(std::move(form->super));
+    return item;
+}
+
+std::optional<std::string> ZNLRedeemedMarketingItem::individualDiscount() const {
+    return plainDecimalText(coupon_->individualDiscount);
 }
 
 }  // namespace zenop

@@ -1,8 +1,9 @@
 #pragma once
 
-// The coupons of a payment in progress as items. Main queue, as every item.
+// The coupons of a payment in progress and those redeemed in an order, as items. Main queue, as every item.
 
 #include <ZenopLib/Models/Marketing/ZNLCouponDataFromSAS.h>
+#include <ZenopLib/Models/Orders/ZNLOrderDetailCoupon.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingItem.h>
 
 namespace zenop {
@@ -31,6 +32,27 @@ public:
 
 private:
     std::shared_ptr<const ZNLCouponDataFromSAS> coupon_;
+};
+
+/// A coupon redeemed in a past order. It has no cache key, and its message type may come from its content.
+class ZNLRedeemedMarketingItem final : public ZNLMobileMarketingItem {
+public:
+    ZNLRedeemedMarketingItem(std::string originalSASMessage, std::string originalCMSContent,
+                             ZNLSASMessageType messageType, Uuid contentId,
+                             std::shared_ptr<const ZNLOrderDetailCoupon> orderCoupon);
+
+    const ZNLOrderDetailCoupon& orderCoupon() const { return *coupon_; }
+
+    /// The attribute "imageWallet".
+    std::optional<std::string> imageId() const override;
+
+    std::string toJSONString() const override;
+    static Result<std::shared_ptr<ZNLRedeemedMarketingItem>> fromJSON(std::string_view json);
+
+    std::optional<std::string> individualDiscount() const override;
+
+private:
+    std::shared_ptr<const ZNLOrderDetailCoupon> coupon_;
 };
 
 }  // namespace zenop

@@ -115,6 +115,28 @@ std::vector<std::shared_ptr<ZNLRedeemableMarketingItem>> ZNLCouponSASMessageTran
                                                      });
 }
 
+std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> ZNLOrderDetailCouponTransformer::transform(
+    const std::vector<ZNLOrderDetailCoupon>& orderCoupons, const ZNLContentTemplates& contentTemplates,
+    const Suffix& templateSuffix) {
+    return unfilledItems<ZNLRedeemedMarketingItem>(std::optional(orderCoupons), contentTemplates, templateSuffix,
+                                                   [](std::string message, std::string content, auto data) {
+                                                       const auto type = data->couponType;
+                                                       const auto contentId = data->contentId;
+                                                       return std::make_shared<ZNLRedeemedMarketingItem>(
+                                                           std::move(message), std::move(content), type, contentId,
+                                                           std::move(data));
+                                                   });
+}
+
+void applyContentMessageType(const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>& items) {
+    const ZNLSASMessageTypeTransformer transformer;
+    for (const auto& item : items) {
+        const auto attribute = item->attributes().find("message_type");
+        if (attribute == item->attributes().end()) continue;
+        if (const auto type = transformer.messageTypeFromString(attribute->second)) item->setMessageType(*type);
+    }
+}
+
 template <class Item>
 std::vector<std::shared_ptr<Item>> fillAttributes(std::vector<std::shared_ptr<Item>> items,
                                                   const ZNLFilteredContentTemplates& contentTemplates,
@@ -150,6 +172,9 @@ template std::vector<std::shared_ptr<ZNLMarketplaceItem>> fillAttributes(
 template std::vector<std::shared_ptr<ZNLWalletItem>> fillAttributes(std::vector<std::shared_ptr<ZNLWalletItem>>,
                                                                     const ZNLFilteredContentTemplates&, const Suffix&,
                                                                     ZNLPlaceholderProcessing&);
+template std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> fillAttributes(
+    std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>, const ZNLFilteredContentTemplates&, const Suffix&,
+    ZNLPlaceholderProcessing&);
 template std::vector<std::shared_ptr<ZNLRedeemableMarketingItem>> fillAttributes(
     std::vector<std::shared_ptr<ZNLRedeemableMarketingItem>>, const ZNLFilteredContentTemplates&, const Suffix&,
     ZNLPlaceholderProcessing&);

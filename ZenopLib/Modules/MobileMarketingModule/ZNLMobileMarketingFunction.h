@@ -55,6 +55,16 @@ struct ZNLCouponSASMessageTransformer {
         const ZNLEnumeratedMarketingMessageContentTemplateSuffix& templateSuffix);
 };
 
+struct ZNLOrderDetailCouponTransformer {
+    static std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> transform(
+        const std::vector<ZNLOrderDetailCoupon>& orderCoupons, const ZNLContentTemplates& contentTemplates,
+        const ZNLEnumeratedMarketingMessageContentTemplateSuffix& templateSuffix);
+};
+
+/// Gives each redeemed item the message type that its attribute "message_type" names; an item whose attribute names
+/// none keeps its coupon's type.
+void applyContentMessageType(const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>& items);
+
 /// Fills the attributes of every item whose template is there and leaves the others out. A null in a template is
 /// dropped; any other value that the processor gives and that is no text empties the item's attributes.
 template <class Item>
