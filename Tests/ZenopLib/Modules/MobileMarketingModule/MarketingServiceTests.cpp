@@ -428,12 +428,13 @@ TEST_F(MarketingServiceTest, TheSettingsFollowTheDevicesLocation) {
     EXPECT_EQ(copy.latitude(), decimal("0"));
 
     const Exchange messages = backend.expect(homeStreamRoute, Answer::json("{}"));
-    backend.expect(searchRoute, Answer::json("{}"));
+    const Exchange search = backend.expect(searchRoute, Answer::json("{}"));
     const Outcome<ZNLItems<ZNLHomeStreamItem>> outcome;
     service->getHomeStreamItemsWith(later, outcome, outcome.onFailure());
     EXPECT_TRUE(valueOf(outcome.get()).empty());
     EXPECT_EQ(messages.request().query(),
               "balance=0&isBle=false&isLocation=true&isOptin=false&isPush=false&latitude=47.38&longitude=8.54");
+    EXPECT_EQ(search.request().json(), (Dictionary{{"ids", List{}}}));
 
     DeviceLocation::setAuthorization(LocationAuthorization::denied);
     EXPECT_FALSE(service->getDefaultMarketplaceSettings().isLocationEnabled());
