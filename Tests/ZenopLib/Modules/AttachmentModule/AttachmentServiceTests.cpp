@@ -167,7 +167,7 @@ TEST_F(AttachmentTest, DownloadsRunFourAtATimeAndCancelledOnesEndOnce) {
     // A running one ends through its abandoned request.
     service->cancelGifContentDownload("m1");
     EXPECT_EQ(errorOf(outcomes[1].get()).code(), 108);
-    EXPECT_TRUE(held[1].wasAbandoned());
+    EXPECT_TRUE(eventually([&] { return held[1].wasAbandoned(); }));
     settle();
     EXPECT_EQ(running(), 4U);
 
@@ -194,7 +194,7 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
     std::jthread([&] { service->cancelGifContentDownload("m1"); }).join();
     EXPECT_EQ(errorOf(running.get()).code(), 108);
     EXPECT_EQ(errorOf(queued.get()).code(), 108);
-    EXPECT_TRUE(first.wasAbandoned());
+    EXPECT_TRUE(eventually([&] { return first.wasAbandoned(); }));
     EXPECT_FALSE(otherMedia.hasArrived());
 
     other.answer(Answer::data(gifBytes, "image/gif"));

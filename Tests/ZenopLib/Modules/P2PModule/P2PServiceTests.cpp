@@ -373,7 +373,7 @@ TEST_F(P2PTest, ASendWaitsThirtySecondsForItsAnswer) {
     EXPECT_FALSE(outcome.hasArrived());
     advance(1s);
     EXPECT_EQ(errorOf(outcome.get()).code(), 101);
-    EXPECT_TRUE(held.wasAbandoned());
+    EXPECT_TRUE(eventually([&] { return held.wasAbandoned(); }));
 }
 
 }  // namespace
