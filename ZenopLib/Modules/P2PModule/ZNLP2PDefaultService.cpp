@@ -212,12 +212,14 @@ void ZNLP2PDefaultService::declineP2PRequest(std::optional<Uuid> orderUuid, std:
                  std::move(message), ZNLOrderState::p2pRequestDeclined, std::move(completionHandler));
 }
 
-void ZNLP2PDefaultService::withdrawP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) {
+void ZNLP2PDefaultService::withdrawP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid,
+                                                          Completion<ZNLP2PInfo> completionHandler) {
     updateStatus(&ZNLP2PRemoteService::withdrawMoneyRequestForOrder, orderUuid, ZNLP2PAction::withdraw, std::nullopt,
                  ZNLOrderState::rejected, std::move(completionHandler));
 }
 
-void ZNLP2PDefaultService::remindP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) {
+void ZNLP2PDefaultService::remindP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid,
+                                                        Completion<ZNLP2PInfo> completionHandler) {
     updateStatus(&ZNLP2PRemoteService::remindMoneyRequestForOrder, orderUuid, ZNLP2PAction::remind, std::nullopt,
                  ZNLOrderState::p2pWaitingConfirmationReminded, std::move(completionHandler));
 }

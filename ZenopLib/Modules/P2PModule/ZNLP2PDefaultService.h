@@ -35,8 +35,9 @@ public:
                           std::optional<std::string> message, Completion<ZNLP2PInfo> completionHandler) override;
     void declineP2PRequest(std::optional<Uuid> orderUuid, std::optional<std::string> message,
                            Completion<ZNLP2PInfo> completionHandler) override;
-    void withdrawP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) override;
-    void remindP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) override;
+    void withdrawP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid,
+                                        Completion<ZNLP2PInfo> completionHandler) override;
+    void remindP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) override;
     void requestGroupSplit(Uuid groupUuid, Amount initiatorAmount, std::optional<ZNLName> initiator,
                            std::optional<std::string> message,
                            std::vector<ZNLP2PRequestMoneyBaseType> otherParticipants,

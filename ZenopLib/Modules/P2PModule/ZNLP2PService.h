@@ -56,11 +56,14 @@ public:
                                   std::optional<ZNLName> moneySender, std::optional<Amount> amount,
                                   std::optional<std::string> message, Completion<ZNLP2PInfo> completionHandler) = 0;
 
-    // The status updates report the state that each one leads to, whatever the backend did.
+    // The status updates report the state that each one leads to, whatever the backend did. Withdrawing and reminding
+    // keep the spelling that hosts already call.
     virtual void declineP2PRequest(std::optional<Uuid> orderUuid, std::optional<std::string> message,
                                    Completion<ZNLP2PInfo> completionHandler) = 0;
-    virtual void withdrawP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) = 0;
-    virtual void remindP2PRequest(std::optional<Uuid> orderUuid, Completion<ZNLP2PInfo> completionHandler) = 0;
+    virtual void withdrawP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid,
+                                                Completion<ZNLP2PInfo> completionHandler) = 0;
+    virtual void remindP2PRequestWihOrderUuid(std::optional<Uuid> orderUuid,
+                                              Completion<ZNLP2PInfo> completionHandler) = 0;
 
     /// Asks each participant for a share; one who is asked for nothing is left out.
     virtual void requestGroupSplit(Uuid groupUuid, Amount initiatorAmount, std::optional<ZNLName> initiator,

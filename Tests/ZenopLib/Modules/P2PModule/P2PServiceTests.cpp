@@ -139,8 +139,8 @@ TEST_F(P2PTest, MissingArgumentsFailAtOnceNamingTheLastAndSendNothing) {
         {[&](auto done) { service->acceptP2PRequest(nullptr, none, none, none, none, chf("1"), none, done); },
          "orderUuid"},
         {[&](auto done) { service->declineP2PRequest(none, "no", done); }, "orderUuid"},
-        {[&](auto done) { service->withdrawP2PRequest(none, done); }, "orderUuid"},
-        {[&](auto done) { service->remindP2PRequest(none, done); }, "orderUuid"},
+        {[&](auto done) { service->withdrawP2PRequestWihOrderUuid(none, done); }, "orderUuid"},
+        {[&](auto done) { service->remindP2PRequestWihOrderUuid(none, done); }, "orderUuid"},
         {[&](auto done) { service->answerSendMoney(none, "thanks", done); }, "orderUuid"},
     };
     for (const Case& each : cases) {
@@ -256,10 +256,10 @@ TEST_F(P2PTest, StatusUpdatesReportTheStateTheyLeadTo) {
          R"({"state": "COMMENT", "message": "Thanks!"})", successful},
         {[&](auto done) { service->declineP2PRequest(order(), "Not mine", done); },
          R"({"state": "DECLINE", "message": "Not mine"})", p2pRequestDeclined},
-        {[&](auto done) { service->withdrawP2PRequest(order(), done); }, R"({"state": "WITHDRAW", "message": null})",
-         rejected},
-        {[&](auto done) { service->remindP2PRequest(order(), done); }, R"({"state": "REMIND", "message": null})",
-         p2pWaitingConfirmationReminded},
+        {[&](auto done) { service->withdrawP2PRequestWihOrderUuid(order(), done); },
+         R"({"state": "WITHDRAW", "message": null})", rejected},
+        {[&](auto done) { service->remindP2PRequestWihOrderUuid(order(), done); },
+         R"({"state": "REMIND", "message": null})", p2pWaitingConfirmationReminded},
     };
     for (const Case& each : cases) {
         // The backend's state is ignored.
@@ -278,7 +278,7 @@ TEST_F(P2PTest, StatusUpdatesReportTheStateTheyLeadTo) {
 
     backend.expect(statusRoute, Answer::json("{}"));
     const Awaited<Result<ZNLP2PInfo>> unreadable;
-    service->remindP2PRequest(order(), unreadable);
+    service->remindP2PRequestWihOrderUuid(order(), unreadable);
     const Error error = errorOf(unreadable.get());
     EXPECT_EQ(error.code(), 1);
     EXPECT_EQ(error.cause().value().domain(), decodingErrorDomain);
