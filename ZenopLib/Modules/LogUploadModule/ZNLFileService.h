@@ -1,0 +1,56 @@
+#pragma once
+
+// The upload of a log file to the backend's document store.
+
+#include <memory>
+#include <optional>
+
+#include <Platform/Core/Json/Model.h>
+#include <Platform/Core/Url/Url.h>
+#include <ZenopLib/Wallet/Networking/HTTPRequest.h>
+
+namespace zenop {
+
+class ZNLBackendService;
+
+/// The identifier of the stored document.
+struct ZNLFileUploadResponse {
+    std::optional<Uuid> uuid;
+};
+void describe(Fields& fields, ZNLFileUploadResponse& response);
+
+/// One multipart file named "bytes", under a boundary of its own.
+class ZNLUploadLogsHTTPRequest final : public BasicRequest {
+public:
+    explicit ZNLUploadLogsHTTPRequest(Bytes bytes);
+
+    const Bytes& bytes() const { return bytes_; }
+    std::optional<HttpHeaders> additionalHeaders() const override;
+    Result<Bytes> httpBody() const override;
+
+private:
+    Bytes bytes_;
+    std::string boundaryString_;
+};
+
+inline constexpr std::string_view FileServiceErrorDomain = "ZenopLib.FileServiceError";
+
+/// For the host, whose file at `source` could not be read.
+Error contentReadFailure(const Url& source);
+
+/// Any thread; it answers on the main queue.
+class ZNLFileService {
+public:
+    explicit ZNLFileService(std::shared_ptr<ZNLBackendService> backendService)
+        : backendService_(std::move(backendService)) {}
+
+    const std::shared_ptr<ZNLBackendService>& backendService() const { return backendService_; }
+
+    /// The stored document's identifier, which the answer may leave out.
+    void uploadLog(Bytes data, Completion<std::optional<Uuid>> completionHandler);
+
+private:
+    const std::shared_ptr<ZNLBackendService> backendService_;
+};
+
+}  // namespace zenop
