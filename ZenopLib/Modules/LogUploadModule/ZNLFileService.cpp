@@ -43,12 +43,9 @@ Error contentReadFailure(const Url& source) {
 }
 
 void ZNLFileService::uploadLog(Bytes data, Completion<std::optional<Uuid>> completionHandler) {
-    backendService_->executeRequest(
-        HTTPRequestTransformer::znlRawBackendRequest(ZNLUploadLogsHTTPRequest(std::move(data))),
-        [completion = std::move(completionHandler)](const std::shared_ptr<const ZNLBackendResponse>& response,
-                                                    const std::optional<Error>& error) {
-            if (error) return completion(Failure(*error));
-            auto answer = fromData<ZNLFileUploadResponse>(response ? response->getRawData() : std::nullopt);
+    backendService_->send<ZNLFileUploadResponse>(
+        ZNLUploadLogsHTTPRequest(std::move(data)),
+        [completion = std::move(completionHandler)](Result<ZNLFileUploadResponse> answer) {
             if (!answer) return completion(Failure(answer.error()));
             completion(answer->uuid);
         });

@@ -166,6 +166,13 @@ TEST_F(MarketingServiceTest, CouponsOfAScreenComeFromItsItemsOfThoseTypes) {
     ASSERT_EQ(items.size(), 1U);
     EXPECT_EQ(items[0]->cacheableIdentifier(), "M1");
 
+    const Exchange move = backend.expect(statusRoute, Answer::status(200));
+    valueOf(act([&](auto onSuccess, auto onFailure) { service->moveItemsToWallet(items, onSuccess, onFailure); }));
+    EXPECT_EQ(move.request().json()["items"], (List{Dictionary{{"messageTypeId", "M1"},
+                                                               {"screen", "marketplace"},
+                                                               {"status", "activateMarketplace"},
+                                                               {"messageId", nullptr}}}));
+
     backend.expect(walletRoute, Answer::json(fmt::format(
                                     R"({{"items": [{{"contentId": "{}", "messageType": "stampcard",
                                                      "messageStatus": "STORED", "stampTotalRequired": -1,
