@@ -38,8 +38,8 @@ Result<Bytes> ZNLUploadLogsHTTPRequest::httpBody() const {
     return body;
 }
 
-Error contentReadFailure(const Url& source) {
-    return Error(FileServiceErrorDomain, 0, {{"source", source.toString()}});
+Error FileServiceError::contentReadFailure(const Url& source) {
+    return Error(errorClass, domain, 0, {{"source", source.toString()}});
 }
 
 void ZNLFileService::uploadLog(Bytes data, Completion<std::optional<Uuid>> completionHandler) {
