@@ -38,13 +38,7 @@ ZNLGetAccountSummaryHTTPRequest::ZNLGetAccountSummaryHTTPRequest()
     : JSONRequest(RestMethodGet, "/smartphone/service/v22/accountSummary") {}
 
 void ZNLAccountDefaultService::fetchAccountSummary(Completion<ZNLAccountSummaryResponse> completion) {
-    service_->executeRequest(
-        HTTPRequestTransformer::znlRawBackendRequest(ZNLGetAccountSummaryHTTPRequest()),
-        [completion = std::move(completion)](const std::shared_ptr<const ZNLBackendResponse>& response,
-                                             const std::optional<Error>& error) {
-            if (error) return completion(Failure(*error));
-            completion(fromData<ZNLAccountSummaryResponse>(response ? response->getRawData() : std::nullopt));
-        });
+    service_->send<ZNLAccountSummaryResponse>(ZNLGetAccountSummaryHTTPRequest(), std::move(completion));
 }
 
 ZNLComparisonResult ZNLClientCategoryComparator::compare(ZNLClientCategory first, ZNLClientCategory second) const {

@@ -41,26 +41,19 @@ void ZNLZenopIdDefaultService::zenopId(Completion<std::optional<ZNLZenopId>> com
 }
 
 void ZNLZenopIdDefaultService::importZenopId(Completion<ZNLZenopId> completion) {
-    service_->executeRequest(HTTPRequestTransformer::znlRawBackendRequest(ZNLImportZenopIdHTTPRequest()),
-                             [completion = std::move(completion)](const Answer& response, const auto& error) {
-                                 if (error) return completion(Failure(*error));
-                                 completion(decodedZenopId(response));
-                             });
+    service_->send<ZNLZenopIdResponse>(ZNLImportZenopIdHTTPRequest(),
+                                       [completion = std::move(completion)](Result<ZNLZenopIdResponse> response) {
+                                           if (!response) return completion(Failure(response.error()));
+                                           completion(std::move(response->zenopId));
+                                       });
 }
 
 void ZNLZenopIdDefaultService::createOrUpdate(ZNLZenopId zenopId, Completion<> completion) {
-    service_->executeRequest(
-        HTTPRequestTransformer::znlRawBackendRequest(ZNLCreateOrUpdateZenopIdHTTPRequest({std::move(zenopId)})),
-        [completion = std::move(completion)](const Answer&, const auto& error) {
-            completion(error ? Result<>(Failure(*error)) : Result<>());
-        });
+    service_->send(ZNLCreateOrUpdateZenopIdHTTPRequest({std::move(zenopId)}), std::move(completion));
 }
 
 void ZNLZenopIdDefaultService::deleteZenopId(Completion<> completion) {
-    service_->executeRequest(HTTPRequestTransformer::znlRawBackendRequest(ZNLDeleteZenopIdHTTPRequest()),
-                             [completion = std::move(completion)](const Answer&, const auto& error) {
-                                 completion(error ? Result<>(Failure(*error)) : Result<>());
-                             });
+    service_->send(ZNLDeleteZenopIdHTTPRequest(), std::move(completion));
 }
 
 }  // namespace zenop

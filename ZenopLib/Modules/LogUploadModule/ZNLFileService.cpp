@@ -38,17 +38,14 @@ Result<Bytes> ZNLUploadLogsHTTPRequest::httpBody() const {
     return body;
 }
 
-Error contentReadFailure(const Url& source) {
-    return Error(FileServiceErrorDomain, 0, {{"source", source.toString()}});
+Error FileServiceError::contentReadFailure(const Url& source) {
+    return Error(errorClass, domain, 0, {{"source", source.toString()}});
 }
 
 void ZNLFileService::uploadLog(Bytes data, Completion<std::optional<Uuid>> completionHandler) {
-    backendService_->executeRequest(
-        HTTPRequestTransformer::znlRawBackendRequest(ZNLUploadLogsHTTPRequest(std::move(data))),
-        [completion = std::move(completionHandler)](const std::shared_ptr<const ZNLBackendResponse>& response,
-                                                    const std::optional<Error>& error) {
-            if (error) return completion(Failure(*error));
-            auto answer = fromData<ZNLFileUploadResponse>(response ? response->getRawData() : std::nullopt);
+    backendService_->send<ZNLFileUploadResponse>(
+        ZNLUploadLogsHTTPRequest(std::move(data)),
+        [completion = std::move(completionHandler)](Result<ZNLFileUploadResponse> answer) {
             if (!answer) return completion(Failure(answer.error()));
             completion(answer->uuid);
         });

@@ -33,10 +33,14 @@ private:
     std::string boundaryString_;
 };
 
-inline constexpr std::string_view FileServiceErrorDomain = "ZenopLib.FileServiceError";
+/// For the host, which names a file that it could not read. The library itself reports none.
+struct FileServiceError {
+    static constexpr ErrorClass errorClass{"FileServiceError", &Error::plainClass};
+    static constexpr std::string_view domain = "ZenopLib.FileServiceError";
 
-/// For the host, whose file at `source` could not be read.
-Error contentReadFailure(const Url& source);
+    /// Code 0, with the file's address under "source".
+    static Error contentReadFailure(const Url& source);
+};
 
 /// Any thread; it answers on the main queue.
 class ZNLFileService {

@@ -31,19 +31,56 @@ private:
     std::unordered_map<std::string_view, const Value*> index_;
 };
 
-template <class Item, class Message, class Make>
-std::vector<std::shared_ptr<Item>> unfilledItems(const std::optional<std::vector<Message>>& messages,
-                                                 const ZNLContentTemplates& contentTemplates, const Suffix& suffix,
-                                                 Make make) {
-    std::vector<std::shared_ptr<Item>> items;
-    if (!messages) return items;
+// The item of each kind of message, with the message's JSON text and that of its template.
+
+std::shared_ptr<ZNLHomeStreamItem> itemFor(std::shared_ptr<const ZNLHomestreamMessageDataFromSAS> message,
+                                           std::string content) {
+    return std::make_shared<ZNLHomeStreamItem>(message->toJSONString(), std::move(content), message->messageType,
+                                               message->contentId, message);
+}
+
+std::shared_ptr<ZNLMarketplaceItem> itemFor(std::shared_ptr<const ZNLMarketplaceMessageDataFromSAS> message,
+                                            std::string content) {
+    return std::make_shared<ZNLMarketplaceItem>(message->toJSONString(), std::move(content), message->messageType,
+                                                message->contentId, message);
+}
+
+std::shared_ptr<ZNLWalletItem> itemFor(std::shared_ptr<const ZNLWalletMessageDataFromSAS> message,
+                                       std::string content) {
+    return std::make_shared<ZNLWalletItem>(message->toJSONString(), std::move(content), message->messageType,
+                                           message->contentId, message->messageStatus, message);
+}
+
+std::shared_ptr<ZNLRedeemableMarketingItem> itemFor(std::shared_ptr<const ZNLCouponDataFromSAS> coupon,
+                                                    std::string content) {
+    return std::make_shared<ZNLRedeemableMarketingItem>(coupon->toJSONString(), std::move(content), coupon->messageType,
+                                                        coupon->contentId, coupon);
+}
+
+std::shared_ptr<ZNLRedeemedMarketingItem> itemFor(std::shared_ptr<const ZNLOrderDetailCoupon> coupon,
+                                                  std::string content) {
+    return std::make_shared<ZNLRedeemedMarketingItem>(coupon->toJSONString(), std::move(content), coupon->couponType,
+                                                      coupon->contentId, coupon);
+}
+
+/// One item per message whose template is a map, in order.
+template <class Message>
+auto unfilledItems(const std::vector<Message>& messages, const ZNLContentTemplates& contentTemplates,
+                   const Suffix& suffix) {
+    std::vector<decltype(itemFor(std::shared_ptr<const Message>(), std::string()))> items;
     const TemplateIndex index(contentTemplates);
-    for (const Message& message : *messages) {
+    for (const Message& message : messages) {
         auto content = index.text(contentIdentifier(message.contentId, suffix));
-        if (!content) continue;
-        items.push_back(make(message.toJSONString(), std::move(*content), std::make_shared<const Message>(message)));
+        if (content) items.push_back(itemFor(std::make_shared<const Message>(message), std::move(*content)));
     }
     return items;
+}
+
+template <class Message>
+auto unfilledItems(const std::optional<std::vector<Message>>& messages, const ZNLContentTemplates& contentTemplates,
+                   const Suffix& suffix) {
+    static const std::vector<Message> none;
+    return unfilledItems(messages ? *messages : none, contentTemplates, suffix);
 }
 
 }  // namespace
@@ -68,64 +105,31 @@ ZNLFilteredContentTemplates ZNLMarketingContentTemplateTransformer::transform(
 std::vector<std::shared_ptr<ZNLHomeStreamItem>> ZNLHomestreamSASMessagesTransformer::transform(
     const ZNLListHomestreamMessageDataFromSAS& messages, const ZNLContentTemplates& contentTemplates,
     const Suffix& templateSuffix) {
-    return unfilledItems<ZNLHomeStreamItem>(
-        messages.items, contentTemplates, templateSuffix, [](std::string message, std::string content, auto data) {
-            const auto type = data->messageType;
-            const auto contentId = data->contentId;
-            return std::make_shared<ZNLHomeStreamItem>(std::move(message), std::move(content), type, contentId,
-                                                       std::move(data));
-        });
+    return unfilledItems(messages.items, contentTemplates, templateSuffix);
 }
 
 std::vector<std::shared_ptr<ZNLMarketplaceItem>> ZNLListMarketplaceSASMessageTransformer::transform(
     const ZNLListMarketplaceMessageDataFromSAS& messages, const ZNLContentTemplates& contentTemplates,
     const Suffix& templateSuffix) {
-    return unfilledItems<ZNLMarketplaceItem>(
-        messages.items, contentTemplates, templateSuffix, [](std::string message, std::string content, auto data) {
-            const auto type = data->messageType;
-            const auto contentId = data->contentId;
-            return std::make_shared<ZNLMarketplaceItem>(std::move(message), std::move(content), type, contentId,
-                                                        std::move(data));
-        });
+    return unfilledItems(messages.items, contentTemplates, templateSuffix);
 }
 
 std::vector<std::shared_ptr<ZNLWalletItem>> ZNLListWalletSASMessageTransformer::transform(
     const ZNLListWalletMessageDataFromSAS& messages, const ZNLContentTemplates& contentTemplates,
     const Suffix& templateSuffix) {
-    return unfilledItems<ZNLWalletItem>(
-        messages.items, contentTemplates, templateSuffix, [](std::string message, std::string content, auto data) {
-            const auto type = data->messageType;
-            const auto contentId = data->contentId;
-            const auto status = data->messageStatus;
-            return std::make_shared<ZNLWalletItem>(std::move(message), std::move(content), type, contentId, status,
-                                                   std::move(data));
-        });
+    return unfilledItems(messages.items, contentTemplates, templateSuffix);
 }
 
 std::vector<std::shared_ptr<ZNLRedeemableMarketingItem>> ZNLCouponSASMessageTransformer::transform(
     const std::vector<ZNLCouponDataFromSAS>& coupons, const ZNLContentTemplates& contentTemplates,
     const Suffix& templateSuffix) {
-    return unfilledItems<ZNLRedeemableMarketingItem>(std::optional(coupons), contentTemplates, templateSuffix,
-                                                     [](std::string message, std::string content, auto data) {
-                                                         const auto type = data->messageType;
-                                                         const auto contentId = data->contentId;
-                                                         return std::make_shared<ZNLRedeemableMarketingItem>(
-                                                             std::move(message), std::move(content), type, contentId,
-                                                             std::move(data));
-                                                     });
+    return unfilledItems(coupons, contentTemplates, templateSuffix);
 }
 
 std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> ZNLOrderDetailCouponTransformer::transform(
     const std::vector<ZNLOrderDetailCoupon>& orderCoupons, const ZNLContentTemplates& contentTemplates,
     const Suffix& templateSuffix) {
-    return unfilledItems<ZNLRedeemedMarketingItem>(std::optional(orderCoupons), contentTemplates, templateSuffix,
-                                                   [](std::string message, std::string content, auto data) {
-                                                       const auto type = data->couponType;
-                                                       const auto contentId = data->contentId;
-                                                       return std::make_shared<ZNLRedeemedMarketingItem>(
-                                                           std::move(message), std::move(content), type, contentId,
-                                                           std::move(data));
-                                                   });
+    return unfilledItems(orderCoupons, contentTemplates, templateSuffix);
 }
 
 void applyContentMessageType(const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>& items) {

@@ -1,6 +1,9 @@
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingItem.h>
 
+#include <algorithm>
+
 #include <Platform/Core/Environment/Application.h>
+#include <Platform/Core/Text/Unicode.h>
 #include <Platform/Core/Url/Url.h>
 #include <ZenopLib/Commons/Coding/Coding.h>
 #include <ZenopLib/Commons/Errors/ZNLException.h>
@@ -24,6 +27,12 @@ std::string appLanguage() {
 std::string_view scaleSuffix(double scale) {
     if (scale <= 1.0) return "";
     return scale <= 2.0 ? "@2x" : "@3x";
+}
+
+/// Whether a segment of the name is "..", plainly or percent-encoded: such a name leads out of the item's folder.
+bool leavesItsFolder(std::string_view name) {
+    const std::string plain = percentDecode(name);
+    return std::ranges::any_of(split(plain, "/"), [](std::string_view segment) { return segment == ".."; });
 }
 
 std::optional<std::string> attribute(const std::map<std::string, std::string>& attributes, std::string_view name) {
@@ -102,7 +111,7 @@ std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAssets(ZNLAss
 std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAnimation() const {
     const auto animation = attribute(fields_.attributes, "animation");
     // The name comes from campaign content; the path it makes is fetched with the user's token.
-    if (!animation || hasDotSegment(*animation)) return std::nullopt;
+    if (!animation || leavesItsFolder(*animation)) return std::nullopt;
     std::string path(assetFolder);
     return path.append(fields_.contentId.toString()).append("_").append(appLanguage()).append("/").append(*animation);
 }

@@ -1,8 +1,10 @@
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingWebService.h>
 
+#include <algorithm>
+
 #include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Queues/Queue.h>
-#include <Platform/Core/Url/Url.h>
+#include <Platform/Core/Text/Unicode.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingRequests.h>
 
@@ -23,6 +25,13 @@ Error mapMarketingError(const Error& error) {
 
 Error noAnswerData() {
     return znlErrorWithCode<PlainError>(ZNLErrorCode::parsing);
+}
+
+/// Whether a segment of the id is "." or "..", which the path it goes into would resolve away. Percent signs are sent
+/// escaped, so an encoded dot stays a plain character.
+bool hasDotSegmentAsItStands(std::string_view id) {
+    return std::ranges::any_of(split(id, "/"),
+                               [](std::string_view segment) { return segment == "." || segment == ".."; });
 }
 
 Error invalidArgument(std::string_view reason) {
@@ -192,7 +201,7 @@ void ZNLMobileMarketingDefaultWebService::getChallengeWith(const std::string& me
                                                            OnSuccess<ZNLGetChallengeResponse> onSuccess,
                                                            OnFailure onFailure) {
     // The id is put into an authorised path, which a dot segment would lead elsewhere.
-    if (hasDotSegment(messageId)) {
+    if (hasDotSegmentAsItStands(messageId)) {
         Queue::main().post([onFailure = std::move(onFailure)] {
             if (onFailure) onFailure(invalidArgument("The challenge id is no single path segment"));
         });

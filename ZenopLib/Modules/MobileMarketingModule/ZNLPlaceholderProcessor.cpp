@@ -13,7 +13,25 @@ namespace {
 
 using Token = ZNLEnumeratedPlaceholder;
 
-std::string replacedIn(std::string_view text, std::string_view token, std::string_view replacement) {
+/// Values may bring tokens of later placeholders, each of which may bring more: content that does so grows by a factor
+/// with every placeholder. No marketing text comes near this size.
+constexpr std::size_t maximumFilledTextSize = std::size_t{1} << 20;
+
+std::size_t occurrences(std::string_view text, std::string_view token) {
+    std::size_t count = 0;
+    for (std::size_t found = text.find(token); found != std::string_view::npos;
+         found = text.find(token, found + token.size())) {
+        ++count;
+    }
+    return count;
+}
+
+/// None when the text would grow beyond `maximumFilledTextSize`; the token then stays, as for a missing value.
+std::optional<std::string> replacedIn(std::string_view text, std::string_view token, std::string_view replacement) {
+    if (replacement.size() > token.size()) {
+        const std::size_t grown = text.size() + occurrences(text, token) * (replacement.size() - token.size());
+        if (grown > maximumFilledTextSize) return std::nullopt;
+    }
     std::string result;
     std::size_t start = 0;
     for (std::size_t found = text.find(token); found != std::string_view::npos; found = text.find(token, start)) {
@@ -61,8 +79,9 @@ ZNLContentTemplate replacingToken(const ZNLContentTemplate& content, std::string
     std::vector<Dictionary::Entry> entries;
     entries.reserve(content.size());
     for (const Dictionary::Entry& entry : content) {
-        if (holdsToken(entry)) {
-            entries.emplace_back(entry.first, replacedIn(*entry.second.text(), token, text));
+        auto replaced = holdsToken(entry) ? replacedIn(*entry.second.text(), token, text) : std::nullopt;
+        if (replaced) {
+            entries.emplace_back(entry.first, std::move(*replaced));
         } else {
             entries.push_back(entry);
         }

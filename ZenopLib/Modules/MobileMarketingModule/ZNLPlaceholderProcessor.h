@@ -107,7 +107,8 @@ private:
     const std::string_view LimitPercentageNumberPlaceholderName = "LIMIT_PERCENTAGE";
 };
 
-/// Every occurrence of `token` in the top-level texts, left to right, each search going on after the inserted text.
+/// Every occurrence of `token` in the top-level texts, left to right, each search going on after the inserted text. A
+/// text that would grow beyond a mebibyte keeps its tokens.
 ZNLContentTemplate replacingToken(const ZNLContentTemplate& content, std::string_view token, std::string_view text);
 
 }  // namespace zenop

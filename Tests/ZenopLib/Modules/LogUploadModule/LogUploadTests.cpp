@@ -87,6 +87,11 @@ TEST_F(LogUploadTest, EachUploadHasItsOwnBoundaryAndMayStoreNoDocument) {
 
     backend.expect(uploadRoute, Answer::error(503, "qvapp_down"));
     EXPECT_EQ(statusCode(errorOf(send().get())), 503);
+
+    const Error unread = FileServiceError::contentReadFailure(*Url::parse("file:///tmp/log.txt"));
+    EXPECT_TRUE(unread.is<FileServiceError>());
+    EXPECT_EQ(unread.domain(), "ZenopLib.FileServiceError");
+    EXPECT_EQ(unread.userInfo()["source"], "file:///tmp/log.txt");
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ TEST(MarketingItemTest, AssetPathsChooseTheirFileLanguageAndScale) {
     Application::setBundle({.preferredLocalizations = {}});
     item->setAttributes({{"animation", "fx.json"}});
     EXPECT_EQ(item->localizedPathForAnimation(), folder + "_en/fx.json");
+    // Only a ".." segment climbs out of the folder.
+    item->setAttributes({{"animation", "./fx/./a..b.json"}});
+    EXPECT_EQ(item->localizedPathForAnimation(), folder + "_en/./fx/./a..b.json");
+    item->setAttributes({{"animation", "fx/%2E%2e"}});
+    EXPECT_FALSE(item->localizedPathForAnimation());
     EXPECT_FALSE(item->localizedPathForAssets(ZNLAssetType::banner));
 }
 

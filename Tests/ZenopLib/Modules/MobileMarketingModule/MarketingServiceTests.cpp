@@ -166,6 +166,13 @@ TEST_F(MarketingServiceTest, CouponsOfAScreenComeFromItsItemsOfThoseTypes) {
     ASSERT_EQ(items.size(), 1U);
     EXPECT_EQ(items[0]->cacheableIdentifier(), "M1");
 
+    const Exchange move = backend.expect(statusRoute, Answer::status(200));
+    valueOf(act([&](auto onSuccess, auto onFailure) { service->moveItemsToWallet(items, onSuccess, onFailure); }));
+    EXPECT_EQ(move.request().json()["items"], (List{Dictionary{{"messageTypeId", "M1"},
+                                                               {"screen", "marketplace"},
+                                                               {"status", "activateMarketplace"},
+                                                               {"messageId", nullptr}}}));
+
     backend.expect(walletRoute, Answer::json(fmt::format(
                                     R"({{"items": [{{"contentId": "{}", "messageType": "stampcard",
                                                      "messageStatus": "STORED", "stampTotalRequired": -1,
@@ -375,12 +382,19 @@ TEST_F(MarketingServiceTest, ChallengesAreActivatedByTheirStatusAndFetchedByASaf
     EXPECT_FALSE(valueOf(none.get()).has_value());
     EXPECT_EQ(fetch.request().path(), "/smartphone/service/v22/privateCustomers/messages/challenge/abc-12");
 
-    for (const auto id : {"..", "../../accountSummary", "%2e%2E", "a/./b"}) {
+    for (const auto id : {"..", "../../accountSummary", ".", "a/./b"}) {
         const Outcome<std::optional<ZNLChallenge>> refused;
         service->getChallengeWith(id, refused, refused.onFailure());
         EXPECT_TRUE(isZNLErrorWithCode(errorOf(refused.get()), 1)) << id;
     }
     EXPECT_EQ(backend.requests(challengeRoute).size(), 1U);
+
+    // An escaped dot travels escaped, so it names no segment of the path.
+    const Exchange escaped = backend.expect(challengeRoute, Answer::json("{}"));
+    const Outcome<std::optional<ZNLChallenge>> sent;
+    service->getChallengeWith("%2e%2E", sent, sent.onFailure());
+    valueOf(sent.get());
+    EXPECT_EQ(escaped.request().path(), "/smartphone/service/v22/privateCustomers/messages/challenge/%252e%252E");
 
     backend.expect("GET /smartphone/service/v22/privateCustomers/messages/badges?numberOfBadges=-1&pageNumber=0",
                    Answer::json(R"({"badges": [{"badgeImageUrl": "u", "contentId": "c", "title": "t",

@@ -122,6 +122,30 @@ TEST(PlaceholderProcessorTest, AMessageWithoutUsablePlaceholdersKeepsTheTokens) 
     }
 }
 
+TEST(PlaceholderProcessorTest, ValuesThatBringTokensOfLaterOnesStopGrowingAtAMebibyte) {
+    // Each value holds a hundred tokens of the next placeholder: a few hundred bytes would fill gigabytes.
+    const auto hundred = [](std::string_view token) {
+        std::string text;
+        for (int count = 0; count < 100; ++count)
+            text.append(token);
+        return text;
+    };
+    Values item;
+    item.message = fmt::format(R"({{"variablePlaceHolders": {{"stringValues": [
+        {{"name": "A", "value": "{}"}}, {{"name": "B", "value": "{}"}}, {{"name": "C", "value": "{}"}},
+        {{"name": "D", "value": "done"}}]}}}})",
+                               hundred("@B@"), hundred("@C@"), hundred("@D@"));
+    item.text = "@A@";
+    ZNLPlaceholderDefaultProcessor processor;
+    const Dictionary filled =
+        processor.substituteAllPlaceholdersIn(content(R"({"t": "@MSG_TEXT@", "u": "@C@"})"), item);
+    // A and B still fit, C would not: its tokens stay, as a missing value's would, and D finds none.
+    const std::string text = *filled["t"].text();
+    EXPECT_EQ(text.size(), 100U * 100 * 3);
+    EXPECT_EQ(text.substr(0, 7), "@C@@C@@");
+    EXPECT_EQ(filled["u"], hundred("done"));
+}
+
 TEST(PlaceholderProcessorTest, NumberPlaceholdersRoundToEvenHundredthsAndWriteNulls) {
     const auto number = valueOf(decode<ZNLNumberValuePlaceholder>(R"({"value": 0.125, "name": "N"})"));
     EXPECT_EQ(number.value, decimal("0.12"));
