@@ -112,7 +112,8 @@ public:
     std::shared_ptr<ZNLNotificationServicePush> getNotificationServicePush();
     std::shared_ptr<ZNLUserOnFileService> userOnFileService();
     std::shared_ptr<ZNLRemoteConfigurationService> remoteConfigurationService();
-    /// Over the local object store, which the initialisation opens and migrates once per process.
+    /// Over the local object store, which the initialisation opens and migrates once per process. Throws
+    /// "ZNLPaymentModuleException.FailedModuleInit" when not even a store in memory opens.
     std::shared_ptr<PersistenceService> getPersistenceService();
 
     /// Builds what is missing of the payment core. Throws "ZNLPaymentModuleException.FailedModuleInit" when there is
@@ -179,12 +180,12 @@ private:
     struct Services;
     struct StorageServices;
 
-    /// Runs `body` with the services of the next block under the same lock.
+    /// Runs `body` with the storage, order, loyalty and marketing services, under the lock of `withServices`.
     template <class Body>
     auto withStorage(Body&& body) const;
     /// Step of the initialisation: opens the object store, makes the persistence service on it and migrates it.
     void initializePersistence();
-    /// What `reinitializeServices` drops of the services above.
+    /// Dropped by `reinitializeServices`, so that the next request reads the records again.
     void dropMigrationService();
 
     /// Runs `body` under the lock of the services, which is re-entrant.
