@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <Platform/Core/Environment/Directories.h>
+#include <Platform/Core/Text/Format.h>
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
 #include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyService.h>
 #include <ZenopLib/Modules/MigrationModule/InactiveUsersSupportMigration.h>
@@ -146,6 +147,38 @@ TEST_F(FactoryStorageTest, OrderAndLoyaltyAreMadeOnceAndKeptAcrossAReinitialisat
     EXPECT_EQ(factory.getOrderService(), orders);
     EXPECT_EQ(factory.getLoyaltyService(), loyalty);
     EXPECT_NE(launch()->factory.getLoyaltyService(), nullptr);
+}
+
+TEST_F(FactoryStorageTest, OrdersAndSubscriptionsComeOverTheSchemeBackendIntoTheStore) {
+    const auto first = launch();
+    auto& factory = first->factory;
+    const std::string order = "0000000a-0000-4000-8000-00000000000a";
+    const std::string program = "abcdef00-0000-4000-8000-000000000000";
+    backend.expect("GET /smartphone/service/v22/orders?limit=300&since=2026-01-01T00:00:00Z",
+                   Answer::json(fmt::format(R"({{"entries": [{{"ctlCreTs": "2026-01-02T10:00:00Z",
+                       "ctlModTs": "2026-01-02T11:00:00Z", "orderUuid": "{}", "orderType": "PAYMENT",
+                       "orderState": "SUCCESSFUL", "transactionSide": "DEBIT"}}],
+                       "serverUpdateTime": "2026-01-03T00:00:00Z"}})",
+                                            order)));
+    Awaited<Result<ZNLOrderList>> page;
+    factory.getOrderService()->getOrdersSinceDate(date("2026-01-01T00:00:00Z"), std::nullopt, page);
+    const auto persistence = factory.getPersistenceService();
+    persistence->persist(valueOf(page.get()).entries, {});
+
+    backend.expect("GET /smartphone/service/v22/privateCustomers/loyalties",
+                   Answer::json(fmt::format(R"({{"merchantLoyalties": [{{"programColor": "#fff",
+                       "programTitleTheme": "LIGHT", "programUuid": "{}", "showOnPaymentScreen": true,
+                       "skipProgramPresentationScreen": false, "status": "ACTIVE", "programTitle": "Card"}}]}})",
+                                            program)));
+    Awaited<Result<std::vector<ZNLLoyaltySubscription>>> subscriptions;
+    factory.getLoyaltyService()->getSubscriptionsWithCompletionHandler(subscriptions);
+    persistence->persist(valueOf(subscriptions.get()));
+
+    const auto reopened = launch()->factory.getPersistenceService();
+    EXPECT_NE(reopened->transactionStore()->transaction(uuid(order)), nullptr);
+    const auto cards = reopened->loyaltyStore()->allObjects();
+    ASSERT_EQ(cards.size(), 1U);
+    EXPECT_EQ(cards[0]->title(), "Card");
 }
 
 TEST_F(FactoryStorageTest, TheMarketingServiceNeedsTheContactBookFirst) {
