@@ -16,13 +16,17 @@ class ZNLBackendService;
 class ZNLBackendServiceConfiguration;
 class ZNLBnplService;
 class ZNLCodeResolverDefaultService;
+class ZNLContactBookService;
 class ZNLLogging;
+class ZNLLoyaltyService;
+class ZNLMobileMarketingService;
 class ZNLNotificationDefaultService;
 class ZNLNotificationServicePush;
 class ZNLOperationDispatcher;
 class ZNLOperationProcessing;
 class ZNLOrderObserver;
 class ZNLOrderProcessingService;
+class ZNLOrderService;
 class ZNLPaymentServiceInternal;
 class ZNLRemoteConfigurationService;
 class ZNLSecurityCoreConfiguration;
@@ -30,6 +34,8 @@ class ZNLSignatureProviderService;
 class ZNLSmartBeaconService;
 class ZNLUrlObserver;
 class ZNLUserOnFileService;
+class MigrationService;
+class PersistenceService;
 struct ZNLPaymentServiceConfiguration;
 
 /// What the factory throws when it is used in the wrong order.
@@ -74,6 +80,11 @@ public:
     }
     void setSecurityCoreConfiguration(std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration);
 
+    /// The host's contact book, which the marketing service needs. Set once; a second throws
+    /// "ZNLModuleException.AlreadyInitialisedModule".
+    std::shared_ptr<ZNLContactBookService> contactBookService() const;
+    void setContactBookService(std::shared_ptr<ZNLContactBookService> service);
+
     // Transports: one per configuration, made on first use. The getters throw when the configuration is absent.
 
     std::shared_ptr<ZNLBackendService> getBackendServiceScheme();
@@ -101,6 +112,9 @@ public:
     std::shared_ptr<ZNLNotificationServicePush> getNotificationServicePush();
     std::shared_ptr<ZNLUserOnFileService> userOnFileService();
     std::shared_ptr<ZNLRemoteConfigurationService> remoteConfigurationService();
+    /// Over the local object store, which the initialisation opens and migrates once per process. Throws
+    /// "ZNLPaymentModuleException.FailedModuleInit" when not even a store in memory opens.
+    std::shared_ptr<PersistenceService> getPersistenceService();
 
     /// Builds what is missing of the payment core. Throws "ZNLPaymentModuleException.FailedModuleInit" when there is
     /// no smart-beacon service for the payment service.
@@ -116,6 +130,12 @@ public:
     std::shared_ptr<ZNLOperationProcessing> operationProcessor();
     std::shared_ptr<ZNLAppUrlService> getAppUrlService();
     std::shared_ptr<ZNLBnplService> getBnplService();
+    /// Its records lie in "migrations.json" in the Library directory.
+    std::shared_ptr<MigrationService> migrationService();
+    std::shared_ptr<ZNLOrderService> getOrderService();
+    std::shared_ptr<ZNLLoyaltyService> getLoyaltyService();
+    /// Throws "ZNLModuleException.MissingModule" until the contact book service is set.
+    std::shared_ptr<ZNLMobileMarketingService> getMobileMarketingService();
 
     /// A new one on every call, over the payment core.
     std::shared_ptr<ZNLOperationDispatcher> operationDispatcher();
@@ -131,6 +151,8 @@ public:
     /// The service must also be a `ZNLOrderObserver`: it becomes the order processing's observer.
     void injectCustomPaymentService(std::shared_ptr<ZNLPaymentServiceInternal> service);
     void injectCustomSignatureProviderService(std::shared_ptr<ZNLSignatureProviderService> service);
+    void injectCustomLoyaltyService(std::shared_ptr<ZNLLoyaltyService> service);
+    void injectCustomMobileMarketingService(std::shared_ptr<ZNLMobileMarketingService> service);
 
     // Plain accessors, which make nothing.
 
@@ -144,9 +166,27 @@ public:
     std::shared_ptr<ZNLBnplService> bnplService() const;
     std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration() const;
     void setPaymentServiceConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration);
+    std::shared_ptr<PersistenceService> persistenceService() const;
+    void setPersistenceService(std::shared_ptr<PersistenceService> service);
+    void setMigrationService(std::shared_ptr<MigrationService> service);
+    std::shared_ptr<ZNLOrderService> orderService() const;
+    void setOrderService(std::shared_ptr<ZNLOrderService> service);
+    std::shared_ptr<ZNLLoyaltyService> loyaltyService() const;
+    void setLoyaltyService(std::shared_ptr<ZNLLoyaltyService> service);
+    std::shared_ptr<ZNLMobileMarketingService> mobileMarketingService() const;
+    void setMobileMarketingService(std::shared_ptr<ZNLMobileMarketingService> service);
 
 private:
     struct Services;
+    struct StorageServices;
+
+    /// Runs `body` with the storage, order, loyalty and marketing services, under the lock of `withServices`.
+    template <class Body>
+    auto withStorage(Body&& body) const;
+    /// Step of the initialisation: opens the object store, makes the persistence service on it and migrates it.
+    void initializePersistence();
+    /// Dropped by `reinitializeServices`, so that the next request reads the records again.
+    void dropMigrationService();
 
     /// Runs `body` under the lock of the services, which is re-entrant.
     template <class Body>
@@ -161,6 +201,8 @@ private:
 
     mutable std::recursive_mutex servicesLock_;
     mutable std::shared_ptr<Services> services_;
+    // Under `servicesLock_` too.
+    mutable std::shared_ptr<StorageServices> storage_;
 };
 
 }  // namespace zenop

@@ -94,6 +94,7 @@ void ZNLZenopLibraryFactory::initializeServices() {
                 ZNLPaymentDefaultService::create(services.paymentServiceConfiguration, scheme,
                                                  services.smartBeaconService, services.orderProcessingService, queue);
         }
+        initializePersistence();
         // An injected service is the observer too; it has been checked to be one.
         services.orderProcessingService->setOrderObserver(
             std::dynamic_pointer_cast<ZNLOrderObserver>(services.paymentService));
@@ -109,6 +110,7 @@ void ZNLZenopLibraryFactory::reinitializeServices() {
         services.orderProcessingService.reset();
         services.paymentService.reset();
         services.operationProcessor.reset();
+        dropMigrationService();
     });
     initializeServices();
 }

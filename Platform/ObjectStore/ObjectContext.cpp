@@ -187,7 +187,10 @@ Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const Fe
         sql += " ORDER BY ";
         for (const SortDescriptor& sort : request.sortDescriptors) {
             sortColumns.push_back(entity.requiredColumn(sort.key));
-            sql += sqlName(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
+            // Decimals are stored as text, which does not order by value.
+            const bool numeric = entity.columns()[sortColumns.back()].type == AttributeType::decimal;
+            sql += (numeric ? "CAST(" + sqlName(sort.key) + " AS REAL)" : sqlName(sort.key)) +
+                   (sort.ascending ? " ASC, " : " DESC, ");
         }
         sql += "\"Z_PK\" ASC";
     }

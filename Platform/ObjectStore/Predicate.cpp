@@ -110,8 +110,11 @@ void appendNode(const Node& node, const Entity& entity, std::string& sql, std::v
         sql += '0';
         return;
     }
-    static constexpr std::string_view symbols[] = {"", "", " < ?", " <= ?", " > ?", " >= ?"};
-    sql += "(" + column + " IS NOT NULL AND " + column + std::string(symbols[static_cast<int>(node.op)]) + ")";
+    static constexpr std::string_view symbols[] = {"", "", " < ", " <= ", " > ", " >= "};
+    // Decimals are stored as text, which does not order by value.
+    const bool numeric = entity.columns()[entity.requiredColumn(node.key)].type == AttributeType::decimal;
+    sql += "(" + column + " IS NOT NULL AND " + (numeric ? "CAST(" + column + " AS REAL)" : column) +
+           std::string(symbols[static_cast<int>(node.op)]) + (numeric ? "CAST(? AS REAL)" : "?") + ")";
     bindings.push_back(value);
 }
 

@@ -147,6 +147,26 @@ TEST_F(ObjectStoreTest, PredicatesAgreeInTheStoreAndInMemory) {
     EXPECT_THAT(unsaved[5], ElementsAre("b"));
 }
 
+TEST_F(ObjectStoreTest, DecimalsCompareAndSortByValueInTheStoreAsInMemory) {
+    auto context = open();
+    for (const auto& [number, total] : {std::pair{"a", "9.5"}, {"b", "10"}, {"c", "-2.25"}, {"d", "100.05"}}) {
+        receipt(*context, number)->setValue("total", decimal(total));
+    }
+    receipt(*context, "e");
+    const auto above = Predicate::compare("total", Predicate::Operator::greater, decimal("9.75"));
+    const auto check = [&] {
+        EXPECT_THAT(numbers(fetch(*context, std::nullopt, {{"total"}})), ElementsAre("e", "c", "a", "b", "d"));
+        EXPECT_THAT(numbers(fetch(*context, std::nullopt, {{"total", false}}, 2)), ElementsAre("d", "b"));
+        EXPECT_THAT(numbers(fetch(*context, above)), ElementsAre("b", "d"));
+        FetchRequest counted("Receipt");
+        counted.predicate = above;
+        EXPECT_EQ(valueOf(context->count(counted)), 2U);
+    };
+    check();
+    valueOf(context->save());
+    check();
+}
+
 TEST_F(ObjectStoreTest, AnEqualValueIsNoChangeAndASaveWithoutChangesWritesNothing) {
     auto context = open();
     auto object = receipt(*context, "a", 3);
