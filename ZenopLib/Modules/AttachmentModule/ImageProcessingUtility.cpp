@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,18 @@ private:
 
 ImageProcessingError processingFailed(std::string description) {
     return {ImageProcessingErrorType::processingFailed, std::move(description)};
+}
+
+/// Bytes that are no GIF, a GIF without a frame, and one whose frames are all broken or too large.
+ImageProcessingError splittingFailure(const Error& error) {
+    if (error.domain() == imagingErrorDomain) {
+        if (error.code() == std::to_underlying(ImagingFailure::unknownFormat)) {
+            return processingFailed("Failed to convert gif data to image sequence");
+        }
+        if (error.code() == std::to_underlying(ImagingFailure::noFrame))
+            return processingFailed("Empty image sequence");
+    }
+    return processingFailed("Failed to process gif data with error: " + error.description());
 }
 
 /// One GIF call: whichever of the time-out and the result comes first is the one the caller hears of.
@@ -190,15 +203,13 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
 
     auto animation = decodeAnimation(data);
     if (!animation) {
-        const bool unreadable = animation.error().code() == static_cast<int>(ImagingFailure::unknownFormat);
         if (!call->claim()) return;
         if (Queue::main().isCurrent()) {
             call->timeout.cancel();
         } else {
             Queue::main().post([call] { call->timeout.cancel(); });
         }
-        call->completion(std::unexpected(
-            processingFailed(unreadable ? "Failed to convert gif data to image sequence" : "Empty image sequence")));
+        call->completion(std::unexpected(splittingFailure(animation.error())));
         return;
     }
     call->frames = std::move(animation->frames);

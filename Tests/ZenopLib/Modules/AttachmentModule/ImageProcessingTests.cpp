@@ -130,20 +130,30 @@ TEST_F(ImageProcessingTest, AGifIsReencodedFrameByFrame) {
 }
 
 TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
-    const std::pair<Bytes, std::string_view> cases[] = {
-        {*decodeHex("6e6f207069637475726521"), "Failed to convert gif data to image sequence"},
-        {*decodeHex("474946383961"
-                    "04000200910000"
-                    "000000ff000000ff000000ff"
-                    "3b"),
-         "Empty image sequence"},
+    const std::string_view header =
+        "474946383961"
+        "04000200910000"
+        "000000ff000000ff000000ff";
+    const std::string splitting = "Failed to process gif data with error: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"6e6f207069637475726521", "Failed to convert gif data to image sequence"},
+        {std::string(header) + "3b", "Empty image sequence"},
+        // A frame whose pixels never come, and one that claims more pixels than memory holds.
+        {std::string(header) + "2c00000000040002000007", splitting},
+        {"474946383961ffffffff910000000000ff000000ff000000ff2c00000000ffffffff000703800381003b", splitting},
     };
-    for (const auto& [bytes, message] : cases) {
+    for (const auto& [hex, message] : cases) {
         const Awaited<ImageProcessingResult> outcome;
-        utility.processGif(bytes, outcome);
+        utility.processGif(*decodeHex(hex), outcome);
         ASSERT_TRUE(outcome.hasArrived()) << message;
-        EXPECT_EQ(outcome.get().error(),
-                  ImageProcessingError(ImageProcessingErrorType::processingFailed, std::string(message)));
+        const ImageProcessingError error = outcome.get().error();
+        EXPECT_EQ(error.type(), ImageProcessingErrorType::processingFailed);
+        if (message == splitting) {
+            EXPECT_TRUE(error._description()->starts_with(splitting)) << *error._description();
+            EXPECT_GT(error._description()->size(), splitting.size());
+        } else {
+            EXPECT_EQ(error._description(), message);
+        }
     }
     EXPECT_EQ(clock.pendingTimers(), 0U);
 }
