@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -127,6 +128,37 @@ TEST_F(ImageProcessingTest, AGifIsReencodedFrameByFrame) {
     clock.settle();
     EXPECT_EQ(gifsLeftBehind(), 0U);
     EXPECT_EQ(clock.pendingTimers(), 0U);
+}
+
+TEST_F(ImageProcessingTest, PartialFramesComeBackWholeAndScaled) {
+    // A red screen of 300 by 200, then a blue corner of 100 by 100 that leaves the rest as it was.
+    const Path path = testDirectory() + "/partial.gif";
+    GifWriter writer = valueOf(GifWriter::create(path));
+    writer.add(Image::filled(300, 200, Pixel{255, 0, 0}), Seconds(0.5));
+    writer.add(Image::filled(100, 100, Pixel{0, 0, 255}), Seconds(0.5));
+    valueOf(writer.finish(0));
+
+    const Awaited<ImageProcessingResult> outcome;
+    utility.processGif(valueOf(readFile(path)), outcome);
+    const Bytes& file = outcome.get().value().data();
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    const std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_gif_from_memory(
+        file.data(), static_cast<int>(file.size()), &delays, &width, &height, &frames, &channels, 4));
+    const Handle<int, std::free> owner(delays);
+    ASSERT_TRUE(pixels) << stbi_failure_reason();
+    ASSERT_EQ(std::tuple(width, height, frames), std::tuple(220, 147, 2));
+    const auto at = [&](int frame, int x, int y) {
+        const stbi_uc* pixel = pixels.get() + ((static_cast<std::size_t>(frame) * height + y) * width + x) * 4;
+        return std::tuple(pixel[0] > 128, pixel[1] > 128, pixel[2] > 128);
+    };
+    const auto red = std::tuple(true, false, false);
+    const auto blue = std::tuple(false, false, true);
+    EXPECT_EQ(at(0, 20, 20), red);
+    EXPECT_EQ(at(1, 20, 20), blue);
+    EXPECT_EQ(at(1, 200, 130), red);
+    EXPECT_EQ(at(1, 200, 20), red);
+    EXPECT_EQ(at(1, 20, 130), red);
 }
 
 TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
