@@ -222,7 +222,9 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
     }
     auto writer = std::make_shared<GifWriter>(std::move(*created));
 
-    call->frameQueue = std::make_shared<OperationQueue>("ImageProcessingUtility.gifFrames", concurrentFrames);
+    // Held here too: the final operation lets the call's hold go, perhaps before the last `addOperation` returned.
+    const auto frameQueue = std::make_shared<OperationQueue>("ImageProcessingUtility.gifFrames", concurrentFrames);
+    call->frameQueue = frameQueue;
     const auto final = std::make_shared<WorkOperation>([call, writer, file] {
         const auto queue = std::move(call->frameQueue);
         writeGif(call, *writer, file);
@@ -241,9 +243,9 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
         frameOperations.push_back(std::move(operation));
     }
     for (auto& operation : frameOperations) {
-        call->frameQueue->addOperation(std::move(operation));
+        frameQueue->addOperation(std::move(operation));
     }
-    call->frameQueue->addOperation(final);
+    frameQueue->addOperation(final);
 }
 
 }  // namespace zenop
