@@ -12,6 +12,7 @@
 namespace zenop {
 
 class ZNLAppUrlService;
+class ZNLAttachmentService;
 class ZNLBackendService;
 class ZNLBackendServiceConfiguration;
 class ZNLBnplService;
@@ -27,6 +28,8 @@ class ZNLOperationProcessing;
 class ZNLOrderObserver;
 class ZNLOrderProcessingService;
 class ZNLOrderService;
+class ZNLP2PRemoteService;
+class ZNLP2PService;
 class ZNLPaymentServiceInternal;
 class ZNLRemoteConfigurationService;
 class ZNLSecurityCoreConfiguration;
@@ -145,6 +148,23 @@ public:
         std::shared_ptr<ZNLBackendService> backendService,
         const std::shared_ptr<ZNLRemoteConfigurationService>& remoteConfigurationService);
 
+    // Transfers between customers and their attachments, made alone on their first request and kept by
+    // `reinitializeServices`.
+
+    /// Over the scheme transport, with a web service of its own and `getAttachmentService`.
+    std::shared_ptr<ZNLP2PService> getP2PService();
+    /// A web service for the host's own calls: not the one of `getP2PService`, so their sends are not compared.
+    std::shared_ptr<ZNLP2PRemoteService> getRemoteService();
+    std::shared_ptr<ZNLAttachmentService> getAttachmentService();
+    /// Accepted only before `getP2PService` made one; a second throws "ZNLModuleException.AlreadyInitialisedModule".
+    void injectCustomP2PService(std::shared_ptr<ZNLP2PService> service);
+    std::shared_ptr<ZNLP2PService> p2pService() const;
+    void setP2PService(std::shared_ptr<ZNLP2PService> service);
+    std::shared_ptr<ZNLP2PRemoteService> remoteService() const;
+    void setRemoteService(std::shared_ptr<ZNLP2PRemoteService> service);
+    std::shared_ptr<ZNLAttachmentService> p2pAttachmentService() const;
+    void setP2PAttachmentService(std::shared_ptr<ZNLAttachmentService> service);
+
     // Replacements, accepted only before the service was first made; a second throws
     // "ZNLModuleException.AlreadyInitialisedModule".
 
@@ -203,6 +223,12 @@ private:
     mutable std::shared_ptr<Services> services_;
     // Under `servicesLock_` too.
     mutable std::shared_ptr<StorageServices> storage_;
+
+    struct P2PServices;
+    /// Runs `body` under the lock of the services.
+    template <class Body>
+    auto withP2PServices(Body&& body) const;
+    mutable std::shared_ptr<P2PServices> p2pServices_;
 };
 
 }  // namespace zenop

@@ -108,7 +108,8 @@ private:
     OnFailure failureBlock_;
     std::atomic<bool> ended_ = false;
 
-    std::mutex mutex_;
+    /// Re-entrant: a transport may answer inside `executeRequest`, and the answer's closures may cancel.
+    std::recursive_mutex mutex_;
     std::shared_ptr<ZNLBackendRequest> backendRequest_;
 };
 

@@ -6,6 +6,7 @@
 #include <Platform/Core/Text/Format.h>
 #include <Tests/Support/Backend/BackendFixture.h>
 #include <ZenopLib/Modules/AttachmentModule/ZNLAttachmentDefaultService.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendRequestError.h>
 
 namespace tests {
 namespace {
@@ -21,6 +22,19 @@ const std::string gifBytes = "GIF89a and the rest of a GIF";
 std::string downloadRoute(int index) {
     return fmt::format("{}byMediaId/m{}", gifService, index);
 }
+
+/// A host's transport that answers at once, inside `executeRequest`, as one with a cache of its own may.
+class ImmediateService final : public ZNLBackendService {
+    void setAuthenticationToken(std::string) override {}
+    void setSessionCookie(HttpCookie) override {}
+    void setCookiePolicy(CookieAcceptPolicy) override {}
+    void removeSessionAndAuthenticationData() override {}
+    void isRequestingURL(const Url&, std::function<void(std::shared_ptr<DataTask>, bool)>) override {}
+    void cancelRequest(const std::shared_ptr<ZNLBackendRequest>&, bool) override {}
+    void executeRequest(std::shared_ptr<ZNLBackendRequest>, RequestCompletion completion) override {
+        completion(nullptr, ZNLBackendRequestErrorFactory::cancelledError());
+    }
+};
 
 class AttachmentTest : public BackendTest {
 protected:
@@ -200,6 +214,23 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
     other.answer(Answer::data(gifBytes, "image/gif"));
     EXPECT_EQ(valueOf(otherMedia.get()), toBytes(gifBytes));
     EXPECT_EQ(backend.requests(downloadRoute(1)).size(), 1U);
+}
+
+TEST_F(AttachmentTest, ADownloadAnsweredAtOnceEndsOnce) {
+    const auto immediate = std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>());
+    int calls = 0;
+    std::optional<Error> failure;
+    immediate->gifContentWithGifMediaId(
+        "m1", [&](const Bytes&) { ++calls; },
+        [&](const Error& error) {
+            ++calls;
+            failure = error;
+            // Called back in, from inside the download's own answer.
+            immediate->cancelGifContentDownload("m1");
+        });
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(failure.value().code(), 108);
 }
 
 }  // namespace
