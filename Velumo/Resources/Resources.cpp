@@ -1,5 +1,6 @@
 #include <Velumo/Resources/Resources.h>
 
+#include <Velumo/Components/Layouts.h>
 #include <Velumo/Kit/Bundle.h>
 
 namespace velumo {
