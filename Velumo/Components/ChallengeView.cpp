@@ -327,6 +327,8 @@ std::vector<QObject*> ChallengeView::layout(QObject* owner) {
 
     auto* badgeBox = new View;
     badgeBox->setFixedSize(88, 88);
+    badgeBox->setBackgroundColor(zenopPageBackground());
+    layer(badgeBox)->setCornerRadius(8);
     auto* gradient = new BadgeGradientBackgroundView(badgeBox);
     auto* badge = new BadgeProgressBarView(badgeBox);
     gradient->setGeometry(0, 0, 88, 88);
