@@ -19,6 +19,8 @@ constexpr double defaultSeparatorLeft = 16;
 constexpr double insetGroupedMargin = 16;
 constexpr double insetGroupedRadius = 10;
 constexpr double groupedHeaderHeight = 30;
+/// Headers and footers are pooled apart from the cells.
+const std::string headerFooterKey = "header/";
 
 }  // namespace
 
@@ -195,75 +197,35 @@ void TableView::setShowsSeparators(bool shows) {
 }
 
 void TableView::registerCellClass(const std::string& reuseIdentifier, CellFactory factory) {
-    cellFactories_[reuseIdentifier] = std::move(factory);
-}
-
-static TableView::CellFactory factoryFromNib(const Nib& nib) {
-    return [nib]() -> CollectionReusableView* {
-        const auto objects = nib.instantiate();
-        CollectionReusableView* first = objects.empty() ? nullptr : dynamic_cast<CollectionReusableView*>(objects[0]);
-        for (QObject* object : objects) {
-            if (object != first) delete object;
-        }
-        return first;
-    };
+    pool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerCellNib(const std::string& reuseIdentifier, const Nib& nib) {
-    registerCellClass(reuseIdentifier, factoryFromNib(nib));
+    registerCellClass(reuseIdentifier, ReusePool::factoryFrom(nib));
 }
 
 void TableView::registerHeaderFooterClass(const std::string& reuseIdentifier, CellFactory factory) {
-    headerFooterFactories_[reuseIdentifier] = std::move(factory);
+    pool_.registerFactory(headerFooterKey + reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerHeaderFooterNib(const std::string& reuseIdentifier, const Nib& nib) {
-    registerHeaderFooterClass(reuseIdentifier, factoryFromNib(nib));
-}
-
-CollectionReusableView* TableView::make(const std::map<std::string, CellFactory>& factories,
-                                        const std::string& identifier) {
-    if (const auto found = pool_.find(identifier); found != pool_.end()) {
-        CollectionReusableView* view = found->second;
-        pool_.erase(found);
-        return view;
-    }
-    const auto factory = factories.find(identifier);
-    if (factory == factories.end()) return nullptr;
-    CollectionReusableView* view = factory->second();
-    if (!view) return nullptr;
-    view->reuseIdentifier_ = identifier;
-    view->setParent(this);
-    view->hide();
-    return view;
+    registerHeaderFooterClass(reuseIdentifier, ReusePool::factoryFrom(nib));
 }
 
 CollectionReusableView* TableView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath) {
-    return make(cellFactories_, reuseIdentifier);
+    return pool_.take(reuseIdentifier, this);
 }
 
 CollectionReusableView* TableView::dequeueReusableHeaderFooterView(const std::string& reuseIdentifier) {
-    CollectionReusableView* view = make(headerFooterFactories_, "header/" + reuseIdentifier);
-    if (!view) {
-        const auto factory = headerFooterFactories_.find(reuseIdentifier);
-        if (factory == headerFooterFactories_.end()) return nullptr;
-        view = factory->second();
-        if (!view) return nullptr;
-        view->setParent(this);
-        view->hide();
-    }
-    view->reuseIdentifier_ = "header/" + reuseIdentifier;
-    return view;
+    return pool_.take(headerFooterKey + reuseIdentifier, this);
 }
 
 void TableView::recycle(CollectionReusableView* view) {
-    view->hide();
     if (auto* cell = dynamic_cast<TableViewCell*>(view)) {
         cell->selected_ = false;
         cell->highlighted_ = false;
     }
-    view->prepareForReuse();
-    pool_.emplace(view->reuseIdentifier_, view);
+    pool_.give(view);
 }
 
 void TableView::dataChanged() {

@@ -192,7 +192,6 @@ private:
     double rowHeightAt(IndexPath indexPath);
     double headerFooterHeight(int section, bool header);
     double measure(QWidget* view) const;
-    CollectionReusableView* make(const std::map<std::string, CellFactory>& factories, const std::string& identifier);
     void recycle(CollectionReusableView* view);
     double rowLeft() const;
     double rowWidth() const;
@@ -206,9 +205,7 @@ private:
     double estimatedRowHeight_ = 44;
     QColor separatorColor_{198, 198, 200};
     bool showsSeparators_ = true;
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::string, CellFactory> headerFooterFactories_;
-    std::multimap<std::string, CollectionReusableView*> pool_;
+    ReusePool pool_;
     std::vector<Row> rows_;
     std::vector<SectionGeometry> sections_;
     std::map<IndexPath, TableViewCell*> visible_;
