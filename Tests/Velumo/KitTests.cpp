@@ -126,7 +126,12 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     table.setDelegate(&rows);
     settle();
     EXPECT_LT(rows.made, 20);
-    EXPECT_GT(table.rectForRow({0, 1}).height(), table.rectForRow({0, 0}).height() * 2);
+    const double wrapped = table.rectForRow({0, 1}).height();
+    EXPECT_GT(wrapped, table.rectForRow({0, 0}).height() * 2);
+    // Narrower, the long row wraps onto more lines and is measured again.
+    table.resize(200, 400);
+    settle();
+    EXPECT_GT(table.rectForRow({0, 1}).height(), wrapped);
 
     table.scrollToRow({0, 90}, TableViewScrollPosition::top, false);
     settle();

@@ -242,6 +242,15 @@ void CollectionView::computeLayout() {
     setContentSize(vertical ? QSizeF(across, extent) : QSizeF(extent, across));
 }
 
+void CollectionView::resizeEvent(QResizeEvent* event) {
+    // The flow depends on the size across its lines.
+    if (event->oldSize() != size()) {
+        layoutValid_ = false;
+        measured_.clear();
+    }
+    ScrollView::resizeEvent(event);
+}
+
 void CollectionView::layoutIfNeeded() {
     layoutContent();
 }

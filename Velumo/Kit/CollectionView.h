@@ -176,6 +176,7 @@ public:
 
 protected:
     void layoutContent() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Item {

@@ -113,6 +113,14 @@ void TableViewCell::paintEvent(QPaintEvent*) {
     } else if (fill.alpha() > 0) {
         painter.fillRect(rect(), fill);
     }
+    if (separatorColor_) {
+        double left = separatorInset_.left;
+        if (left == automaticDimension) left = defaultSeparatorLeft;
+        if (left < width()) {
+            painter.setPen(QPen(*separatorColor_, 0.5));
+            painter.drawLine(QPointF(left, height() - 0.25), QPointF(width(), height() - 0.25));
+        }
+    }
     // The accessory marks, drawn as the phone draws them.
     const double right = width() - 16;
     const double middle = height() / 2.0;
@@ -142,6 +150,19 @@ void TableViewCell::paintEvent(QPaintEvent*) {
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(QWidget* parent)
     : CollectionReusableView(parent), contentView_(new View(this)) {}
+
+QSize TableViewHeaderFooterView::sizeHint() const {
+    const QSize hint = contentView_->layout() ? contentView_->layout()->sizeHint() : contentView_->sizeHint();
+    return hint.expandedTo(QSize(0, 0));
+}
+
+bool TableViewHeaderFooterView::hasHeightForWidth() const {
+    return contentView_->layout() && contentView_->layout()->hasHeightForWidth();
+}
+
+int TableViewHeaderFooterView::heightForWidth(int width) const {
+    return hasHeightForWidth() ? contentView_->layout()->heightForWidth(width) : sizeHint().height();
+}
 
 void TableViewHeaderFooterView::resizeEvent(QResizeEvent* event) {
     CollectionReusableView::resizeEvent(event);
@@ -408,6 +429,10 @@ void TableView::layoutContent() {
             const auto& section = sections_[row.indexPath.section];
             cell->roundTop_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == 0;
             cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == section.rowCount - 1;
+            const bool last = row.indexPath.row() == section.rowCount - 1;
+            cell->separatorColor_ = showsSeparators_ && !(last && style_ != TableViewStyle::plain)
+                                        ? std::optional(separatorColor_)
+                                        : std::nullopt;
             cell->setGeometry(QRectF(rowLeft(), row.top - contentOffset().y(), rowWidth(), row.height).toRect());
             cell->show();
             cell->lower();
@@ -439,7 +464,7 @@ void TableView::layoutContent() {
                                           : delegate_->heightForFooterInSection(*this, section);
                 if ((!asked || *asked == automaticDimension) && !measuredHeaders_.contains(key)) {
                     view->resize(width(), view->height());
-                    const double measured = measure(view);
+                    const double measured = std::max(0.0, measure(view));
                     measuredHeaders_[key] = measured;
                     if (measured != height) changed = true;
                 }
@@ -455,24 +480,16 @@ void TableView::layoutContent() {
         layoutValid_ = false;
     }
     laying_ = false;
-    update();
 }
 
-void TableView::paintEvent(QPaintEvent* event) {
-    ScrollView::paintEvent(event);
-    if (!showsSeparators_) return;
-    QPainter painter(this);
-    painter.setPen(QPen(separatorColor_, 0.5));
-    for (const auto& [indexPath, cell] : visible_) {
-        const auto& section = sections_[indexPath.section];
-        const bool last = indexPath.row() == section.rowCount - 1;
-        if (last && style_ != TableViewStyle::plain) continue;
-        double left = cell->separatorInset().left;
-        if (left == automaticDimension) left = defaultSeparatorLeft;
-        if (left >= cell->width()) continue;
-        const double y = cell->geometry().bottom() + 0.75;
-        painter.drawLine(QPointF(cell->x() + left, y), QPointF(cell->geometry().right() + 1, y));
+void TableView::resizeEvent(QResizeEvent* event) {
+    // Heights measured at another width no longer hold.
+    if (event->oldSize().width() != width()) {
+        measured_.clear();
+        measuredHeaders_.clear();
+        layoutValid_ = false;
     }
+    ScrollView::resizeEvent(event);
 }
 
 TableViewCell* TableView::cellForRow(IndexPath indexPath) const {

@@ -69,15 +69,20 @@ private:
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
     bool selected_ = false;
     bool highlighted_ = false;
-    // Rounded corners of a section in the inset-grouped style.
+    // Rounded corners of a section in the inset-grouped style, and the line below the row, as the table wants them.
     bool roundTop_ = false;
     bool roundBottom_ = false;
+    std::optional<QColor> separatorColor_;
 };
 
 class TableViewHeaderFooterView : public CollectionReusableView {
 public:
     explicit TableViewHeaderFooterView(QWidget* parent = nullptr);
     View* contentView() const { return contentView_; }
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -171,7 +176,7 @@ public:
 
 protected:
     void layoutContent() override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Row {
