@@ -103,7 +103,7 @@ public:
         strip->setFixedHeight(48);
         auto* chips = new QHBoxLayout(strip);
         chips->setContentsMargins(12, 8, 12, 8);
-        chips->setSpacing(6);
+        chips->setSpacing(4);
         for (std::size_t index = 0; index < pages_.size(); ++index) {
             auto* chip = new Button;
             chip->setTitle(QString::number(index + 1), ControlState::normal);
