@@ -146,6 +146,24 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(90, 0));
     table.deselectRow({0, 90}, false);
     EXPECT_FALSE(table.indexPathForSelectedRow());
+
+    // An inserted row fades in; the others stay, and so does the place in the list.
+    const QPointF offset = table.contentOffset();
+    rows.texts.insert(rows.texts.begin() + 91, "new");
+    table.insertRows({IndexPath::forRow(91, 0)}, TableViewRowAnimation::fade);
+    EXPECT_EQ(table.contentOffset(), offset);
+    ASSERT_TRUE(table.cellForRow({0, 90}));
+    TableViewCell* inserted = table.cellForRow({0, 91});
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->contentView()->findChild<QLabel*>()->text(), "new");
+    EXPECT_DOUBLE_EQ(alpha(inserted), 0);
+    for (TableViewCell* other : table.visibleCells()) {
+        if (other != inserted) {
+            EXPECT_DOUBLE_EQ(alpha(other), 1);
+        }
+    }
+    advance(0.35);
+    EXPECT_DOUBLE_EQ(alpha(inserted), 1);
 }
 
 TEST_F(KitTest, AScrollViewTakesATouchFromAButtonAndCancelsIt) {

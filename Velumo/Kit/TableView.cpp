@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Control.h>
 #include <Velumo/Kit/Gestures.h>
+#include <Velumo/Kit/Layer.h>
 
 namespace velumo {
 namespace {
@@ -242,6 +244,11 @@ CollectionReusableView* TableView::dequeueReusableHeaderFooterView(const std::st
 }
 
 void TableView::recycle(CollectionReusableView* view) {
+    // A row that goes while it fades in comes back whole.
+    if (Animation::isRunning(view, "alpha")) {
+        Animation::cancel(view, "alpha");
+        setAlpha(view, 1);
+    }
     if (auto* cell = dynamic_cast<TableViewCell*>(view)) {
         cell->selected_ = false;
         cell->highlighted_ = false;
@@ -249,17 +256,32 @@ void TableView::recycle(CollectionReusableView* view) {
     pool_.give(view);
 }
 
-void TableView::dataChanged() {
+void TableView::dataChanged(bool keepHeights) {
     for (const auto& [indexPath, cell] : visible_)
         recycle(cell);
     visible_.clear();
     for (const auto& [key, view] : visibleHeaders_)
         recycle(view);
     visibleHeaders_.clear();
-    measured_.clear();
-    measuredHeaders_.clear();
+    if (!keepHeights) {
+        measured_.clear();
+        measuredHeaders_.clear();
+    }
     layoutValid_ = false;
     layoutContent();
+}
+
+void TableView::shiftMeasuredRows(IndexPath from, int by) {
+    // Rows after an inserted or deleted one keep their heights under their new positions.
+    std::map<IndexPath, double> shifted;
+    for (const auto& [indexPath, height] : measured_) {
+        if (indexPath.section != from.section || indexPath.row() < from.row()) {
+            shifted[indexPath] = height;
+        } else if (by > 0 || indexPath.row() > from.row()) {
+            shifted[IndexPath::forRow(indexPath.row() + by, indexPath.section)] = height;
+        }
+    }
+    measured_ = std::move(shifted);
 }
 
 void TableView::reloadData() {
@@ -267,23 +289,43 @@ void TableView::reloadData() {
     dataChanged();
 }
 
-void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation) {
-    dataChanged();
+void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation) {
+    if (animation == TableViewRowAnimation::none || !Animation::areEnabled()) return;
+    for (const auto& [indexPath, cell] : visible_) {
+        if (!appears(indexPath)) continue;
+        setAlpha(cell, 0);
+        Animation::animate({.duration = platform::Seconds(0.3)}, [cell] { setAlpha(cell, 1); });
+    }
 }
 
-void TableView::insertRows(const std::vector<IndexPath>&, TableViewRowAnimation) {
-    selected_.reset();
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
     dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
 }
 
-void TableView::deleteRows(const std::vector<IndexPath>&, TableViewRowAnimation) {
+void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
     selected_.reset();
-    dataChanged();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted);
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, 1);
+    dataChanged(true);
+    fadeIn([&](IndexPath at) { return std::ranges::find(indexPaths, at) != indexPaths.end(); }, animation);
 }
 
-void TableView::insertSections(const std::vector<int>&, TableViewRowAnimation) {
+void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    selected_.reset();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted, std::greater<>());
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, -1);
+    dataChanged(true);
+}
+
+void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
     selected_.reset();
     dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
 }
 
 void TableView::deleteSections(const std::vector<int>&, TableViewRowAnimation) {

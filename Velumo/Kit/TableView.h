@@ -201,7 +201,10 @@ private:
     double rowLeft() const;
     double rowWidth() const;
     void tapped(QPointF global);
-    void dataChanged();
+    void dataChanged(bool keepHeights = false);
+    void shiftMeasuredRows(IndexPath from, int by);
+    /// Fades in the visible rows that `appears` picks, as the animation asks.
+    void fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation);
 
     TableViewStyle style_;
     TableViewDataSource* dataSource_ = nullptr;
