@@ -125,6 +125,7 @@ public:
     }
 
     std::size_t count() const { return pages_.size(); }
+    QWidget* currentPage() const { return stack_->currentWidget(); }
 
     void showPage(std::size_t index) {
         if (QWidget* previous = stack_->currentWidget()) {
@@ -174,6 +175,15 @@ int writeScreenshots(Phone& phone, const std::vector<gallery::Page>& pages, cons
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
+        // A page longer than the screen shows its end too.
+        auto* scroll = dynamic_cast<ScrollView*>(phone.currentPage());
+        if (scroll && scroll->maximumOffset().y() > scroll->minimumOffset().y() + 1) {
+            scroll->setContentOffset(scroll->maximumOffset(), false);
+            wait(0.1);
+            const QString end = QString(path).replace(".png", "-end.png");
+            if (!phone.grab().save(end)) return 1;
+            std::printf("%s\n", qPrintable(end));
+        }
     }
     return 0;
 }

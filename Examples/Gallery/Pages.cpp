@@ -541,13 +541,9 @@ QWidget* gifPage() {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    auto* column = [&](const QString& caption, QWidget* view) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(4);
-        box->addWidget(sectionTitle(caption));
-        box->addWidget(view);
-        return box;
-    }("Played once", nullptr);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(sectionTitle("Played once"));
     auto* once = new GIFPlayerView;
     once->setFixedHeight(130);
     layer(once)->setCornerRadius(14);

@@ -12,9 +12,7 @@ namespace {
 /// What a screen reader hears of a button: its role, its title, and a press.
 class AccessibleButton : public QAccessibleWidget {
 public:
-    explicit AccessibleButton(Button* button) : QAccessibleWidget(button, QAccessible::Button) {
-        addControllingSignal(QString());
-    }
+    explicit AccessibleButton(Button* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
     QString text(QAccessible::Text kind) const override {
         const auto* button = static_cast<const Button*>(widget());
