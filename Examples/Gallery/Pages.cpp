@@ -167,7 +167,7 @@ QWidget* coloursPage() {
         {"Text 1 · 15 light", zenopText1()},
         {"Navigation title · 13 bold", zenopNavtitle()},
         {"Status 3 · 11 italic", zenopStatus3()},
-        {"CHF 1’240.50 · amount 26 light", zenopNr()},
+        {"CHF 1’240.50 · 26 light", zenopNr()},
         {"Emoji too: 🎉 🍕 ✨", zenopTitle4()},
     };
     for (const auto& [sample, font] : styles)
