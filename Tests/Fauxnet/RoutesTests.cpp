@@ -118,6 +118,12 @@ TEST(Root, AMissingResourceOrABrokenDocumentIsFatal) {
     EXPECT_THROW(root.userInformationServices()->userInformation(), Exception);
 }
 
+TEST(Root, ReadsAMethodExactly) {
+    EXPECT_EQ(valueOf(fromString<Method>("DELETE")), Method::delete_);
+    EXPECT_FALSE(fromString<Method>("get"));
+    EXPECT_FALSE(fromString<Method>("PATCH"));
+}
+
 TEST(Catalogue, OnlyThePinChangeLowersItsArgument) {
     EXPECT_EQ(VRXEndpoints::Morvane::pinChange("AB-12"), "v1/users/ab-12");
     EXPECT_EQ(VRXEndpoints::Morvane::maintenanceStatusCheck("AB"), "appbackend/issuers/AB/maintenance");

@@ -217,6 +217,32 @@ TEST_F(Registration, ReportsMaintenanceAndTheStatusOfATransaction) {
     EXPECT_EQ(get("/public/reboarding/kobil/users/current/status").json()["transactionStatus"], "READY");
 }
 
+TEST(RegistrationRoutes, ShareOneServicePerAnswer) {
+    MockServer root;
+    const auto group = root.registrationServices();
+    const auto answering = [&](std::string_view pattern, Method method) {
+        return root.service(fmt::format("public/{}", pattern), method);
+    };
+    group->configureDefaultResponses();
+
+    EXPECT_EQ(answering("registration/issuers/(.+)/phone-numbers", Method::post), group->Service201);
+    EXPECT_EQ(answering("reboarding/issuers/(.+)/phone-numbers", Method::post), group->Service201);
+    EXPECT_EQ(answering("registration/devices/current/credential", Method::put),
+              answering("reboarding/devices/current/credential", Method::post));
+    EXPECT_NE(answering("registration/kobil/users/current/status", Method::get),
+              answering("reboarding/kobil/users/current/status", Method::get));
+
+    group->configureKobilCompleteWithDeviceInformationTransactionNotSuccessful();
+    group->configureKobilGetAccountsTransactionNotSuccessful();
+    group->configurePinResetDuringReboardingInvalidDevice();
+    EXPECT_EQ(answering("reboarding/kobil/devices/current", Method::put), group->Service403);
+    EXPECT_EQ(answering("registration/kobil/users/current/accounts", Method::get), group->Service403);
+    const auto invalidDevice = answering("reboarding/devices/current/uuid", Method::post);
+    EXPECT_NE(invalidDevice, group->Service403);
+    EXPECT_EQ(invalidDevice->handle(BackendRequest("/", "POST", {}, {}))->headers,
+              (HeaderPairs{{"Content-Type", "application/json"}}));
+}
+
 TEST_F(OAuth, StartsAnAppSwitchAndCompletesIt) {
     const auto started = post(startPath);
     EXPECT_EQ(started.head, jsonHead("200 OK", started.body.size()));
