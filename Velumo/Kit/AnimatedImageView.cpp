@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view errorDomain = "velumo.AnimatedImage";
 
+/// Frame times add up in floating point while the clock counts whole nanoseconds: a frame this close is due.
+constexpr platform::Seconds dueTolerance{1e-6};
+
 /// Browsers show frames that ask for less than 20 ms for 100 ms, and so do we.
 platform::Seconds frameDelay(int milliseconds) {
     return platform::Seconds(milliseconds < 20 ? 0.1 : milliseconds / 1000.0);
@@ -93,7 +96,7 @@ void AnimationManager::fire() {
     const auto views = views_;
     for (AnimatedImageView* view : views) {
         if (!contains(view)) continue;
-        if (const auto due = view->nextFrameDue(); due && *due <= now) view->advance(now);
+        if (const auto due = view->nextFrameDue(); due && *due <= now + dueTolerance) view->advance(now);
     }
     schedule();
 }
@@ -139,7 +142,7 @@ void AnimatedImageView::advance(platform::Seconds now) {
     // Catch up frame by frame, so that a late timer does not change how many loops show.
     while (!stopped_) {
         const platform::Seconds due = frameShownAt_ + frames[frame_].delay;
-        if (due > now) break;
+        if (due > now + dueTolerance) break;
         frameShownAt_ = due;
         if (frame_ + 1 < frames.size()) {
             ++frame_;
