@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +124,11 @@ TEST_F(ViewTest, AvatarShowsInitialsOrAPicture) {
     avatar->setAvatarImage(std::nullopt);
     EXPECT_FALSE(avatar->avatarImage());
     EXPECT_COLOR(picture(*avatar).pixelColor(20, 20), QColor(223, 223, 223));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(avatar);
+    ASSERT_TRUE(accessible);
+    EXPECT_TRUE(accessible->state().invisible);
+    EXPECT_EQ(accessible->childCount(), 0);
 
     avatar->setInitialsSize(AvatarView::InitialsSize::small);
     EXPECT_EQ(avatar->initialsLabel()->font().pixelSize(), 24);
