@@ -1,0 +1,31 @@
+#pragma once
+
+// The design system and views of the wallet, on Qt Widgets. Before creating any view, a host makes its palette:
+//
+//     velumo::MainQueue::attachToEventLoop();
+//     velumo::ColorPalette::setShared(std::make_shared<velumo::ColorPalette>(std::make_shared<MyBrandColors>()));
+
+#include <string_view>
+
+#include <Velumo/Kit/AnimatedImageView.h>
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/AttributedText.h>
+#include <Velumo/Kit/Bundle.h>
+#include <Velumo/Kit/Button.h>
+#include <Velumo/Kit/CollectionView.h>
+#include <Velumo/Kit/Constraint.h>
+#include <Velumo/Kit/Control.h>
+#include <Velumo/Kit/Gestures.h>
+#include <Velumo/Kit/ImageView.h>
+#include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/MainQueue.h>
+#include <Velumo/Kit/ScrollView.h>
+#include <Velumo/Kit/TableView.h>
+#include <Velumo/Kit/View.h>
+
+namespace velumo {
+
+extern const double VelumoVersionNumber;
+extern const std::string_view VelumoVersionString;
+
+}  // namespace velumo
