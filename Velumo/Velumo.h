@@ -22,6 +22,12 @@
 #include <Velumo/Kit/ScrollView.h>
 #include <Velumo/Kit/TableView.h>
 #include <Velumo/Kit/View.h>
+#include <Velumo/Style/ColorPalette.h>
+#include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Helpers.h>
+#include <Velumo/Style/Highlighting.h>
+#include <Velumo/Style/Localization.h>
 
 namespace velumo {
 

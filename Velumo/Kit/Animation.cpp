@@ -4,6 +4,7 @@
 #include <cmath>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include <QPointer>
 
@@ -28,8 +29,15 @@ struct Running {
     bool ended = false;
 };
 
+struct Change {
+    QPointer<QObject> target;
+    std::string key;
+    Animation::Step step;
+};
+
 struct Animator {
     bool enabled = true;
+    std::vector<std::vector<Change>> transactions;
     std::list<std::shared_ptr<Running>> running;
     platform::Timer frames;
 
@@ -109,6 +117,45 @@ void Animation::run(QObject* target, const std::string& key, AnimationOptions op
         .completion = std::move(completion),
     }));
     shared.ensureTimer();
+}
+
+void Animation::animate(AnimationOptions options, const std::function<void()>& changes, Completion completion) {
+    auto& shared = animator();
+    shared.transactions.emplace_back();
+    if (changes) changes();
+    std::vector<Change> captured = std::move(shared.transactions.back());
+    shared.transactions.pop_back();
+    if (captured.empty()) {
+        if (completion) completion(true);
+        return;
+    }
+    struct Group {
+        std::size_t remaining;
+        bool finished = true;
+        Completion completion;
+    };
+    auto group = std::make_shared<Group>(Group{captured.size(), true, std::move(completion)});
+    for (Change& change : captured) {
+        if (!change.target) {
+            if (--group->remaining == 0 && group->completion) group->completion(group->finished);
+            continue;
+        }
+        run(change.target, change.key, options, std::move(change.step), [group](bool finished) {
+            group->finished = group->finished && finished;
+            if (--group->remaining == 0 && group->completion) group->completion(group->finished);
+        });
+    }
+}
+
+bool Animation::captureChange(QObject* target, const std::string& key, Step step) {
+    auto& shared = animator();
+    if (shared.transactions.empty() || !shared.enabled) {
+        // A value set outright ends a running animation of it.
+        if (shared.find(target, key)) cancel(target, key);
+        return false;
+    }
+    shared.transactions.back().push_back({target, key, std::move(step)});
+    return true;
 }
 
 void Animation::cancel(QObject* target, const std::string& key) {

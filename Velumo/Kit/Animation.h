@@ -37,6 +37,16 @@ public:
     static void run(QObject* target, const std::string& key, AnimationOptions options, Step step,
                     Completion completion = nullptr);
 
+    /// Animates what `changes` sets of the animatable values (a widget's alpha, a view's background colour), from what
+    /// each holds now to what `changes` gives it. `completion` runs once every change has ended, and at once when
+    /// nothing changed or animations are off.
+    static void animate(AnimationOptions options, const std::function<void()>& changes,
+                        Completion completion = nullptr);
+
+    /// For the setters of animatable values: inside `animate`, takes the change, which then runs `step` frame by
+    /// frame, and answers true; otherwise answers false, and the setter sets the value at once.
+    static bool captureChange(QObject* target, const std::string& key, Step step);
+
     /// Ends the animation under `key`, if one runs; its completion gets false.
     static void cancel(QObject* target, const std::string& key);
 

@@ -79,6 +79,25 @@ void AttributedText::setFont(const QFont& font) {
     document_->setDefaultFont(font);
 }
 
+void AttributedText::setFontFamilyAndSize(const QFont& font) {
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{font.family()});
+    if (font.pixelSize() > 0) {
+        format.setProperty(QTextFormat::FontPixelSize, font.pixelSize());
+    } else {
+        format.setFontPointSize(font.pointSizeF());
+    }
+    mergeAll(*document_, format);
+    QFont base = document_->defaultFont();
+    base.setFamily(font.family());
+    if (font.pixelSize() > 0) {
+        base.setPixelSize(font.pixelSize());
+    } else {
+        base.setPointSizeF(font.pointSizeF());
+    }
+    document_->setDefaultFont(base);
+}
+
 void AttributedText::setForegroundColor(const QColor& color) {
     QTextCharFormat format;
     format.setForeground(color);

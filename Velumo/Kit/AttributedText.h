@@ -31,6 +31,8 @@ public:
 
     // Each applies over the whole length.
     void setFont(const QFont& font);
+    /// The family and size of `font`, keeping each range's weight and style.
+    void setFontFamilyAndSize(const QFont& font);
     void setForegroundColor(const QColor& color);
     void setUnderline(bool underline, std::optional<QColor> color = std::nullopt);
     void setParagraph(Qt::Alignment alignment, LineBreakMode mode);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <Platform/Core/Environment/Application.h>
+#include <Velumo/Resources/Resources.h>
 
 namespace velumo {
 
@@ -18,7 +19,11 @@ Bundle& Bundle::main() {
 }
 
 Bundle& Bundle::library() {
-    static Bundle bundle("Velumo");
+    static Bundle& bundle = [] -> Bundle& {
+        static Bundle made("Velumo");
+        installLibraryResources(made);
+        return made;
+    }();
     return bundle;
 }
 

@@ -36,15 +36,23 @@ enum class ControlEvent : std::uint32_t {
     valueChanged = 4096,
 };
 
-class Control : public View {
+/// Anything with a highlighted state.
+class Highlightable {
+public:
+    virtual ~Highlightable() = default;
+    virtual bool isHighlighted() const = 0;
+    virtual void setHighlighted(bool highlighted) = 0;
+};
+
+class Control : public View, public Highlightable {
 public:
     using Action = std::function<void(Control&)>;
 
     explicit Control(QWidget* parent = nullptr);
     ~Control() override;
 
-    bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted);
+    bool isHighlighted() const override { return highlighted_; }
+    void setHighlighted(bool highlighted) override;
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     /// The state that decides the look: disabled, else highlighted, else selected, else normal.

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+
+#include <Velumo/Kit/Animation.h>
 
 namespace velumo {
 namespace {
@@ -202,6 +205,13 @@ double alpha(const QWidget* widget) {
 }
 
 void setAlpha(QWidget* widget, double value) {
+    const double from = alpha(widget);
+    const QPointer<QWidget> guard(widget);
+    if (Animation::captureChange(widget, "alpha", [guard, from, value](double t) {
+            if (guard) layer(guard)->setOpacity(from + (value - from) * t);
+        })) {
+        return;
+    }
     layer(widget)->setOpacity(value);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVariant>
 
+#include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
 
 namespace velumo {
@@ -52,7 +53,18 @@ QPointF boundsCenter(const QWidget* widget) {
 View::View(QWidget* parent) : QWidget(parent) {}
 
 void View::setBackgroundColor(const QColor& color) {
-    if (color == backgroundColor_) return;
+    const QColor from = backgroundColor_;
+    if (Animation::captureChange(this, "backgroundColor", [this, from, color](double t) {
+            auto mix = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+            const QColor start = from.toRgb();
+            const QColor end = color.toRgb();
+            backgroundColor_ = QColor::fromRgbF(mix(start.redF(), end.redF()), mix(start.greenF(), end.greenF()),
+                                                mix(start.blueF(), end.blueF()), mix(start.alphaF(), end.alphaF()));
+            if (t >= 1) backgroundColor_ = color;
+            update();
+        })) {
+        return;
+    }
     backgroundColor_ = color;
     update();
 }
