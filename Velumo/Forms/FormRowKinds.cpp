@@ -1,0 +1,30 @@
+#include <Velumo/Forms/Internal/FormRowKinds.h>
+
+#include <Velumo/Forms/FormController.h>
+#include <Velumo/Forms/InputFieldFormView.h>
+
+namespace velumo {
+
+namespace {
+
+template <class Row, class Cell>
+FormRowKind kind(const char* row, const char* cell) {
+    return {typeid(Row), row, cell, [] { return new Cell(); }};
+}
+
+}  // namespace
+
+void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
+    kinds.push_back(
+        kind<VerticalSpaceFormItem, VerticalSpaceFormItemCell>("VerticalSpaceFormItem", "VerticalSpaceFormItemCell"));
+    kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
+        "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
+    kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",
+                                                                               "MoneyInputFieldFormItemCell"));
+    kinds.push_back(kind<PhoneNumberInputFieldFormItem, PhoneNumberInputFieldFormItemCell>(
+        "PhoneNumberInputFieldFormItem", "PhoneNumberInputFieldFormItemCell"));
+    kinds.push_back(kind<IBANInputFieldFormItem, IBANInputFieldFormItemCell>("IBANInputFieldFormItem",
+                                                                             "IBANInputFieldFormItemCell"));
+}
+
+}  // namespace velumo
