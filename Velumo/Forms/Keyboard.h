@@ -59,12 +59,14 @@ public:
     /// The widget whose views the panel shows.
     QWidget* responder() const { return responder_; }
 
+    /// Shows the views of the widget that now has the focus, or hides the panel when it has none.
+    void focusMoved(QWidget* now);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit InputPanel(QWidget* window);
-    void focusMoved(QWidget* now);
     void present(QWidget* responder);
     void dismiss();
     void place();
