@@ -7,6 +7,19 @@
 
 #include <string_view>
 
+#include <Velumo/Components/AvatarView.h>
+#include <Velumo/Components/BottomNavigationFactory.h>
+#include <Velumo/Components/Buttons.h>
+#include <Velumo/Components/ChallengeView.h>
+#include <Velumo/Components/GIFPlayerView.h>
+#include <Velumo/Components/HeaderGradientView.h>
+#include <Velumo/Components/MultiLineLabel.h>
+#include <Velumo/Components/NibLoadable.h>
+#include <Velumo/Components/PageCollectionView.h>
+#include <Velumo/Components/SnackBarView.h>
+#include <Velumo/Components/YouTubePlayerView.h>
+#include <Velumo/Components/ZenopAnimationView.h>
+#include <Velumo/Kit/ActivityIndicatorView.h>
 #include <Velumo/Kit/AnimatedImageView.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/AttributedText.h>
@@ -22,6 +35,8 @@
 #include <Velumo/Kit/ScrollView.h>
 #include <Velumo/Kit/TableView.h>
 #include <Velumo/Kit/View.h>
+#include <Velumo/Kit/ViewController.h>
+#include <Velumo/Kit/WebView.h>
 #include <Velumo/Style/ColorPalette.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>

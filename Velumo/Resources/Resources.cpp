@@ -1,5 +1,6 @@
 #include <Velumo/Resources/Resources.h>
 
+#include <Velumo/Components/Layouts.h>
 #include <Velumo/Kit/Bundle.h>
 
 namespace velumo {
@@ -35,6 +36,7 @@ void installLibraryResources(Bundle& bundle) {
     bundle.addImage("gif_error", QByteArray(gifError, sizeof gifError - 1));
     for (const auto& [key, text] : strings)
         bundle.addString(key, QString::fromUtf8(text));
+    installComponentLayouts(bundle);
 }
 
 }  // namespace velumo
