@@ -1,7 +1,9 @@
 #include <Velumo/Forms/Internal/FormRowKinds.h>
 
+#include <Velumo/Forms/ButtonRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/TextRows.h>
 
 namespace velumo {
 
@@ -16,7 +18,16 @@ FormRowKind kind(const char* row, const char* cell) {
 
 void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(
+        kind<PrimaryButtonFormItem, PrimaryButtonFormItemCell>("PrimaryButtonFormItem", "PrimaryButtonFormItemCell"));
+    kinds.push_back(kind<SecondaryButtonFormItem, SecondaryButtonFormItemCell>("SecondaryButtonFormItem",
+                                                                               "SecondaryButtonFormItemCell"));
+    kinds.push_back(kind<TextFormItem, TextFormItemCell>("TextFormItem", "TextFormItemCell"));
+    kinds.push_back(
         kind<VerticalSpaceFormItem, VerticalSpaceFormItemCell>("VerticalSpaceFormItem", "VerticalSpaceFormItemCell"));
+    kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
+                                                                                   "MediaPickerButtonFormItemCell"));
+    kinds.push_back(
+        kind<CheckmarkTextFormItem, CheckmarkTextFormItemCell>("CheckmarkTextFormItem", "CheckmarkTextFormItemCell"));
     kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
         "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
     kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",

@@ -11,10 +11,14 @@
 #include <Platform/Core/Text/Locale.h>
 #include <Tests/Support/TestSupport.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/ButtonRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Kit/Animation.h>
+#include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
 
 namespace tests {
 
@@ -96,13 +100,24 @@ TEST_F(FormViewTests, TypingAnAmountFiltersFormatsAndValidatesTheForm) {
     auto amount = Observable<std::optional<platform::Decimal>>::make(std::nullopt);
     auto row = std::make_shared<MoneyInputFieldFormItem>(textObservable(), "CHF", amount, "Amount", textObservable(),
                                                          std::nullopt, std::vector<ValidationRulePointer>{}, "amount");
-    show({section({row})});
+    auto isFormValid = flag(false);
+    int taps = 0;
+    auto button =
+        std::make_shared<PrimaryButtonFormItem>("Send", isFormValid, ButtonPadding::defaultPadding(), [&] { ++taps; });
+    show({section({row, button})});
+    Owner binding;
+    form->isValid()->addObserver(&binding, true, false, [&](bool valid) { isFormValid->setValue(valid); });
+    auto* buttonCell = cellAt<PrimaryButtonFormItemCell>(1);
+    ASSERT_TRUE(buttonCell);
+    EXPECT_FALSE(buttonCell->button()->isEnabled());
     auto* field = fieldAt(0);
     ASSERT_TRUE(field);
-    EXPECT_FALSE(form->isValid()->value());
     focus(field);
 
     QTest::keyClicks(field, "1234.567");
+    EXPECT_TRUE(buttonCell->button()->isEnabled());
+    QTest::mouseClick(buttonCell->button(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
     EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "1234.56");
     EXPECT_EQ(amount->value(), decimal("1234.56"));
     EXPECT_TRUE(form->isValid()->value());
@@ -217,6 +232,133 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
     QApplication::processEvents();
     EXPECT_FALSE(dynamic_cast<CustomizableTextField*>(QApplication::focusWidget()));
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
+}
+
+TEST_F(FormViewTests, TapsHitTheCharactersWhereTheyAreDrawn) {
+    std::vector<TextRange> tapped;
+    // "Terms" and "Privacy" of a short left-aligned text in a wide row.
+    auto text = std::make_shared<TextFormItem>(
+        std::optional<std::string>("See Terms and Privacy"), TextFormItemStyle::text(),
+        std::vector<TextRange>{{4, 5}, {14, 7}, {4, 1}}, false, flag(true), TableViewCellAccessoryType::none,
+        [&](TextRange range) { tapped.push_back(range); }, nullptr);
+    show({section({text})});
+    auto* cell = cellAt<TextFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* label = cell->titleLabel();
+    auto click = [&](std::size_t index) {
+        auto point = label->pointOfCharacter(index);
+        ASSERT_TRUE(point);
+        QTest::mouseClick(label, Qt::LeftButton, {}, point->toPoint());
+    };
+    click(5);   // inside "Terms"
+    click(16);  // inside "Privacy"
+    click(1);   // "See"
+    click(4);   // in two ranges: the first listed wins
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 2, label->height() / 2));  // past the end
+    EXPECT_EQ(tapped, (std::vector<TextRange>{{4, 5}, {14, 7}, {4, 5}}));
+}
+
+TEST_F(FormViewTests, CheckboxTogglesAndItsErrorGrowsTheRow) {
+    auto checked = flag(false);
+    auto message = textObservable();
+    auto consent = std::make_shared<CheckmarkTextFormItem>(
+        "I accept the terms", TextAppearance{zenopRegularFont(14), zenopBlack()}, nullptr, checked,
+        std::make_shared<CheckmarkTextFormItem::ErrorConfiguration>(
+            CheckmarkTextFormItem::ErrorConfiguration{message, {zenopRegularFont(13), QColor(Qt::red)}}));
+    show({section({consent})});
+    auto* cell = cellAt<CheckmarkTextFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    std::vector<bool> published;
+    Owner owner;
+    checked->addObserver(&owner, [&](bool value) { published.push_back(value); });
+    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
+    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
+    EXPECT_EQ(published, (std::vector<bool>{true, false}));
+
+    double before = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
+    message->setValue("Please accept the terms");
+    settle();
+    EXPECT_TRUE(cell->checkmarkView()->errorLabel()->isVisible());
+    EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), before);
+    message->setValue(std::nullopt);
+    EXPECT_FALSE(cell->checkmarkView()->errorLabel()->isVisible());
+}
+
+TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
+    // Every kind, repeated to 1,000 rows, each with its own text and validity.
+    std::vector<std::shared_ptr<FormItem>> items;
+    std::vector<std::shared_ptr<PrimaryButtonFormItem>> buttons;
+    for (int index = 0; items.size() < 1000; ++index) {
+        auto label = "row " + std::to_string(index);
+        auto input = textRow(label, {StringLengthRule::required(true, std::nullopt, "Required")});
+        if (index % 3 == 0) input->validate();
+        items.push_back(input);
+        auto button =
+            std::make_shared<PrimaryButtonFormItem>(label, flag(index % 2 == 0), ButtonPadding::zero(), nullptr);
+        buttons.push_back(button);
+        items.push_back(button);
+        items.push_back(std::make_shared<TextFormItem>(std::optional<std::string>(label), TextFormItemStyle::text(),
+                                                       std::vector<TextRange>{}, index % 2 == 1, flag(true),
+                                                       TableViewCellAccessoryType::none, nullptr, nullptr));
+        items.push_back(std::make_shared<VerticalSpaceFormItem>(12, QColor(Qt::white)));
+        items.push_back(std::make_shared<MoneyInputFieldFormItem>(
+            textObservable(), "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), label,
+            textObservable(), std::nullopt, std::vector<ValidationRulePointer>{}, label));
+    }
+    show({section(items)});
+    auto* table = screen->tableView();
+    auto check = [&] {
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            auto* formCell = dynamic_cast<AnyFormTableViewCell*>(cell);
+            ASSERT_TRUE(formCell);
+            ASSERT_EQ(formCell->anyFormItem(), items[std::size_t(position->row())]);
+            if (auto* input = dynamic_cast<InputFieldFormItemCell<InputFieldFormItem>*>(cell)) {
+                auto row = std::static_pointer_cast<InputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(input->inputFieldView()->textField()->text(), row->text()->value());
+                EXPECT_EQ(input->inputFieldView()->isErrorShown(),
+                          row->userDidTriggerValidation() && !row->isValid()->value());
+            } else if (auto* button = dynamic_cast<PrimaryButtonFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<PrimaryButtonFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(button->button()->isEnabled(), row->isEnabled()->value());
+                EXPECT_EQ(button->button()->title(ControlState::normal), QString::fromStdString(row->title()));
+            } else if (auto* money = dynamic_cast<MoneyInputFieldFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<MoneyInputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(money->inputFieldView()->textField()->placeholderText().toStdString(), row->placeholder());
+            }
+        }
+    };
+    auto scrollTo = [&](double y) {
+        table->setContentOffset(QPointF(0, y));
+        settle();
+        check();
+    };
+    for (double y = 0; y < table->maximumOffset().y(); y += 1500)
+        scrollTo(y);
+    scrollTo(table->maximumOffset().y());
+    for (double y = table->maximumOffset().y(); y > 0; y -= 2300)
+        scrollTo(y);
+    scrollTo(0);
+
+    // A button that an earlier row drove follows only its own row once recycled.
+    buttons.front()->isEnabled()->setValue(false);
+    scrollTo(table->maximumOffset().y());
+    for (int index = 0; index < 20; ++index)
+        buttons.front()->isEnabled()->setValue(index % 2 == 0);
+    check();
+
+    // Inserts and deletes keep the table and the form equal.
+    auto* controller = screen->formController();
+    scrollTo(0);
+    auto inserted = textRow("inserted", {});
+    controller->insertFormItem(inserted, IndexPath::forRow(1, 0), TableViewRowAnimation::none);
+    items.insert(items.begin() + 1, inserted);
+    controller->deleteFormItem(IndexPath::forRow(3, 0), TableViewRowAnimation::none);
+    items.erase(items.begin() + 3);
+    settle();
+    EXPECT_EQ(table->numberOfRows(0), int(items.size()));
+    check();
 }
 
 }  // namespace
