@@ -1,6 +1,7 @@
 #include <Velumo/Forms/Internal/FormRowKinds.h>
 
 #include <Velumo/Forms/ButtonRows.h>
+#include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/TextRows.h>
@@ -21,13 +22,22 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         kind<PrimaryButtonFormItem, PrimaryButtonFormItemCell>("PrimaryButtonFormItem", "PrimaryButtonFormItemCell"));
     kinds.push_back(kind<SecondaryButtonFormItem, SecondaryButtonFormItemCell>("SecondaryButtonFormItem",
                                                                                "SecondaryButtonFormItemCell"));
+    kinds.push_back(kind<LinkFormItem, LinkFormItemCell>("LinkFormItem", "LinkFormItemCell"));
+    kinds.push_back(kind<TogglableFormItem, TogglableFormItemCell>("TogglableFormItem", "TogglableFormItemCell"));
+    kinds.push_back(kind<MenuFormItem, MenuFormItemCell>("MenuFormItem", "MenuFormItemCell"));
+    kinds.push_back(kind<RichMenuFormItem, RichMenuFormItemCell>("RichMenuFormItem", "RichMenuFormItemCell"));
     kinds.push_back(kind<TextFormItem, TextFormItemCell>("TextFormItem", "TextFormItemCell"));
     kinds.push_back(
         kind<VerticalSpaceFormItem, VerticalSpaceFormItemCell>("VerticalSpaceFormItem", "VerticalSpaceFormItemCell"));
     kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
                                                                                    "MediaPickerButtonFormItemCell"));
     kinds.push_back(
+        kind<RightDetailFormItem, RightDetailFormItemCell>("RightDetailFormItem", "RightDetailFormItemCell"));
+    kinds.push_back(kind<DetailedFormItem, DetailedFormItemCell>("DetailedFormItem", "DetailedFormItemCell"));
+    kinds.push_back(
         kind<CheckmarkTextFormItem, CheckmarkTextFormItemCell>("CheckmarkTextFormItem", "CheckmarkTextFormItemCell"));
+    kinds.push_back(kind<VerticalSubtitleFormItem, VerticalSubtitleFormItemCell>("VerticalSubtitleFormItem",
+                                                                                 "VerticalSubtitleFormItemCell"));
     kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
         "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
     kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",

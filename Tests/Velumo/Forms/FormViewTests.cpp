@@ -12,6 +12,7 @@
 #include <Tests/Support/TestSupport.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
 #include <Velumo/Forms/ButtonRows.h>
+#include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/TextRows.h>
@@ -282,6 +283,53 @@ TEST_F(FormViewTests, CheckboxTogglesAndItsErrorGrowsTheRow) {
     EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), before);
     message->setValue(std::nullopt);
     EXPECT_FALSE(cell->checkmarkView()->errorLabel()->isVisible());
+}
+
+TEST_F(FormViewTests, DetailRowsFollowTheirObservables) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto error = textObservable();
+    auto detail = std::make_shared<RightDetailFormItem>("Date", plain, "1 May", plain, error, plain, true, 0,
+                                                        TableViewCellAccessoryType::none, "date", nullptr);
+    auto info = textObservable("On");
+    std::vector<std::string> order;
+    auto menu = std::make_shared<MenuFormItem>(
+        "Notifications", plain, info, plain, std::nullopt, ContentMode::center,
+        TableViewCellAccessoryType::disclosureIndicator, "menu", [&](MenuFormItem&) { order.push_back("configured"); },
+        nullptr);
+    auto linkEnabled = flag(true);
+    auto link = std::make_shared<LinkFormItem>("Forgot PIN?", TextAlignment::center, linkEnabled, nullptr);
+    std::optional<bool> seenInHandler;
+    auto toggle =
+        std::make_shared<TogglableFormItem>("Face ID", std::nullopt, EdgeInsets{10, 16, 10, 16}, false, true, false,
+                                            [&](TogglableFormItem& row, bool) { seenInHandler = row.isOn->value(); });
+    show({section({detail, menu, link, toggle})});
+
+    auto* detailCell = cellAt<RightDetailFormItemCell>(0);
+    ASSERT_TRUE(detailCell);
+    EXPECT_FALSE(detailCell->isCentred());
+    error->setValue("Pick a later date");
+    EXPECT_TRUE(detailCell->isCentred());
+    EXPECT_EQ(detailCell->errorLabel()->text(), "Pick a later date");
+    error->setValue(std::nullopt);
+    EXPECT_FALSE(detailCell->isCentred());
+    EXPECT_TRUE(detailCell->errorLabel()->isHidden());
+
+    auto* menuCell = cellAt<MenuFormItemCell>(1);
+    EXPECT_EQ(menuCell->accessibleName(), "Notifications: On");
+    info->setValue("");
+    EXPECT_EQ(menuCell->accessibleName(), "Notifications");
+    EXPECT_FALSE(order.empty());  // on every configuration
+
+    auto* linkCell = cellAt<LinkFormItemCell>(2);
+    linkEnabled->setValue(false);
+    EXPECT_EQ(linkCell->titleLabel()->palette().color(QPalette::WindowText), zenopGrey2());
+
+    auto* toggleCell = cellAt<TogglableFormItemCell>(3);
+    QTest::mouseClick(toggleCell->toggleSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(toggle->isOn->value());
+    EXPECT_EQ(seenInHandler, true);
+    toggle->isOn->setValue(false);
+    EXPECT_FALSE(toggleCell->toggleSwitch()->isOn());
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
