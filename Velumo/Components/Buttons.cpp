@@ -295,10 +295,10 @@ void UnderlinedLinkButton::setTitle(const std::optional<QString>& title, Control
 void UnderlinedLinkButton::setTitle(const std::optional<QString>& title, ControlState state,
                                     std::optional<QColor> color, std::optional<QFont> font) {
     AttributedText text(title.value_or(QString()));
+    // The font first: a font carries an underline setting of its own.
+    text.setFont(font.value_or(titleFont()));
     text.setUnderline(true, color);
     if (color) text.setForegroundColor(*color);
-    const QFont chosen = font.value_or(titleFont());
-    text.setFont(chosen);
     setAttributedTitle(text, state);
 }
 

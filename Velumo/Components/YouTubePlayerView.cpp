@@ -14,6 +14,7 @@ YouTubePlayerView::YouTubePlayerView(QRect frame, QWidget* parent) : View(parent
     webView_->setParent(this);
     webView_->show();
     setGeometry(frame);
+    webView_->setGeometry(QRect(QPoint(0, 0), frame.size()));
 }
 
 QString YouTubePlayerView::embedHost() {

@@ -32,7 +32,8 @@ class CollectionReusableView : public View {
 public:
     explicit CollectionReusableView(QWidget* parent = nullptr);
 
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    /// The identifier it was dequeued under.
+    const std::string& dequeuedIdentifier() const { return reuseIdentifier_; }
     virtual void prepareForReuse() {}
 
 private:

@@ -115,10 +115,12 @@ bool TouchRouter::eventFilter(QObject* object, QEvent* event) {
     tracking_.clear();
     claimer_ = nullptr;
     receiver_ = nullptr;
+    const QPointer<QWidget> alive(widget);
     for (TouchFollower* follower : copy) {
         if (isAlive(follower)) follower->touchEnded(global, false);
     }
-    return claimed;
+    // A handler that destroyed the widget under the finger ends the event here.
+    return claimed || !alive;
 }
 
 // The tap recogniser.
