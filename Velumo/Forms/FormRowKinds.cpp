@@ -4,6 +4,7 @@
 #include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
 
 namespace velumo {
@@ -38,6 +39,12 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         kind<CheckmarkTextFormItem, CheckmarkTextFormItemCell>("CheckmarkTextFormItem", "CheckmarkTextFormItemCell"));
     kinds.push_back(kind<VerticalSubtitleFormItem, VerticalSubtitleFormItemCell>("VerticalSubtitleFormItem",
                                                                                  "VerticalSubtitleFormItemCell"));
+    kinds.push_back(kind<RightDetailDatePickerFormItem, RightDetailDatePickerFormItemCell>(
+        "RightDetailDatePickerFormItem", "RightDetailDatePickerFormItemCell"));
+    kinds.push_back(kind<InputFieldListPickerFormItem, InputFieldListPickerFormItemCell>(
+        "InputFieldListPickerFormItem", "InputFieldListPickerFormItemCell"));
+    kinds.push_back(kind<InputFieldDatePickerFormItem, InputFieldDatePickerFormItemCell>(
+        "InputFieldDatePickerFormItem", "InputFieldDatePickerFormItemCell"));
     kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
         "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
     kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",

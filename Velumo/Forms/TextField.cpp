@@ -210,6 +210,7 @@ void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
 
 void CustomizableTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    if (onEditingDidBegin) onEditingDidBegin();
     InputPanel::of(this)->focusMoved(this);
     QWidget* self = this;
     platform::NotificationCenter::defaultCenter().post(textFieldDidBeginEditingNotification, this, self);

@@ -54,6 +54,7 @@ public:
 
     // What the field tells; each may be left empty.
     std::function<bool(TextRange range, std::string_view replacement)> shouldChangeCharacters;
+    std::function<void()> onEditingDidBegin;
     std::function<void()> onEditingChanged;
     std::function<void()> onEditingDidEnd;
     /// The return key: true lets the field give up the focus.

@@ -15,6 +15,7 @@
 #include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Kit/Animation.h>
@@ -330,6 +331,63 @@ TEST_F(FormViewTests, DetailRowsFollowTheirObservables) {
     EXPECT_EQ(seenInHandler, true);
     toggle->isOn->setValue(false);
     EXPECT_FALSE(toggleCell->toggleSwitch()->isOn());
+}
+
+struct Entry final : InputFieldListPickerItem {
+    explicit Entry(std::string title) : name(std::move(title)) {}
+    std::string title() const override { return name; }
+    std::string name;
+};
+
+TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
+    auto initial = date("2026-03-10T12:00:00Z");
+    auto chosen = date("2025-07-01T12:00:00Z");
+    auto emptyDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto presetDate = Observable<std::optional<platform::Date>>::make(chosen);
+    auto required = StringLengthRule::required(true, std::nullopt, "Required");
+    auto firstDate = std::make_shared<InputFieldDatePickerFormItem>(emptyDate, "Date", initial, std::nullopt,
+                                                                    std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                    std::nullopt, flag(false), "first");
+    auto secondDate = std::make_shared<InputFieldDatePickerFormItem>(presetDate, "Date", initial, std::nullopt,
+                                                                     std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                     std::nullopt, flag(false), "second");
+    auto index = Observable<std::optional<int>>::make(std::nullopt);
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>("Red"),
+                                                                         std::make_shared<Entry>("Blue")};
+    auto list = std::make_shared<InputFieldListPickerFormItem>(
+        index, entries, "Colour", InputFieldConfiguration::country(), std::vector<ValidationRulePointer>{required},
+        flag(true), "colour");
+    auto emptyIndex = Observable<std::optional<int>>::make(std::nullopt);
+    auto emptyList = std::make_shared<InputFieldListPickerFormItem>(
+        emptyIndex, std::vector<std::shared_ptr<const InputFieldListPickerItem>>{}, "Nothing",
+        InputFieldConfiguration::country(), std::vector<ValidationRulePointer>{}, flag(true), "nothing");
+    show({section({firstDate, secondDate, list, emptyList})});
+
+    EXPECT_EQ(secondDate->text()->value(), formattedDate(chosen));
+    focus(fieldAt(1));
+    EXPECT_EQ(presetDate->value(), chosen);  // focusing keeps the date that was chosen
+    focus(fieldAt(0));
+    EXPECT_EQ(emptyDate->value(), initial);
+    EXPECT_EQ(firstDate->text()->value(), formattedDate(initial));
+
+    focus(fieldAt(2));
+    EXPECT_EQ(index->value(), 0);
+    EXPECT_EQ(list->text()->value(), "Red");
+    EXPECT_TRUE(list->isValid()->value());
+    auto* listCell = cellAt<InputFieldListPickerFormItemCell>(2);
+    listCell->picker()->setCurrentRow(1);
+    EXPECT_EQ(index->value(), 1);
+    EXPECT_EQ(list->text()->value(), "Blue");
+    index->setValue(std::nullopt);
+    EXPECT_EQ(list->text()->value(), std::nullopt);
+    EXPECT_FALSE(list->isValid()->value());
+    index->setValue(7);  // outside the entries: none
+    EXPECT_EQ(list->text()->value(), std::nullopt);
+
+    focus(fieldAt(3));
+    EXPECT_EQ(emptyIndex->value(), std::nullopt);
+    fieldAt(3)->clearFocus();
+    QApplication::processEvents();
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
