@@ -2,6 +2,7 @@
 
 #include <Velumo/Forms/ButtonRows.h>
 #include <Velumo/Forms/DetailRows.h>
+#include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/PickerRows.h>
@@ -45,6 +46,8 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         "InputFieldListPickerFormItem", "InputFieldListPickerFormItemCell"));
     kinds.push_back(kind<InputFieldDatePickerFormItem, InputFieldDatePickerFormItemCell>(
         "InputFieldDatePickerFormItem", "InputFieldDatePickerFormItemCell"));
+    kinds.push_back(kind<DoubleInputFieldFormItem, DoubleInputFieldFormItemCell>("DoubleInputFieldFormItem",
+                                                                                 "DoubleInputFieldFormItemCell"));
     kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
         "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
     kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",

@@ -7,6 +7,7 @@
 
 #include <Platform/Core/Errors/Exception.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/Form.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Style/Colors.h>
@@ -158,6 +159,41 @@ TEST_F(FormModelTests, EditsChangeSectionsButNotTheSubscriptions) {
     form.replaceFormSection(1, replacement);
     EXPECT_EQ(form.removeFormSection(1), replacement);
     EXPECT_THROW(form.insertFormItem(plainRow(), IndexPath::forRow(3, 0)), platform::Exception);
+}
+
+TEST_F(FormModelTests, DoubleInputReportsOneValidityAndTheLastSidesMessage) {
+    auto left = textObservable();
+    auto right = textObservable();
+    auto isValid = flag(true);
+    auto row = std::make_shared<DoubleInputFieldFormItem>(
+        Pair<TextObservable>{left, right}, std::nullopt, textObservable(),
+        Pair<InputFieldConfiguration>{InputFieldConfiguration::postalCode(KeyboardType::numberPad),
+                                      InputFieldConfiguration::townCity()},
+        Pair<std::vector<ValidationRulePointer>>{{atLeast(4, "Postal code")}, {atLeast(2, "Town")}},
+        ValidationTrigger::editingDidEnd, isValid, std::nullopt,
+        Observable<DoubleInputFieldFormItem::FirstResponder>::make(DoubleInputFieldFormItem::FirstResponder::none),
+        0.35f, std::nullopt);
+    EXPECT_FALSE(isValid->value());
+    EXPECT_EQ(row->errorMessage()->value(), "Town");  // validated last
+    EXPECT_FALSE(row->userDidTriggerValidation());
+
+    // The form copies the message that goes with the validity.
+    Form form({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{row}, std::nullopt,
+                                             std::nullopt, false)});
+    left->setValue("80");
+    EXPECT_EQ(form.errorMessage()->value(), "Postal code");
+    left->setValue("8001");
+    EXPECT_EQ(row->errorMessage()->value(), std::nullopt);
+    EXPECT_FALSE(isValid->value());  // the right side still fails
+
+    // With the left side passing, validation shows the right side's error rather than erasing it.
+    row->validate();
+    EXPECT_TRUE(row->userDidTriggerValidation());
+    EXPECT_EQ(row->errorMessage()->value(), "Town");
+    EXPECT_EQ(form.errorMessage()->value(), "Town");
+    right->setValue("Zürich");
+    EXPECT_TRUE(isValid->value());
+    EXPECT_TRUE(form.isValid()->value());
 }
 
 TEST_F(FormModelTests, PresetsKeepTheirSettings) {
