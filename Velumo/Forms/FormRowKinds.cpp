@@ -5,6 +5,7 @@
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
 
@@ -21,6 +22,9 @@ FormRowKind kind(const char* row, const char* cell) {
 
 void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(
+        kind<PreviewImageFormItem, PreviewImageFormItemCell>("PreviewImageFormItem", "PreviewImageFormItemCell"));
+    kinds.push_back(kind<ContactFormItem, ContactFormItemCell>("ContactFormItem", "ContactFormItemCell"));
+    kinds.push_back(
         kind<PrimaryButtonFormItem, PrimaryButtonFormItemCell>("PrimaryButtonFormItem", "PrimaryButtonFormItemCell"));
     kinds.push_back(kind<SecondaryButtonFormItem, SecondaryButtonFormItemCell>("SecondaryButtonFormItem",
                                                                                "SecondaryButtonFormItemCell"));
@@ -31,6 +35,11 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(kind<TextFormItem, TextFormItemCell>("TextFormItem", "TextFormItemCell"));
     kinds.push_back(
         kind<VerticalSpaceFormItem, VerticalSpaceFormItemCell>("VerticalSpaceFormItem", "VerticalSpaceFormItemCell"));
+    kinds.push_back(kind<ImageFormItem, ImageFormItemCell>("ImageFormItem", "ImageFormItemCell"));
+    kinds.push_back(kind<InfoBannerFormItem, InfoBannerFormItemCell>("InfoBannerFormItem", "InfoBannerFormItemCell"));
+    kinds.push_back(kind<PreviewGIFFormItem, PreviewGIFFormItemCell>("PreviewGIFFormItem", "PreviewGIFFormItemCell"));
+    kinds.push_back(kind<PreviewAnimationFormItem, PreviewAnimationFormItemCell>("PreviewAnimationFormItem",
+                                                                                 "PreviewAnimationFormItemCell"));
     kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
                                                                                    "MediaPickerButtonFormItemCell"));
     kinds.push_back(

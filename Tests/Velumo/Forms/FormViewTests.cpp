@@ -15,6 +15,7 @@
 #include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/ValidationRules.h>
@@ -388,6 +389,48 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     EXPECT_EQ(emptyIndex->value(), std::nullopt);
     fieldAt(3)->clearFocus();
     QApplication::processEvents();
+}
+
+TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
+    window->resize(400, 667);
+    screen->setGeometry(0, 0, 400, 667);
+    auto image = Observable<std::optional<QImage>>::make(QImage(200, 100, QImage::Format_ARGB32));
+    int deletes = 0;
+    auto preview = std::make_shared<PreviewImageFormItem>(image, nullptr, [&](PreviewImageFormItem&) { ++deletes; });
+    auto square = std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("junk"), QSizeF(100, 100)}, 200,
+                                                       nullptr, nullptr);
+    auto wide = std::make_shared<PreviewGIFFormItem>(GIF{"provider", QByteArray("junk"), QSizeF(400, 100)}, 200,
+                                                     nullptr, nullptr);
+    auto undecodable = std::make_shared<PreviewGIFFormItem>(GIF::fromData(QByteArray("no gif")), 200, nullptr, nullptr);
+    auto banner = std::make_shared<InfoBannerFormItem>("Your card expires soon", std::nullopt, QColor(20, 80, 160),
+                                                       "Renew", nullptr);
+    show({section({preview, square, wide, undecodable, banner})});
+
+    auto* imageCell = cellAt<PreviewImageFormItemCell>(0);
+    ASSERT_TRUE(imageCell);
+    double width = imageCell->itemImageView()->width();
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    image->setValue(QImage());  // no side at all: the last height stays
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    image->setValue(std::nullopt);
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    QTest::mouseClick(imageCell->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deletes, 1);
+
+    double box = 0.7 * cellAt<PreviewGIFFormItemCell>(1)->width();
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(1)->playerSize(), QSizeF(200, 200));
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(2)->playerSize(), QSizeF(box, box / 4));
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(3)->playerSize(), QSizeF(box, 200));
+    EXPECT_TRUE(cellAt<PreviewGIFFormItemCell>(1)->gifPlayerView()->isWatermarkHidden());
+    EXPECT_FALSE(cellAt<PreviewGIFFormItemCell>(2)->gifPlayerView()->isWatermarkHidden());
+
+    screen->tableView()->scrollToRow(IndexPath::forRow(4, 0), TableViewScrollPosition::bottom, false);
+    settle();
+    auto* bannerCell = cellAt<InfoBannerFormItemCell>(4);
+    ASSERT_TRUE(bannerCell);
+    EXPECT_TRUE(bannerCell->iconImageView()->isHidden());
+    EXPECT_FALSE(bannerCell->actionButton()->isHidden());
+    QTest::mouseClick(bannerCell->actionButton(), Qt::LeftButton);  // without a handler, nothing happens
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
