@@ -8,6 +8,7 @@
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
+#include <Velumo/Forms/TextViewRow.h>
 
 namespace velumo {
 
@@ -40,6 +41,8 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(kind<PreviewGIFFormItem, PreviewGIFFormItemCell>("PreviewGIFFormItem", "PreviewGIFFormItemCell"));
     kinds.push_back(kind<PreviewAnimationFormItem, PreviewAnimationFormItemCell>("PreviewAnimationFormItem",
                                                                                  "PreviewAnimationFormItemCell"));
+    kinds.push_back(
+        kind<InputTextViewFormItem, InputTextViewFormItemCell>("InputTextViewFormItem", "InputTextViewFormItemCell"));
     kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
                                                                                    "MediaPickerButtonFormItemCell"));
     kinds.push_back(

@@ -55,6 +55,8 @@ protected:
             if (auto observable = weak.lock()) observable->removeObserver(token);
         });
     }
+    /// Runs `end` when the cell is reused, as `observe` does for its subscriptions.
+    void addBinding(std::function<void()> end) { bindings_.push_back(std::move(end)); }
     /// Ends what `observe` started.
     void endObservations();
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/TextRows.h>
+#include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Style/Colors.h>
@@ -431,6 +433,45 @@ TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
     EXPECT_TRUE(bannerCell->iconImageView()->isHidden());
     EXPECT_FALSE(bannerCell->actionButton()->isHidden());
     QTest::mouseClick(bannerCell->actionButton(), Qt::LeftButton);  // without a handler, nothing happens
+}
+
+TEST_F(FormViewTests, MessageRowKeepsItsLengthAndHandsOnPastedMedia) {
+    auto text = textObservable();
+    auto insertions = std::make_shared<Publisher<std::string>>();
+    int images = 0;
+    std::vector<QByteArray> gifs;
+    auto message = std::make_shared<InputTextViewFormItem>(
+        text, insertions, "Message", 5, InputFieldConfiguration::textView(), std::nullopt, "message",
+        [&](const QImage&) { ++images; }, [&](const QByteArray& gif) { gifs.push_back(gif); });
+    show({section({message})});
+    auto* cell = cellAt<InputTextViewFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* view = cell->textView();
+    EXPECT_TRUE(view->placeholderLabel()->isVisibleTo(view));
+    view->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(view, "abcdefg");
+    EXPECT_EQ(text->value(), "abcde");
+    EXPECT_EQ(view->toPlainText(), "abcde");
+    EXPECT_FALSE(view->placeholderLabel()->isVisibleTo(view));
+
+    text->setValue("hi");
+    insertions->publish("!");
+    EXPECT_EQ(text->value(), "hi!");
+
+    // A GIF goes to its handler even though an image handler is set too; an image to its own.
+    auto* both = new QMimeData;
+    both->setData("image/gif", QByteArray("GIF89a"));
+    both->setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    QApplication::clipboard()->setMimeData(both);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(gifs.size(), 1u);
+    EXPECT_EQ(gifs.front(), QByteArray("GIF89a"));
+    EXPECT_EQ(images, 0);
+    QApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_ARGB32));
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(text->value(), "hi!");
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
