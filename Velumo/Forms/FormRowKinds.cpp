@@ -7,6 +7,7 @@
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
+#include <Velumo/Forms/StripRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
 
@@ -41,8 +42,12 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(kind<PreviewGIFFormItem, PreviewGIFFormItemCell>("PreviewGIFFormItem", "PreviewGIFFormItemCell"));
     kinds.push_back(kind<PreviewAnimationFormItem, PreviewAnimationFormItemCell>("PreviewAnimationFormItem",
                                                                                  "PreviewAnimationFormItemCell"));
+    kinds.push_back(kind<HorizontalPickerFormItem, HorizontalPickerFormItemCell>("HorizontalPickerFormItem",
+                                                                                 "HorizontalPickerFormItemCell"));
     kinds.push_back(
         kind<InputTextViewFormItem, InputTextViewFormItemCell>("InputTextViewFormItem", "InputTextViewFormItemCell"));
+    kinds.push_back(
+        kind<EmojiPickerFormItem, EmojiPickerFormItemCell>("EmojiPickerFormItem", "EmojiPickerFormItemCell"));
     kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
                                                                                    "MediaPickerButtonFormItemCell"));
     kinds.push_back(

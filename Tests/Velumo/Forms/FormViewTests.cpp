@@ -18,6 +18,7 @@
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
+#include <Velumo/Forms/StripRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/ValidationRules.h>
@@ -472,6 +473,53 @@ TEST_F(FormViewTests, MessageRowKeepsItsLengthAndHandsOnPastedMedia) {
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(images, 1);
     EXPECT_EQ(text->value(), "hi!");
+}
+
+TEST_F(FormViewTests, StripsReportTheirEntries) {
+    std::vector<std::string> chosen;
+    auto emoji = std::make_shared<EmojiPickerFormItem>(std::vector<std::string>{"😀", "🎉", "🍕", "☕", "🎁"},
+                                                       [&](const std::string& value) { chosen.push_back(value); });
+    std::vector<int> selected, deleted;
+    auto contacts = Observable<std::vector<HorizontalPickerItem>>::make({
+        {AvatarView::Source::initials("AM"), "Anna", "Muster", true, nullptr},
+        {AvatarView::Source::initials("BK"), "Ben", "Keller", false, [&](int index) { deleted.push_back(index); }},
+    });
+    auto picker = std::make_shared<HorizontalPickerFormItem>(contacts, HorizontalPickerFormItem::SnappingBehavior::none,
+                                                             [&](int index) { selected.push_back(index); });
+    show({section({emoji, picker})});
+
+    auto* emojiCell = cellAt<EmojiPickerFormItemCell>(0);
+    ASSERT_TRUE(emojiCell);
+    auto* strip = emojiCell->collectionView();
+    strip->layoutIfNeeded();
+    auto insets = emojiCell->insetForSectionAt(*strip, 0);
+    EXPECT_DOUBLE_EQ(insets->left, (strip->width() - 269) / 2.0);
+    auto* party = strip->cellForItem(IndexPath{0, 1});
+    ASSERT_TRUE(party);
+    QTest::mouseClick(party, Qt::LeftButton, {}, party->rect().center());
+    EXPECT_EQ(chosen, std::vector<std::string>{"🎉"});
+
+    auto* pickerCell = cellAt<HorizontalPickerFormItemCell>(1);
+    ASSERT_TRUE(pickerCell);
+    pickerCell->collectionView()->layoutIfNeeded();
+    auto* anna =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 0}));
+    auto* ben =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 1}));
+    ASSERT_TRUE(anna && ben);
+    EXPECT_TRUE(anna->deleteButton()->isHidden());
+    EXPECT_EQ(ben->contentOpacity(), 0.5);
+    QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
+    QTest::mouseClick(ben, Qt::LeftButton, {}, QPoint(ben->width() / 2, ben->height() - 10));
+    EXPECT_EQ(selected, std::vector<int>{0});
+    QTest::mouseClick(ben->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deleted, std::vector<int>{1});
+
+    // Equal entries differ only in their delete handlers.
+    EXPECT_EQ(contacts->value()[1],
+              (HorizontalPickerItem{AvatarView::Source::initials("BK"), "Ben", "Keller", false, nullptr}));
+    contacts->setValue({contacts->value()[0]});
+    EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
