@@ -7,6 +7,7 @@
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
+#include <Velumo/Forms/SplitPayment.h>
 #include <Velumo/Forms/StripRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
@@ -26,6 +27,8 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
     kinds.push_back(
         kind<PreviewImageFormItem, PreviewImageFormItemCell>("PreviewImageFormItem", "PreviewImageFormItemCell"));
     kinds.push_back(kind<ContactFormItem, ContactFormItemCell>("ContactFormItem", "ContactFormItemCell"));
+    kinds.push_back(
+        kind<SplitPaymentFormItem, SplitPaymentFormItemCell>("SplitPaymentFormItem", "SplitPaymentFormItemCell"));
     kinds.push_back(
         kind<PrimaryButtonFormItem, PrimaryButtonFormItemCell>("PrimaryButtonFormItem", "PrimaryButtonFormItemCell"));
     kinds.push_back(kind<SecondaryButtonFormItem, SecondaryButtonFormItemCell>("SecondaryButtonFormItem",

@@ -18,6 +18,7 @@
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
+#include <Velumo/Forms/SplitPayment.h>
 #include <Velumo/Forms/StripRows.h>
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
@@ -520,6 +521,54 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
               (HorizontalPickerItem{AvatarView::Source::initials("BK"), "Ben", "Keller", false, nullptr}));
     contacts->setValue({contacts->value()[0]});
     EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
+}
+
+TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+    auto amount = Observable<platform::Decimal>::make(decimal("0"));
+    auto locked = flag(false);
+    auto shaking = flag(false);
+    auto share = std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("AM"), "Anna", "+41 79 123 45 67",
+                                                        "CHF", amount, "Paid already", locked, shaking, nullptr);
+    auto noAmount =
+        std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("BK"), "Ben", "+41 79 765 43 21", "CHF",
+                                               std::nullopt, std::nullopt, flag(false), flag(false), nullptr);
+    show({section({share, noAmount})});
+    EXPECT_TRUE(share->isValid()->value());
+    EXPECT_FALSE(noAmount->isValid()->value());
+    EXPECT_TRUE(cellAt<SplitPaymentFormItemCell>(1)->amountTextField()->isHidden());
+
+    auto* cell = cellAt<SplitPaymentFormItemCell>(0);
+    auto* field = cell->amountTextField();
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "0.00");
+    focus(field);
+    QApplication::processEvents();
+    EXPECT_EQ(field->selectedText().toStdString(), "0.00");  // only the number after the code
+    QTest::keyClicks(field, "12.5");
+    EXPECT_EQ(amount->value(), decimal("0"));  // typing leaves the share alone
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("12.5"));
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "12.50");
+
+    // A lone separator is no amount: the share stays.
+    focus(field);
+    field->selectAll();
+    QTest::keyClicks(field, ".");
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("12.5"));
+
+    amount->setValue(decimal("1000000.01"));
+    EXPECT_FALSE(share->isValid()->value());
+    locked->setValue(true);
+    EXPECT_TRUE(field->font().bold());
+    Animation::setEnabled(true);
+    shaking->setValue(true);
+    EXPECT_TRUE(cell->isShaking());
+    shaking->setValue(false);
+    EXPECT_FALSE(cell->isShaking());
+    Animation::setEnabled(false);
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
