@@ -14,6 +14,7 @@
 #include <Tests/Velumo/Forms/FormsFixture.h>
 #include <Velumo/Forms/ButtonRows.h>
 #include <Velumo/Forms/DetailRows.h>
+#include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
 #include <Velumo/Forms/MediaRows.h>
@@ -571,27 +572,101 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     Animation::setEnabled(false);
 }
 
+/// One row of every kind, each with something of its own to show.
+std::vector<std::shared_ptr<FormItem>> everyKind(int index) {
+    auto label = "row " + std::to_string(index);
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto initials = AvatarView::Source::initials(QString::fromStdString("R" + std::to_string(index % 10)));
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>(label)};
+    auto required = StringLengthRule::required(true, std::nullopt, "Required");
+    auto emptyText = [] { return textObservable(); };
+    return {
+        std::make_shared<PreviewImageFormItem>(
+            Observable<std::optional<QImage>>::make(QImage(20, 10 + index % 7, QImage::Format_RGB32)), nullptr,
+            nullptr),
+        std::make_shared<ContactFormItem>(initials, label, "+41 79 000 00 00", [](ContactFormItem&) {}),
+        std::make_shared<SplitPaymentFormItem>(initials, label, "+41 79 000 00 01", "CHF",
+                                               Observable<platform::Decimal>::make(platform::Decimal(index)),
+                                               std::nullopt, flag(index % 2 == 0), flag(false), nullptr),
+        std::make_shared<PrimaryButtonFormItem>(label, flag(index % 2 == 0), ButtonPadding::zero(), nullptr),
+        std::make_shared<SecondaryButtonFormItem>(label, ButtonPadding::zeroVertical(), [] {}),
+        std::make_shared<LinkFormItem>(label, TextAlignment::center, flag(index % 2 == 1), nullptr),
+        std::make_shared<TogglableFormItem>(label, std::nullopt, EdgeInsets{8, 16, 8, 16}, index % 2 == 0, true, false,
+                                            nullptr),
+        std::make_shared<MenuFormItem>(label, plain, textObservable(label), plain, std::nullopt, ContentMode::center,
+                                       TableViewCellAccessoryType::disclosureIndicator, label, nullptr, nullptr),
+        std::make_shared<RichMenuFormItem>(label, label, std::nullopt, std::nullopt, label, nullptr, nullptr),
+        std::make_shared<TextFormItem>(std::optional<std::string>(label), TextFormItemStyle::text(),
+                                       std::vector<TextRange>{}, index % 2 == 1, flag(true),
+                                       TableViewCellAccessoryType::none, nullptr, nullptr),
+        std::make_shared<VerticalSpaceFormItem>(12, QColor(Qt::white)),
+        std::make_shared<ImageFormItem>(Observable<std::optional<QImage>>::make(std::nullopt)),
+        std::make_shared<InfoBannerFormItem>(label, std::nullopt, QColor(20, 80, 160), "Act", nullptr),
+        std::make_shared<HorizontalPickerFormItem>(
+            Observable<std::vector<HorizontalPickerItem>>::make({{initials, label, label, true, nullptr}}),
+            HorizontalPickerFormItem::SnappingBehavior::none, nullptr),
+        std::make_shared<InputTextViewFormItem>(textObservable(label), nullptr, label, 100,
+                                                InputFieldConfiguration::textView(), std::nullopt, label, nullptr,
+                                                nullptr),
+        std::make_shared<EmojiPickerFormItem>(std::vector<std::string>{"🎉"}, nullptr),
+        std::make_shared<MediaPickerButtonFormItem>(
+            nullptr, [] {}, [] {}, nullptr),
+        std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("x"), QSizeF(10, 10)}, 60, nullptr, nullptr),
+        std::make_shared<PreviewAnimationFormItem>(
+            nullptr, [](ZenopAnimationView&) {}, [](PreviewAnimationFormItem&) {}),
+        std::make_shared<DoubleInputFieldFormItem>(
+            Pair<TextObservable>{textObservable(label), textObservable()}, std::nullopt, emptyText(),
+            Pair<InputFieldConfiguration>{InputFieldConfiguration::fullName(), InputFieldConfiguration::fullName()},
+            Pair<std::vector<ValidationRulePointer>>{{}, {required}}, ValidationTrigger::editingChanged, flag(false),
+            std::nullopt,
+            Observable<DoubleInputFieldFormItem::FirstResponder>::make(DoubleInputFieldFormItem::FirstResponder::none),
+            0.5f, std::nullopt),
+        std::make_shared<RightDetailFormItem>(label, plain, label, plain, emptyText(), plain, false, 1,
+                                              TableViewCellAccessoryType::none, label, nullptr),
+        std::make_shared<DetailedFormItem>(label, plain, label, plain, std::nullopt, std::nullopt, plain,
+                                           TableViewCellAccessoryType::none, label, std::nullopt, nullptr, std::nullopt,
+                                           CellSelectionBehaviour::none, nullptr),
+        std::make_shared<CheckmarkTextFormItem>(label, plain, nullptr, flag(index % 2 == 0), nullptr),
+        std::make_shared<VerticalSubtitleFormItem>(label, plain, label, plain, QColor(Qt::white), index % 2 == 0,
+                                                   flag(true), TableViewCellAccessoryType::none, nullptr),
+        std::make_shared<RightDetailDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(platform::dateSince1970(86400.0 * index)), std::nullopt,
+            std::nullopt, std::nullopt, label, plain, plain, emptyText(), plain, false),
+        std::make_shared<InputFieldListPickerFormItem>(Observable<std::optional<int>>::make(0), entries, label,
+                                                       InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), label),
+        std::make_shared<InputFieldDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(std::nullopt), label, std::nullopt, std::nullopt,
+            std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), label),
+        textRow(label, {required}),
+        std::make_shared<MoneyInputFieldFormItem>(
+            textObservable(), "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), label,
+            textObservable(), std::nullopt, std::vector<ValidationRulePointer>{}, label),
+        std::make_shared<PhoneNumberInputFieldFormItem>(
+            textObservable(), label, "CH", textObservable(), "Invalid", InputFieldConfiguration::phoneNumber(),
+            std::nullopt, std::vector<ValidationRulePointer>{}, ValidationTrigger::editingDidEnd, flag(false),
+            flag(false), flag(true), label),
+        std::make_shared<IBANInputFieldFormItem>(
+            textObservable("CH"), textObservable(index % 2 ? Text("CH9300762011623852957") : Text()),
+            IBANInputFieldFormItem::Configuration{label, "Use", "Bad"}, std::nullopt, label, label, textObservable(),
+            std::vector<ValidationRulePointer>{}),
+    };
+}
+
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     // Every kind, repeated to 1,000 rows, each with its own text and validity.
     std::vector<std::shared_ptr<FormItem>> items;
     std::vector<std::shared_ptr<PrimaryButtonFormItem>> buttons;
     for (int index = 0; items.size() < 1000; ++index) {
-        auto label = "row " + std::to_string(index);
-        auto input = textRow(label, {StringLengthRule::required(true, std::nullopt, "Required")});
-        if (index % 3 == 0) input->validate();
-        items.push_back(input);
-        auto button =
-            std::make_shared<PrimaryButtonFormItem>(label, flag(index % 2 == 0), ButtonPadding::zero(), nullptr);
-        buttons.push_back(button);
-        items.push_back(button);
-        items.push_back(std::make_shared<TextFormItem>(std::optional<std::string>(label), TextFormItemStyle::text(),
-                                                       std::vector<TextRange>{}, index % 2 == 1, flag(true),
-                                                       TableViewCellAccessoryType::none, nullptr, nullptr));
-        items.push_back(std::make_shared<VerticalSpaceFormItem>(12, QColor(Qt::white)));
-        items.push_back(std::make_shared<MoneyInputFieldFormItem>(
-            textObservable(), "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), label,
-            textObservable(), std::nullopt, std::vector<ValidationRulePointer>{}, label));
+        for (auto& item : everyKind(index)) {
+            if (auto button = std::dynamic_pointer_cast<PrimaryButtonFormItem>(item)) buttons.push_back(button);
+            if (auto input = std::dynamic_pointer_cast<InputFieldFormItem>(item); input && index % 3 == 0) {
+                input->validate();
+            }
+            items.push_back(item);
+        }
     }
+    EXPECT_EQ(everyKind(0).size(), formRowKinds().size());
     show({section(items)});
     auto* table = screen->tableView();
     auto check = [&] {
@@ -613,6 +688,30 @@ TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
             } else if (auto* money = dynamic_cast<MoneyInputFieldFormItemCell*>(cell)) {
                 auto row = std::static_pointer_cast<MoneyInputFieldFormItem>(formCell->anyFormItem());
                 EXPECT_EQ(money->inputFieldView()->textField()->placeholderText().toStdString(), row->placeholder());
+            } else if (auto* iban = dynamic_cast<IBANInputFieldFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<IBANInputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(iban->inputFieldView()->accessoryRow() != nullptr, row->suggestedIBAN()->value().has_value());
+                EXPECT_EQ(iban->suggestedIBANView()->titleLabel()->text().toStdString(),
+                          row->ibanConfiguration().recentlyUsedTitle);
+            } else if (auto* text = dynamic_cast<TextFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<TextFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(text->titleLabel()->text().toStdString(), row->text()->value());
+                EXPECT_EQ(text->checkmarkImageView()->isHidden(), !row->isCheckmarkVisible());
+            } else if (auto* toggle = dynamic_cast<TogglableFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<TogglableFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(toggle->toggleSwitch()->isOn(), row->isOn->value());
+            } else if (auto* split = dynamic_cast<SplitPaymentFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<SplitPaymentFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(split->amountTextField()->font().bold(), row->isLocked()->value());
+                EXPECT_EQ(split->amountTextField()->text(), row->amountText((*row->amount())->value()));
+            } else if (auto* list = dynamic_cast<InputFieldListPickerFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<InputFieldListPickerFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(list->picker()->count(), int(row->items().size()));
+                EXPECT_EQ(list->inputFieldView()->textField()->text(), row->items().front()->title());
+            } else if (auto* link = dynamic_cast<LinkFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<LinkFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(link->titleLabel()->palette().color(QPalette::WindowText) == zenopGrey2(),
+                          !row->isEnabled()->value());
             }
         }
     };
