@@ -239,6 +239,12 @@ void CustomizableTextField::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+void CustomizableTextField::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A secret is not selected word by word, and a picker's value not at all.
+    if (isSecureTextEntry() || !isInputEnabled_) return;
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
 void CustomizableTextField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);

@@ -17,6 +17,7 @@
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/LineBackgroundTextView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
 #include <Velumo/Forms/SplitPayment.h>
@@ -651,6 +652,25 @@ std::vector<std::shared_ptr<FormItem>> everyKind(int index) {
             IBANInputFieldFormItem::Configuration{label, "Use", "Bad"}, std::nullopt, label, label, textObservable(),
             std::vector<ValidationRulePointer>{}),
     };
+}
+
+TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {
+    LineBackgroundTextView view(window.get());
+    view.resize(300, 200);
+    view.setPlainText("Wide line\nMid\nLast one");
+    view.show();
+    QApplication::processEvents();
+    auto bands = view.lineBands();
+    ASSERT_EQ(bands.size(), 3u);
+    QFontMetricsF metrics(view.font());
+    EXPECT_NEAR(bands[0].width(), metrics.horizontalAdvance("Wide line") - 5, 1);
+    EXPECT_NEAR(bands[1].width(), metrics.horizontalAdvance("Mid") - 5, 1);
+    EXPECT_NEAR(bands[2].width(), metrics.horizontalAdvance("Last one"), 1);
+    EXPECT_GT(bands[1].top(), bands[0].bottom());  // a point apart
+    auto picture = view.viewport()->grab().toImage();
+    auto black = [&](double x, double y) { return (picture.pixel(int(x), int(y)) & 0xFFFFFF) == 0; };
+    EXPECT_TRUE(black(bands[1].left() + 1, bands[1].top() + 1));
+    EXPECT_FALSE(black(bands[1].right() + 2, bands[1].top() + 1));
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
