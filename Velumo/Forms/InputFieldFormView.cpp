@@ -50,6 +50,8 @@ void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& it
     textField_->setObjectName(QString::fromStdString(item->accessibilityIdentifier().value_or("")));
     textField_->setPlaceholder(item->placeholder());
     setAdditionalBottomOffsetFromKeyboard(textField_, item->additionalBottomOffsetFromKeyboard());
+    // Before the text arrives, so that a secret never becomes the label.
+    textField_->setSecureTextEntry(configuration.isSecureTextEntry);
     auto* money = dynamic_cast<MoneyInputFieldFormatting*>(item->formatter().get());
     bindings_.push_back(observeFrom(this, item->text(), [this, money](const std::optional<std::string>& text) {
         textField_->setText(text);
@@ -64,7 +66,6 @@ void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& it
                                     [this](bool first) { first ? becomeFirstResponder() : resignFirstResponder(); }));
     bindings_.push_back(observeFrom(this, item->isUserInteractionEnabled(),
                                     [this](bool enabled) { setUserInteractionEnabled(enabled); }));
-    textField_->setSecureTextEntry(configuration.isSecureTextEntry);
     static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
                                                Qt::AlignLeading};
     textField_->setAlignment(alignments[int(configuration.textAlignment)] | Qt::AlignVCenter);
@@ -77,6 +78,7 @@ void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& it
     formattingHandler_ = item->formatter();
     // A recycled view must not keep the spacing of the row it showed before.
     applyLayout(configuration.layoutAdjustments);
+    refreshAccessibilityLabel();
 }
 
 void InputFieldFormView::unbind() {

@@ -673,6 +673,48 @@ TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {
     EXPECT_FALSE(black(bands[1].right() + 2, bands[1].top() + 1));
 }
 
+TEST_F(FormViewTests, RecycledCellsStartFromTheDefaultsAndKeepSecretsOut) {
+    auto pin = std::make_shared<InputFieldFormItem>(
+        textObservable("1234"), "PIN", textObservable(),
+        InputFieldConfiguration::insetGrouped(InputFieldConfiguration::pinCode()), std::nullopt, nullptr,
+        std::vector<ValidationRulePointer>{}, flag(false), flag(true), ValidationTrigger::editingChanged, flag(false),
+        "pin", flag(true), false);
+    show({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{pin}, std::nullopt,
+                                        QColor(Qt::red), false)});
+    auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->backgroundColor(), QColor(Qt::red));
+    EXPECT_EQ(cell->inputFieldView()->textField()->x(), 5);
+    EXPECT_FALSE(cell->accessibleName().contains("1234"));
+
+    auto plain = textRow("visible", {});
+    screen->formController()->replaceFormSection(0, section({plain}), TableViewRowAnimation::none);
+    settle();
+    auto* reused = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0);
+    ASSERT_EQ(reused, cell);  // the same widget, recycled
+    EXPECT_NE(reused->backgroundColor(), QColor(Qt::red));
+    EXPECT_EQ(reused->inputFieldView()->textField()->x(), 16);
+    EXPECT_EQ(reused->accessibleName(), "visible");
+    // And back: a cell that showed plain text shows the PIN without reading it out.
+    screen->formController()->replaceFormSection(0, section({pin}), TableViewRowAnimation::none);
+    settle();
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0)->accessibleName().contains("1234"));
+
+    // Text that the host puts in is what a refused keystroke leaves, not an empty field.
+    auto text = textObservable();
+    auto money = std::make_shared<MoneyInputFieldFormItem>(
+        text, "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), std::nullopt, textObservable(),
+        std::nullopt, std::vector<ValidationRulePointer>{}, "money");
+    screen->formController()->replaceFormSection(0, section({money}), TableViewRowAnimation::none);
+    settle();
+    text->setValue("CHF" + nbsp + "12.50");
+    auto* field = fieldAt(0);
+    focus(field);
+    field->end(false);
+    QTest::keyClicks(field, "3");
+    EXPECT_EQ(text->value(), "CHF" + nbsp + "12.50");
+}
+
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     // Every kind, repeated to 1,000 rows, each with its own text and validity.
     std::vector<std::shared_ptr<FormItem>> items;
