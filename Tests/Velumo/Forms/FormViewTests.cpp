@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Text/Locale.h>
 #include <Tests/Support/TestSupport.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
@@ -713,6 +714,39 @@ TEST_F(FormViewTests, RecycledCellsStartFromTheDefaultsAndKeepSecretsOut) {
     field->end(false);
     QTest::keyClicks(field, "3");
     EXPECT_EQ(text->value(), "CHF" + nbsp + "12.50");
+}
+
+TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
+    // A scroll view whose bottom edge is 100 points above the window's.
+    ScrollView scroll(window.get());
+    scroll.setGeometry(0, 0, 375, 567);
+    scroll.setContentInset({5, 0, 7, 0});
+    KeyboardNotificationHandler handler(&scroll);
+    scroll.setContentInset({0, 0, 99, 0});  // changed in between: hiding restores what was recorded
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 367, 375, 300)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 207, 0}));
+    EXPECT_EQ(scroll.scrollIndicatorInsets().bottom, 200);
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 587, 375, 80)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));  // a keyboard that does not reach it
+    center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));
+    EXPECT_FALSE(handler.keyboardFrame());
+
+    auto row = textRow("text", {});
+    show({section({row})});
+    auto* field = fieldAt(0);
+    focus(field);
+    int dones = 0;
+    auto done = center.addObserver(KeyboardAccessoryToolbar::didTapDoneNotification, [&](const auto&) { ++dones; });
+    auto* toolbar = dynamic_cast<KeyboardAccessoryToolbar*>(inputAccessoryView(field));
+    ASSERT_TRUE(toolbar);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_EQ(toolbar->doneBarButtonItem()->objectName(), "keyboardAccessoryDoneButton");
+    QTest::mouseClick(toolbar->doneBarButtonItem(), Qt::LeftButton);
+    EXPECT_EQ(dones, 1);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(InputPanel::of(window.get())->frame());
 }
 
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
