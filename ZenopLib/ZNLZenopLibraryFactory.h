@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +11,26 @@
 
 namespace zenop {
 
+class ZNLAppUrlService;
 class ZNLBackendService;
 class ZNLBackendServiceConfiguration;
+class ZNLBnplService;
+class ZNLCodeResolverDefaultService;
 class ZNLLogging;
+class ZNLNotificationDefaultService;
+class ZNLNotificationServicePush;
+class ZNLOperationDispatcher;
+class ZNLOperationProcessing;
+class ZNLOrderObserver;
+class ZNLOrderProcessingService;
+class ZNLPaymentServiceInternal;
+class ZNLRemoteConfigurationService;
 class ZNLSecurityCoreConfiguration;
+class ZNLSignatureProviderService;
+class ZNLSmartBeaconService;
+class ZNLUrlObserver;
+class ZNLUserOnFileService;
+struct ZNLPaymentServiceConfiguration;
 
 /// What the factory throws when it is used in the wrong order.
 class ZNLZenopLibraryFactoryException : public ZNLException {
@@ -73,13 +90,77 @@ public:
     BackendServices backendServices() const { return backendServices_.get(); }
     void setBackendServices(BackendServices services) { backendServices_.set(std::move(services)); }
 
+    // The payment core. The first request of any of these builds all of them together, in one order, over one new
+    // blocking queue.
+
+    std::shared_ptr<ZNLPaymentServiceInternal> getPaymentService();
+    /// The beacon side, which the host supplies with `setSmartBeaconService` until the library has its own.
+    std::shared_ptr<ZNLSmartBeaconService> getSmartBeaconService();
+    std::shared_ptr<ZNLCodeResolverDefaultService> codeResolverService();
+    std::shared_ptr<ZNLNotificationDefaultService> notificationService();
+    std::shared_ptr<ZNLNotificationServicePush> getNotificationServicePush();
+    std::shared_ptr<ZNLUserOnFileService> userOnFileService();
+    std::shared_ptr<ZNLRemoteConfigurationService> remoteConfigurationService();
+
+    /// Builds what is missing of the payment core. Throws "ZNLPaymentModuleException.FailedModuleInit" when there is
+    /// no smart-beacon service for the payment service.
+    void initializeServices();
+
+    /// Drops the payment core, except a smart-beacon service that the host supplied, and builds it again.
+    void reinitializeServices();
+
+    // Services made alone on their first request.
+
+    /// Fills in the default security-core configuration first, if none was set.
+    std::shared_ptr<ZNLSignatureProviderService> getSignatureProviderService();
+    std::shared_ptr<ZNLOperationProcessing> operationProcessor();
+    std::shared_ptr<ZNLAppUrlService> getAppUrlService();
+    std::shared_ptr<ZNLBnplService> getBnplService();
+
+    /// A new one on every call, over the payment core.
+    std::shared_ptr<ZNLOperationDispatcher> operationDispatcher();
+
+    /// A new long-poller with the default polling; the second argument is not used.
+    std::shared_ptr<ZNLUrlObserver> createUrlObserverWithBackendService(
+        std::shared_ptr<ZNLBackendService> backendService,
+        const std::shared_ptr<ZNLRemoteConfigurationService>& remoteConfigurationService);
+
+    // Replacements, accepted only before the service was first made; a second throws
+    // "ZNLModuleException.AlreadyInitialisedModule".
+
+    /// The service must also be a `ZNLOrderObserver`: it becomes the order processing's observer.
+    void injectCustomPaymentService(std::shared_ptr<ZNLPaymentServiceInternal> service);
+    void injectCustomSignatureProviderService(std::shared_ptr<ZNLSignatureProviderService> service);
+
+    // Plain accessors, which make nothing.
+
+    std::shared_ptr<ZNLPaymentServiceInternal> paymentService() const;
+    void setPaymentService(std::shared_ptr<ZNLPaymentServiceInternal> service);
+    std::shared_ptr<ZNLSmartBeaconService> smartBeaconService() const;
+    void setSmartBeaconService(std::shared_ptr<ZNLSmartBeaconService> service);
+    std::shared_ptr<ZNLOrderProcessingService> orderProcessingService() const;
+    std::shared_ptr<ZNLSignatureProviderService> securityCoreService() const;
+    std::shared_ptr<ZNLAppUrlService> appUrlService() const;
+    std::shared_ptr<ZNLBnplService> bnplService() const;
+    std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration() const;
+    void setPaymentServiceConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration);
+
 private:
+    struct Services;
+
+    /// Runs `body` under the lock of the services, which is re-entrant.
+    template <class Body>
+    auto withServices(Body&& body) const;
+
     Locked<std::shared_ptr<ZNLLogging>> logging_;
     Locked<BackendConfiguration> schemeConfiguration_;
     Locked<BackendConfiguration> unauthorizedSchemeConfiguration_;
     Locked<BackendConfiguration> issuerConfiguration_;
     Locked<std::shared_ptr<const ZNLSecurityCoreConfiguration>> securityCoreConfiguration_;
     Locked<BackendServices> backendServices_;
+
+    mutable std::recursive_mutex servicesLock_;
+    mutable std::shared_ptr<Services> services_;
 };
 
 }  // namespace zenop

@@ -103,7 +103,7 @@ public:
         strip->setFixedHeight(48);
         auto* chips = new QHBoxLayout(strip);
         chips->setContentsMargins(12, 8, 12, 8);
-        chips->setSpacing(6);
+        chips->setSpacing(4);
         for (std::size_t index = 0; index < pages_.size(); ++index) {
             auto* chip = new Button;
             chip->setTitle(QString::number(index + 1), ControlState::normal);
@@ -125,6 +125,7 @@ public:
     }
 
     std::size_t count() const { return pages_.size(); }
+    QWidget* currentPage() const { return stack_->currentWidget(); }
 
     void showPage(std::size_t index) {
         if (QWidget* previous = stack_->currentWidget()) {
@@ -174,6 +175,15 @@ int writeScreenshots(Phone& phone, const std::vector<gallery::Page>& pages, cons
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
+        // A page longer than the screen shows its end too.
+        auto* scroll = dynamic_cast<ScrollView*>(phone.currentPage());
+        if (scroll && scroll->maximumOffset().y() > scroll->minimumOffset().y() + 1) {
+            scroll->setContentOffset(scroll->maximumOffset(), false);
+            wait(0.1);
+            const QString end = QString(path).replace(".png", "-end.png");
+            if (!phone.grab().save(end)) return 1;
+            std::printf("%s\n", qPrintable(end));
+        }
     }
     return 0;
 }

@@ -167,7 +167,7 @@ QWidget* coloursPage() {
         {"Text 1 · 15 light", zenopText1()},
         {"Navigation title · 13 bold", zenopNavtitle()},
         {"Status 3 · 11 italic", zenopStatus3()},
-        {"CHF 1’240.50 · amount 26 light", zenopNr()},
+        {"CHF 1’240.50 · 26 light", zenopNr()},
         {"Emoji too: 🎉 🍕 ✨", zenopTitle4()},
     };
     for (const auto& [sample, font] : styles)
@@ -541,13 +541,9 @@ QWidget* gifPage() {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    auto* column = [&](const QString& caption, QWidget* view) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(4);
-        box->addWidget(sectionTitle(caption));
-        box->addWidget(view);
-        return box;
-    }("Played once", nullptr);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(sectionTitle("Played once"));
     auto* once = new GIFPlayerView;
     once->setFixedHeight(130);
     layer(once)->setCornerRadius(14);
@@ -587,6 +583,79 @@ QWidget* animationPage() {
     return page;
 }
 
+/// Settings in an inset-grouped table: recycled rows sized by their text, with accessory marks.
+class SettingsList : public TableView, public TableViewDataSource, public TableViewDelegate {
+public:
+    SettingsList() : TableView(nullptr, TableViewStyle::insetGrouped) {
+        registerCellClass("Setting", [] {
+            auto* cell = new TableViewCell;
+            auto* row = new QHBoxLayout(cell->contentView());
+            row->setContentsMargins(16, 12, 12, 12);
+            row->setSpacing(12);
+            auto* names = new QVBoxLayout;
+            names->setSpacing(2);
+            names->addWidget(text({}, zenopFont(16, FontWeight::regular), zenopBlack()));
+            names->addWidget(text({}, zenopFont(13, FontWeight::regular), zenopGrey8()));
+            row->addLayout(names, 1);
+            return cell;
+        });
+        registerHeaderFooterClass("Header", [] {
+            auto* header = new TableViewHeaderFooterView;
+            auto* row = new QHBoxLayout(header->contentView());
+            row->setContentsMargins(20, 18, 20, 6);
+            row->addWidget(text({}, zenopFont(13, FontWeight::medium), zenopGrey8()));
+            return header;
+        });
+        setBackgroundColor(ColorPalette::current().pageColor());
+        setSeparatorColor(zenopGrey7());
+        setDataSource(this);
+        setDelegate(this);
+        selectRow(IndexPath::forRow(1, 0), false, TableViewScrollPosition::none);
+    }
+
+    int numberOfSections(TableView&) override { return static_cast<int>(sections_.size()); }
+    int numberOfRowsInSection(TableView&, int section) override {
+        return static_cast<int>(sections_[section].rows.size());
+    }
+    TableViewCell* cellForRowAt(TableView& table, IndexPath indexPath) override {
+        auto* cell = static_cast<TableViewCell*>(table.dequeueReusableCell("Setting", indexPath));
+        const auto& [title, detail, accessory] = sections_[indexPath.section].rows[indexPath.row()];
+        const auto labels = cell->contentView()->findChildren<QLabel*>();
+        labels[0]->setText(title);
+        labels[1]->setText(detail);
+        labels[1]->setVisible(!detail.isEmpty());
+        cell->setAccessoryType(accessory);
+        return cell;
+    }
+    TableViewHeaderFooterView* viewForHeaderInSection(TableView& table, int section) override {
+        auto* header = static_cast<TableViewHeaderFooterView*>(table.dequeueReusableHeaderFooterView("Header"));
+        header->contentView()->findChild<QLabel*>()->setText(sections_[section].title.toUpper());
+        return header;
+    }
+    std::optional<double> heightForHeaderInSection(TableView&, int) override { return automaticDimension; }
+
+private:
+    struct Section {
+        QString title;
+        std::vector<std::tuple<QString, QString, TableViewCellAccessoryType>> rows;
+    };
+    std::vector<Section> sections_ = {
+        {"Payments",
+         {{"Pay at the checkout", "Hold the phone against the beacon", TableViewCellAccessoryType::disclosureIndicator},
+          {"Default account", "Everyday account · CHF", TableViewCellAccessoryType::checkmark},
+          {"Savings", "", TableViewCellAccessoryType::none}}},
+        {"Notifications",
+         {{"Payments and requests", "", TableViewCellAccessoryType::disclosureIndicator},
+          {"Offers and challenges",
+           "A longer explanation that wraps onto a second line, so that the row grows with its text",
+           TableViewCellAccessoryType::detailButton}}},
+    };
+};
+
+QWidget* listPage() {
+    return new SettingsList;
+}
+
 }  // namespace
 
 void installBrand() {
@@ -604,6 +673,7 @@ std::vector<Page> pages() {
         {"challenges", "Challenges", challengesPage},
         {"gif", "GIF player", gifPage, 1.6},
         {"animation", "Animation", animationPage, 0.7},
+        {"list", "Table", listPage},
     };
 }
 

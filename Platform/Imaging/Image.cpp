@@ -1,7 +1,10 @@
 #include <Platform/Imaging/Image.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
+
+#include <stb_image_resize.h>
 
 #include <Platform/Core/Errors/Exception.h>
 #include <Platform/Imaging/Internal/Formats.h>
@@ -49,6 +52,18 @@ Result<Image> Image::decode(ByteView file, double scale) {
     if (start.starts_with("\x89PNG")) return decodePng(file, scale);
     if (start.starts_with("GIF8")) return decodeGif(file, scale);
     return imagingFailure(ImagingFailure::unknownFormat, "The bytes are no JPEG, PNG or GIF.");
+}
+
+Image Image::scaled(int width, int height) const {
+    std::vector<Pixel> result(pixelCount(width, height));
+    const auto* source = reinterpret_cast<const unsigned char*>(pixels().data());
+    auto* target = reinterpret_cast<unsigned char*>(result.data());
+    constexpr int channels = sizeof(Pixel);
+    constexpr int alphaChannel = 3;
+    if (!stbir_resize_uint8_srgb(source, width_, height_, 0, target, width, height, 0, channels, alphaChannel, 0)) {
+        throw std::bad_alloc();
+    }
+    return {width, height, std::move(result), scale_};
 }
 
 Pixel Image::pixel(int x, int y) const {

@@ -49,8 +49,13 @@ public:
     Image(int width, int height, std::vector<Pixel> pixels, double scale = 1);
     static Image filled(int width, int height, Pixel colour, double scale = 1);
 
-    /// Reads a JPEG, a PNG or the first frame of a GIF, telling them apart by their first bytes.
+    /// Reads a JPEG (turned upright as its camera said), a PNG or the first frame of a GIF, telling them apart by their
+    /// first bytes.
     static Result<Image> decode(ByteView file, double scale = 1);
+
+    /// The picture resampled to `width` by `height` pixels at the same scale, mixing colours in linear light so that
+    /// edges stay clean. Throws for a size that the constructor refuses.
+    Image scaled(int width, int height) const;
 
     /// `quality` runs from 0 to 1. White shows through what is transparent.
     Result<Bytes> encodeJpeg(double quality) const;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,14 @@ TEST_F(ButtonTest, TellsItsTapAndKeepsItsSizeRules) {
     QTest::mouseMove(button, QPoint(50, 400));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(50, 400));
     EXPECT_EQ(taps, 1);
+
+    // A screen reader sees a button by its title and can press it.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Pay");
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 2);
 
     EXPECT_GE(button->sizeHint().height(), 56);
     button->setCompactVariant(true);

@@ -126,7 +126,12 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     table.setDelegate(&rows);
     settle();
     EXPECT_LT(rows.made, 20);
-    EXPECT_GT(table.rectForRow({0, 1}).height(), table.rectForRow({0, 0}).height() * 2);
+    const double wrapped = table.rectForRow({0, 1}).height();
+    EXPECT_GT(wrapped, table.rectForRow({0, 0}).height() * 2);
+    // Narrower, the long row wraps onto more lines and is measured again.
+    table.resize(200, 400);
+    settle();
+    EXPECT_GT(table.rectForRow({0, 1}).height(), wrapped);
 
     table.scrollToRow({0, 90}, TableViewScrollPosition::top, false);
     settle();
@@ -141,6 +146,24 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(90, 0));
     table.deselectRow({0, 90}, false);
     EXPECT_FALSE(table.indexPathForSelectedRow());
+
+    // An inserted row fades in; the others stay, and so does the place in the list.
+    const QPointF offset = table.contentOffset();
+    rows.texts.insert(rows.texts.begin() + 91, "new");
+    table.insertRows({IndexPath::forRow(91, 0)}, TableViewRowAnimation::fade);
+    EXPECT_EQ(table.contentOffset(), offset);
+    ASSERT_TRUE(table.cellForRow({0, 90}));
+    TableViewCell* inserted = table.cellForRow({0, 91});
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->contentView()->findChild<QLabel*>()->text(), "new");
+    EXPECT_DOUBLE_EQ(alpha(inserted), 0);
+    for (TableViewCell* other : table.visibleCells()) {
+        if (other != inserted) {
+            EXPECT_DOUBLE_EQ(alpha(other), 1);
+        }
+    }
+    advance(0.35);
+    EXPECT_DOUBLE_EQ(alpha(inserted), 1);
 }
 
 TEST_F(KitTest, AScrollViewTakesATouchFromAButtonAndCancelsIt) {

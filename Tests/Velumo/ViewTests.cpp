@@ -261,6 +261,39 @@ TEST_F(PagingTest, PagesDragSnapAndReport) {
     EXPECT_EQ(listener->pages, (std::vector<int>{1, 1}));
 }
 
+/// A tall page that scrolls up and down, with the pages in it.
+class TallPage : public ScrollView {
+public:
+    explicit TallPage(QWidget* parent) : ScrollView(parent) { setContentSize({300, 2000}); }
+};
+
+TEST_F(PagingTest, ASwipeMovesOnlyTheViewThatScrollsThatWay) {
+    auto* page = new TallPage(&window());
+    page->setGeometry(0, 0, 300, 400);
+    page->show();
+    pages->setParent(page);
+    pages->setGeometry(0, 0, 300, 200);
+    pages->show();
+    settle();
+
+    drag(250, 100);
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(pages->collectionView()->contentOffset().x(), 300);
+    EXPECT_DOUBLE_EQ(page->contentOffset().y(), 0);
+
+    QWindow* handle = window().windowHandle();
+    auto at = [&](int y) { return page->mapTo(&window(), QPoint(150, y)); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(180));
+    for (int step = 1; step <= 6; ++step) {
+        advance(0.016);
+        QTest::mouseMove(handle, at(180 - step * 20));
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(60));
+    advance(1.5);
+    EXPECT_GT(page->contentOffset().y(), 100);
+    EXPECT_DOUBLE_EQ(pages->collectionView()->contentOffset().x(), 300);
+}
+
 TEST_F(PagingTest, SetsAPageWithoutAnimationWhenAnimationsAreOff) {
     {
         AnimationsDisabled off;

@@ -150,15 +150,6 @@ void CustomizableButton::touchCancel() {
 
 // The styled buttons.
 
-PrimaryButton::PrimaryButton(QWidget* parent) : CustomizableButton(parent) {
-    PrimaryButton::commonInit();
-}
-
-void PrimaryButton::commonInit() {
-    CustomizableButton::commonInit();
-    setCustomConfiguration(makeConfiguration());
-}
-
 CustomizableButton::Configuration PrimaryButton::makeConfiguration() {
     const ColorPalette& palette = ColorPalette::current();
     return {
@@ -172,15 +163,6 @@ CustomizableButton::Configuration PrimaryButton::makeConfiguration() {
                              {ControlState::disabled, palette.primaryButtonDisabledColor()}},
         .tintColor = palette.primaryButtonTextColor(),
     };
-}
-
-SecondaryButton::SecondaryButton(QWidget* parent) : CustomizableButton(parent) {
-    SecondaryButton::commonInit();
-}
-
-void SecondaryButton::commonInit() {
-    CustomizableButton::commonInit();
-    setCustomConfiguration(makeConfiguration());
 }
 
 CustomizableButton::Configuration SecondaryButton::makeConfiguration() {
@@ -211,15 +193,6 @@ CustomizableButton::Configuration SecondaryButton::makeConfiguration() {
     };
 }
 
-ContrastPrimaryButton::ContrastPrimaryButton(QWidget* parent) : CustomizableButton(parent) {
-    ContrastPrimaryButton::commonInit();
-}
-
-void ContrastPrimaryButton::commonInit() {
-    CustomizableButton::commonInit();
-    setCustomConfiguration(makeConfiguration());
-}
-
 CustomizableButton::Configuration ContrastPrimaryButton::makeConfiguration() {
     const ColorPalette& palette = ColorPalette::current();
     return {
@@ -232,15 +205,6 @@ CustomizableButton::Configuration ContrastPrimaryButton::makeConfiguration() {
                              {ControlState::selected, palette.contrastPrimaryButtonHighlightedColor()},
                              {ControlState::disabled, white()}},
     };
-}
-
-ContrastSecondaryButton::ContrastSecondaryButton(QWidget* parent) : CustomizableButton(parent) {
-    ContrastSecondaryButton::commonInit();
-}
-
-void ContrastSecondaryButton::commonInit() {
-    CustomizableButton::commonInit();
-    setCustomConfiguration(makeConfiguration());
 }
 
 CustomizableButton::Configuration ContrastSecondaryButton::makeConfiguration() {

@@ -71,44 +71,45 @@ private:
     bool targetsAdded_ = false;
 };
 
-/// Filled in the brand colour.
-class PrimaryButton : public CustomizableButton {
+/// A button whose configuration comes from the design system, `Self::makeConfiguration()`, read when it is made.
+template <class Self>
+class StyledButton : public CustomizableButton {
 public:
-    explicit PrimaryButton(QWidget* parent = nullptr);
-    static Configuration makeConfiguration();
+    explicit StyledButton(QWidget* parent = nullptr) : CustomizableButton(parent) { StyledButton::commonInit(); }
 
 protected:
-    void commonInit() override;
+    void commonInit() override {
+        CustomizableButton::commonInit();
+        setCustomConfiguration(Self::makeConfiguration());
+    }
+};
+
+/// Filled in the brand colour.
+class PrimaryButton : public StyledButton<PrimaryButton> {
+public:
+    using StyledButton::StyledButton;
+    static Configuration makeConfiguration();
 };
 
 /// Outlined, dark on clear.
-class SecondaryButton : public CustomizableButton {
+class SecondaryButton : public StyledButton<SecondaryButton> {
 public:
-    explicit SecondaryButton(QWidget* parent = nullptr);
+    using StyledButton::StyledButton;
     static Configuration makeConfiguration();
-
-protected:
-    void commonInit() override;
 };
 
 /// White fill, for dark backgrounds.
-class ContrastPrimaryButton : public CustomizableButton {
+class ContrastPrimaryButton : public StyledButton<ContrastPrimaryButton> {
 public:
-    explicit ContrastPrimaryButton(QWidget* parent = nullptr);
+    using StyledButton::StyledButton;
     static Configuration makeConfiguration();
-
-protected:
-    void commonInit() override;
 };
 
 /// White outline, for dark backgrounds. Its border follows a drag too: white outside, pressed grey back inside.
-class ContrastSecondaryButton : public CustomizableButton {
+class ContrastSecondaryButton : public StyledButton<ContrastSecondaryButton> {
 public:
-    explicit ContrastSecondaryButton(QWidget* parent = nullptr);
+    using StyledButton::StyledButton;
     static Configuration makeConfiguration();
-
-protected:
-    void commonInit() override;
 };
 
 /// A text button in the interactive brand colour on white.

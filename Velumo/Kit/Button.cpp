@@ -1,13 +1,51 @@
 #include <Velumo/Kit/Button.h>
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <Velumo/Kit/ImageView.h>
 
 namespace velumo {
+namespace {
+
+/// What a screen reader hears of a button: its role, its title, and a press.
+class AccessibleButton : public QAccessibleWidget {
+public:
+    explicit AccessibleButton(Button* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto* button = static_cast<const Button*>(widget());
+        if (kind == QAccessible::Name && button->accessibleName().isEmpty()) {
+            if (const auto title = button->currentTitle()) return *title;
+            if (const auto attributed = button->attributedTitle(button->state())) return attributed->string();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return;
+        auto* button = static_cast<Button*>(widget());
+        button->sendActions(ControlEvent::touchDown);
+        button->sendActions(ControlEvent::touchUpInside);
+    }
+};
+
+QAccessibleInterface* accessibleButton(const QString&, QObject* object) {
+    auto* button = dynamic_cast<Button*>(object);
+    return button ? new AccessibleButton(button) : nullptr;
+}
+
+}  // namespace
 
 Button::Button(QWidget* parent) : Control(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleButton);
+        return true;
+    }();
+    (void)installed;
     titleFont_ = font();
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -62,54 +62,63 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
     invalidateLayout();
 }
 
-void CollectionView::registerClass(const std::string& reuseIdentifier, CellFactory factory) {
-    cellFactories_[reuseIdentifier] = std::move(factory);
-}
-
-static CollectionView::CellFactory factoryFrom(const Nib& nib) {
+ReusePool::Factory ReusePool::factoryFrom(const Nib& nib) {
     return [nib]() -> CollectionReusableView* {
         const auto objects = nib.instantiate();
         CollectionReusableView* first = objects.empty() ? nullptr : dynamic_cast<CollectionReusableView*>(objects[0]);
         for (QObject* object : objects) {
-            if (object != first) delete object;
+            if (object != first && !object->parent()) delete object;
         }
         return first;
     };
 }
 
-void CollectionView::registerNib(const std::string& reuseIdentifier, const Nib& nib) {
-    registerClass(reuseIdentifier, factoryFrom(nib));
+void ReusePool::registerFactory(const std::string& identifier, Factory factory) {
+    factories_[identifier] = std::move(factory);
 }
 
-void CollectionView::registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier,
-                                                CellFactory factory) {
-    supplementaryFactories_[kind + "/" + reuseIdentifier] = std::move(factory);
-}
-
-void CollectionView::registerSupplementaryNib(const std::string& kind, const std::string& reuseIdentifier,
-                                              const Nib& nib) {
-    registerSupplementaryClass(kind, reuseIdentifier, factoryFrom(nib));
-}
-
-CollectionReusableView* CollectionView::make(const std::map<std::string, CellFactory>& factories,
-                                             const std::string& identifier) {
+CollectionReusableView* ReusePool::take(const std::string& identifier, QWidget* owner) {
     if (const auto found = pool_.find(identifier); found != pool_.end()) {
         CollectionReusableView* view = found->second;
         pool_.erase(found);
         return view;
     }
-    const auto factory = factories.find(identifier);
-    if (factory == factories.end()) return nullptr;
+    const auto factory = factories_.find(identifier);
+    if (factory == factories_.end()) return nullptr;
     CollectionReusableView* view = factory->second();
     if (!view) return nullptr;
     view->reuseIdentifier_ = identifier;
-    view->setParent(this);
+    view->setParent(owner);
     view->hide();
     return view;
 }
 
+void ReusePool::give(CollectionReusableView* view) {
+    view->hide();
+    view->prepareForReuse();
+    pool_.emplace(view->reuseIdentifier_, view);
+}
+
+void CollectionView::registerClass(const std::string& reuseIdentifier, CellFactory factory) {
+    pool_.registerFactory(reuseIdentifier, std::move(factory));
+}
+
+void CollectionView::registerNib(const std::string& reuseIdentifier, const Nib& nib) {
+    registerClass(reuseIdentifier, ReusePool::factoryFrom(nib));
+}
+
+void CollectionView::registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier,
+                                                CellFactory factory) {
+    pool_.registerFactory(kind + "/" + reuseIdentifier, std::move(factory));
+}
+
+void CollectionView::registerSupplementaryNib(const std::string& kind, const std::string& reuseIdentifier,
+                                              const Nib& nib) {
+    registerSupplementaryClass(kind, reuseIdentifier, ReusePool::factoryFrom(nib));
+}
+
 CollectionViewCell* CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath) {
-    CollectionReusableView* view = make(cellFactories_, reuseIdentifier);
+    CollectionReusableView* view = pool_.take(reuseIdentifier, this);
     auto* cell = dynamic_cast<CollectionViewCell*>(view);
     if (view && !cell) {
         // Not a cell: it cannot be handed out as one.
@@ -122,15 +131,7 @@ CollectionViewCell* CollectionView::dequeueReusableCell(const std::string& reuse
 CollectionReusableView* CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
                                                                          const std::string& reuseIdentifier,
                                                                          IndexPath) {
-    CollectionReusableView* view = make(supplementaryFactories_, kind + "/" + reuseIdentifier);
-    if (view) view->reuseIdentifier_ = kind + "/" + reuseIdentifier;
-    return view;
-}
-
-void CollectionView::recycle(CollectionReusableView* view) {
-    view->hide();
-    view->prepareForReuse();
-    pool_.emplace(view->reuseIdentifier_, view);
+    return pool_.take(kind + "/" + reuseIdentifier, this);
 }
 
 void CollectionView::reloadData() {
@@ -239,6 +240,15 @@ void CollectionView::computeLayout() {
     }
     layoutValid_ = true;
     setContentSize(vertical ? QSizeF(across, extent) : QSizeF(extent, across));
+}
+
+void CollectionView::resizeEvent(QResizeEvent* event) {
+    // The flow depends on the size across its lines.
+    if (event->oldSize() != size()) {
+        layoutValid_ = false;
+        measured_.clear();
+    }
+    ScrollView::resizeEvent(event);
 }
 
 void CollectionView::layoutIfNeeded() {

@@ -37,8 +37,7 @@ public:
     virtual void prepareForReuse() {}
 
 private:
-    friend class CollectionView;
-    friend class TableView;
+    friend class ReusePool;
     std::string reuseIdentifier_;
 };
 
@@ -58,6 +57,25 @@ protected:
 private:
     View* contentView_;
     bool selected_ = false;
+};
+
+/// Reusable views by identifier: a recycled one first, else a new one from the registered factory.
+class ReusePool {
+public:
+    using Factory = std::function<CollectionReusableView*()>;
+
+    /// Makes the first object of the layout, which must be a reusable view.
+    static Factory factoryFrom(const Nib& nib);
+
+    void registerFactory(const std::string& identifier, Factory factory);
+    /// Hidden and a child of `owner`; null when nothing is registered under the identifier.
+    CollectionReusableView* take(const std::string& identifier, QWidget* owner);
+    /// Hides the view and prepares it for its next use.
+    void give(CollectionReusableView* view);
+
+private:
+    std::map<std::string, Factory> factories_;
+    std::multimap<std::string, CollectionReusableView*> pool_;
 };
 
 inline constexpr const char* elementKindSectionHeader = "UICollectionElementKindSectionHeader";
@@ -158,6 +176,7 @@ public:
 
 protected:
     void layoutContent() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Item {
@@ -172,16 +191,13 @@ private:
 
     void computeLayout();
     QSizeF measuredSize(IndexPath indexPath);
-    CollectionReusableView* make(const std::map<std::string, CellFactory>& factories, const std::string& identifier);
-    void recycle(CollectionReusableView* view);
+    void recycle(CollectionReusableView* view) { pool_.give(view); }
     void tapped(QPointF global);
 
     CollectionViewFlowLayout layout_;
     CollectionViewDataSource* dataSource_ = nullptr;
     CollectionViewDelegate* delegate_ = nullptr;
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::string, CellFactory> supplementaryFactories_;
-    std::multimap<std::string, CollectionReusableView*> pool_;
+    ReusePool pool_;
     std::vector<Item> items_;
     std::vector<Supplementary> supplementaries_;
     std::map<IndexPath, CollectionViewCell*> visible_;

@@ -119,6 +119,7 @@ Anchor safeAreaAnchor(QWidget* widget, LayoutAttribute attribute) {
 Constraint::Constraint(Anchor first, std::optional<Anchor> second, double multiplier, double constant)
     : first_(first),
       second_(second),
+      firstWidget_(first.widget),
       secondWidget_(second ? second->widget : nullptr),
       multiplier_(multiplier),
       constant_(constant) {}
@@ -138,16 +139,17 @@ std::shared_ptr<Constraint> Constraint::constant(Anchor first, double constant) 
 
 void Constraint::setConstant(double constant) {
     constant_ = constant;
-    if (active_) layout(first_.widget);
+    if (active_ && firstWidget_) layout(first_.widget);
 }
 
 void Constraint::setPriority(LayoutPriority priority) {
     priority_ = priority;
-    if (active_) layout(first_.widget);
+    if (active_ && firstWidget_) layout(first_.widget);
 }
 
 void Constraint::setActive(bool active) {
-    if (active == active_) return;
+    // A constraint of a widget that is gone stays as it is.
+    if (active == active_ || !firstWidget_) return;
     if (active) {
         activate({shared_from_this()});
         return;
@@ -163,7 +165,7 @@ void Constraint::setActive(bool active) {
 void Constraint::activate(const std::vector<std::shared_ptr<Constraint>>& constraints) {
     auto& shared = registry();
     for (const auto& constraint : constraints) {
-        if (constraint->active_) continue;
+        if (constraint->active_ || !constraint->firstWidget_) continue;
         constraint->active_ = true;
         shared.byWidget[constraint->first_.widget].push_back(constraint);
         QWidget* widget = constraint->first_.widget;

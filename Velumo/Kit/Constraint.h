@@ -62,6 +62,7 @@ public:
 private:
     Anchor first_;
     std::optional<Anchor> second_;
+    QPointer<QWidget> firstWidget_;
     QPointer<QWidget> secondWidget_;
     double multiplier_;
     double constant_;

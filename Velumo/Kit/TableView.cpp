@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Control.h>
 #include <Velumo/Kit/Gestures.h>
+#include <Velumo/Kit/Layer.h>
 
 namespace velumo {
 namespace {
@@ -19,6 +21,8 @@ constexpr double defaultSeparatorLeft = 16;
 constexpr double insetGroupedMargin = 16;
 constexpr double insetGroupedRadius = 10;
 constexpr double groupedHeaderHeight = 30;
+/// Headers and footers are pooled apart from the cells.
+const std::string headerFooterKey = "header/";
 
 }  // namespace
 
@@ -111,6 +115,14 @@ void TableViewCell::paintEvent(QPaintEvent*) {
     } else if (fill.alpha() > 0) {
         painter.fillRect(rect(), fill);
     }
+    if (separatorColor_) {
+        double left = separatorInset_.left;
+        if (left == automaticDimension) left = defaultSeparatorLeft;
+        if (left < width()) {
+            painter.setPen(QPen(*separatorColor_, 0.5));
+            painter.drawLine(QPointF(left, height() - 0.25), QPointF(width(), height() - 0.25));
+        }
+    }
     // The accessory marks, drawn as the phone draws them.
     const double right = width() - 16;
     const double middle = height() / 2.0;
@@ -140,6 +152,19 @@ void TableViewCell::paintEvent(QPaintEvent*) {
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(QWidget* parent)
     : CollectionReusableView(parent), contentView_(new View(this)) {}
+
+QSize TableViewHeaderFooterView::sizeHint() const {
+    const QSize hint = contentView_->layout() ? contentView_->layout()->sizeHint() : contentView_->sizeHint();
+    return hint.expandedTo(QSize(0, 0));
+}
+
+bool TableViewHeaderFooterView::hasHeightForWidth() const {
+    return contentView_->layout() && contentView_->layout()->hasHeightForWidth();
+}
+
+int TableViewHeaderFooterView::heightForWidth(int width) const {
+    return hasHeightForWidth() ? contentView_->layout()->heightForWidth(width) : sizeHint().height();
+}
 
 void TableViewHeaderFooterView::resizeEvent(QResizeEvent* event) {
     CollectionReusableView::resizeEvent(event);
@@ -195,88 +220,68 @@ void TableView::setShowsSeparators(bool shows) {
 }
 
 void TableView::registerCellClass(const std::string& reuseIdentifier, CellFactory factory) {
-    cellFactories_[reuseIdentifier] = std::move(factory);
-}
-
-static TableView::CellFactory factoryFromNib(const Nib& nib) {
-    return [nib]() -> CollectionReusableView* {
-        const auto objects = nib.instantiate();
-        CollectionReusableView* first = objects.empty() ? nullptr : dynamic_cast<CollectionReusableView*>(objects[0]);
-        for (QObject* object : objects) {
-            if (object != first) delete object;
-        }
-        return first;
-    };
+    pool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerCellNib(const std::string& reuseIdentifier, const Nib& nib) {
-    registerCellClass(reuseIdentifier, factoryFromNib(nib));
+    registerCellClass(reuseIdentifier, ReusePool::factoryFrom(nib));
 }
 
 void TableView::registerHeaderFooterClass(const std::string& reuseIdentifier, CellFactory factory) {
-    headerFooterFactories_[reuseIdentifier] = std::move(factory);
+    pool_.registerFactory(headerFooterKey + reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerHeaderFooterNib(const std::string& reuseIdentifier, const Nib& nib) {
-    registerHeaderFooterClass(reuseIdentifier, factoryFromNib(nib));
-}
-
-CollectionReusableView* TableView::make(const std::map<std::string, CellFactory>& factories,
-                                        const std::string& identifier) {
-    if (const auto found = pool_.find(identifier); found != pool_.end()) {
-        CollectionReusableView* view = found->second;
-        pool_.erase(found);
-        return view;
-    }
-    const auto factory = factories.find(identifier);
-    if (factory == factories.end()) return nullptr;
-    CollectionReusableView* view = factory->second();
-    if (!view) return nullptr;
-    view->reuseIdentifier_ = identifier;
-    view->setParent(this);
-    view->hide();
-    return view;
+    registerHeaderFooterClass(reuseIdentifier, ReusePool::factoryFrom(nib));
 }
 
 CollectionReusableView* TableView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath) {
-    return make(cellFactories_, reuseIdentifier);
+    return pool_.take(reuseIdentifier, this);
 }
 
 CollectionReusableView* TableView::dequeueReusableHeaderFooterView(const std::string& reuseIdentifier) {
-    CollectionReusableView* view = make(headerFooterFactories_, "header/" + reuseIdentifier);
-    if (!view) {
-        const auto factory = headerFooterFactories_.find(reuseIdentifier);
-        if (factory == headerFooterFactories_.end()) return nullptr;
-        view = factory->second();
-        if (!view) return nullptr;
-        view->setParent(this);
-        view->hide();
-    }
-    view->reuseIdentifier_ = "header/" + reuseIdentifier;
-    return view;
+    return pool_.take(headerFooterKey + reuseIdentifier, this);
 }
 
 void TableView::recycle(CollectionReusableView* view) {
-    view->hide();
+    // A row that goes while it fades in comes back whole.
+    if (Animation::isRunning(view, "alpha")) {
+        Animation::cancel(view, "alpha");
+        setAlpha(view, 1);
+    }
     if (auto* cell = dynamic_cast<TableViewCell*>(view)) {
         cell->selected_ = false;
         cell->highlighted_ = false;
     }
-    view->prepareForReuse();
-    pool_.emplace(view->reuseIdentifier_, view);
+    pool_.give(view);
 }
 
-void TableView::dataChanged() {
+void TableView::dataChanged(bool keepHeights) {
     for (const auto& [indexPath, cell] : visible_)
         recycle(cell);
     visible_.clear();
     for (const auto& [key, view] : visibleHeaders_)
         recycle(view);
     visibleHeaders_.clear();
-    measured_.clear();
-    measuredHeaders_.clear();
+    if (!keepHeights) {
+        measured_.clear();
+        measuredHeaders_.clear();
+    }
     layoutValid_ = false;
     layoutContent();
+}
+
+void TableView::shiftMeasuredRows(IndexPath from, int by) {
+    // Rows after an inserted or deleted one keep their heights under their new positions.
+    std::map<IndexPath, double> shifted;
+    for (const auto& [indexPath, height] : measured_) {
+        if (indexPath.section != from.section || indexPath.row() < from.row()) {
+            shifted[indexPath] = height;
+        } else if (by > 0 || indexPath.row() > from.row()) {
+            shifted[IndexPath::forRow(indexPath.row() + by, indexPath.section)] = height;
+        }
+    }
+    measured_ = std::move(shifted);
 }
 
 void TableView::reloadData() {
@@ -284,23 +289,43 @@ void TableView::reloadData() {
     dataChanged();
 }
 
-void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation) {
-    dataChanged();
+void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation) {
+    if (animation == TableViewRowAnimation::none || !Animation::areEnabled()) return;
+    for (const auto& [indexPath, cell] : visible_) {
+        if (!appears(indexPath)) continue;
+        setAlpha(cell, 0);
+        Animation::animate({.duration = platform::Seconds(0.3)}, [cell] { setAlpha(cell, 1); });
+    }
 }
 
-void TableView::insertRows(const std::vector<IndexPath>&, TableViewRowAnimation) {
-    selected_.reset();
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
     dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
 }
 
-void TableView::deleteRows(const std::vector<IndexPath>&, TableViewRowAnimation) {
+void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
     selected_.reset();
-    dataChanged();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted);
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, 1);
+    dataChanged(true);
+    fadeIn([&](IndexPath at) { return std::ranges::find(indexPaths, at) != indexPaths.end(); }, animation);
 }
 
-void TableView::insertSections(const std::vector<int>&, TableViewRowAnimation) {
+void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    selected_.reset();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted, std::greater<>());
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, -1);
+    dataChanged(true);
+}
+
+void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
     selected_.reset();
     dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
 }
 
 void TableView::deleteSections(const std::vector<int>&, TableViewRowAnimation) {
@@ -446,6 +471,10 @@ void TableView::layoutContent() {
             const auto& section = sections_[row.indexPath.section];
             cell->roundTop_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == 0;
             cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == section.rowCount - 1;
+            const bool last = row.indexPath.row() == section.rowCount - 1;
+            cell->separatorColor_ = showsSeparators_ && !(last && style_ != TableViewStyle::plain)
+                                        ? std::optional(separatorColor_)
+                                        : std::nullopt;
             cell->setGeometry(QRectF(rowLeft(), row.top - contentOffset().y(), rowWidth(), row.height).toRect());
             cell->show();
             cell->lower();
@@ -477,7 +506,7 @@ void TableView::layoutContent() {
                                           : delegate_->heightForFooterInSection(*this, section);
                 if ((!asked || *asked == automaticDimension) && !measuredHeaders_.contains(key)) {
                     view->resize(width(), view->height());
-                    const double measured = measure(view);
+                    const double measured = std::max(0.0, measure(view));
                     measuredHeaders_[key] = measured;
                     if (measured != height) changed = true;
                 }
@@ -493,24 +522,16 @@ void TableView::layoutContent() {
         layoutValid_ = false;
     }
     laying_ = false;
-    update();
 }
 
-void TableView::paintEvent(QPaintEvent* event) {
-    ScrollView::paintEvent(event);
-    if (!showsSeparators_) return;
-    QPainter painter(this);
-    painter.setPen(QPen(separatorColor_, 0.5));
-    for (const auto& [indexPath, cell] : visible_) {
-        const auto& section = sections_[indexPath.section];
-        const bool last = indexPath.row() == section.rowCount - 1;
-        if (last && style_ != TableViewStyle::plain) continue;
-        double left = cell->separatorInset().left;
-        if (left == automaticDimension) left = defaultSeparatorLeft;
-        if (left >= cell->width()) continue;
-        const double y = cell->geometry().bottom() + 0.75;
-        painter.drawLine(QPointF(cell->x() + left, y), QPointF(cell->geometry().right() + 1, y));
+void TableView::resizeEvent(QResizeEvent* event) {
+    // Heights measured at another width no longer hold.
+    if (event->oldSize().width() != width()) {
+        measured_.clear();
+        measuredHeaders_.clear();
+        layoutValid_ = false;
     }
+    ScrollView::resizeEvent(event);
 }
 
 TableViewCell* TableView::cellForRow(IndexPath indexPath) const {

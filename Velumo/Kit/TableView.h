@@ -69,15 +69,20 @@ private:
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
     bool selected_ = false;
     bool highlighted_ = false;
-    // Rounded corners of a section in the inset-grouped style.
+    // Rounded corners of a section in the inset-grouped style, and the line below the row, as the table wants them.
     bool roundTop_ = false;
     bool roundBottom_ = false;
+    std::optional<QColor> separatorColor_;
 };
 
 class TableViewHeaderFooterView : public CollectionReusableView {
 public:
     explicit TableViewHeaderFooterView(QWidget* parent = nullptr);
     View* contentView() const { return contentView_; }
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -171,7 +176,7 @@ public:
 
 protected:
     void layoutContent() override;
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Row {
@@ -192,12 +197,14 @@ private:
     double rowHeightAt(IndexPath indexPath);
     double headerFooterHeight(int section, bool header);
     double measure(QWidget* view) const;
-    CollectionReusableView* make(const std::map<std::string, CellFactory>& factories, const std::string& identifier);
     void recycle(CollectionReusableView* view);
     double rowLeft() const;
     double rowWidth() const;
     void tapped(QPointF global);
-    void dataChanged();
+    void dataChanged(bool keepHeights = false);
+    void shiftMeasuredRows(IndexPath from, int by);
+    /// Fades in the visible rows that `appears` picks, as the animation asks.
+    void fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation);
 
     TableViewStyle style_;
     TableViewDataSource* dataSource_ = nullptr;
@@ -206,9 +213,7 @@ private:
     double estimatedRowHeight_ = 44;
     QColor separatorColor_{198, 198, 200};
     bool showsSeparators_ = true;
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::string, CellFactory> headerFooterFactories_;
-    std::multimap<std::string, CollectionReusableView*> pool_;
+    ReusePool pool_;
     std::vector<Row> rows_;
     std::vector<SectionGeometry> sections_;
     std::map<IndexPath, TableViewCell*> visible_;

@@ -11,6 +11,7 @@
 
 #include <Platform/Core/Utilities/Handle.h>
 #include <Platform/Imaging/Internal/Formats.h>
+#include <Platform/Imaging/Internal/Orientation.h>
 
 namespace platform {
 namespace {
@@ -112,6 +113,7 @@ Result<Image> decodeJpeg(ByteView file, double scale) {
         jpeg_create_decompress(&codec);
         codec.progress = &progress;
         jpeg_mem_src(&codec, file.data(), file.size());
+        jpeg_save_markers(&codec, JPEG_APP0 + 1, 0xFFFF);
         jpeg_read_header(&codec, TRUE);
     });
     if (!header) return Failure(header.error());
@@ -132,7 +134,13 @@ Result<Image> decodeJpeg(ByteView file, double scale) {
     if (!rows) return Failure(rows.error());
 
     if (hasInks) std::ranges::transform(pixels, pixels.begin(), fromInks);
-    return Image(static_cast<int>(width), static_cast<int>(codec.image_height), std::move(pixels), scale);
+    const Image stored(static_cast<int>(width), static_cast<int>(codec.image_height), std::move(pixels), scale);
+    // Only the APP1 segments were kept.
+    Orientation orientation = Orientation::up;
+    for (auto marker = codec.marker_list; marker && orientation == Orientation::up; marker = marker->next) {
+        orientation = exifOrientation({marker->data, marker->data_length});
+    }
+    return turnUpright(stored, orientation);
 }
 
 Result<Bytes> Image::encodeJpeg(double quality) const {

@@ -176,6 +176,83 @@ TEST(Image, RefusesWhatCannotBeAPicture) {
     EXPECT_THROW(Image::filled(0, 1, red), Exception);
 }
 
+TEST(Image, ScalesInLinearLight) {
+    const Image scaled = quarters(Pixel::white()).scaled(24, 16);
+    ASSERT_EQ(std::pair(scaled.width(), scaled.height()), std::pair(24, 16));
+    expectNear(scaled.pixel(1, 1), red);
+    expectNear(scaled.pixel(22, 1), green);
+    expectNear(scaled.pixel(1, 14), blue);
+    expectNear(scaled.pixel(22, 14), Pixel::white());
+
+    // Half black and half white is half the light: 188 in sRGB, where averaging the codes would give 128.
+    std::vector<Pixel> stripes;
+    for (int x = 0; x < 64; ++x)
+        stripes.push_back(x % 2 ? Pixel::white() : Pixel{0, 0, 0});
+    expectNear(Image(64, 1, stripes).scaled(1, 1).pixel(0, 0), Pixel{188, 188, 188});
+
+    const Image thin = Image::filled(10'000, 1, blue, 2).scaled(1, 1);
+    EXPECT_EQ(thin.scale(), 2);
+    expectNear(thin.pixel(0, 0), blue);
+    EXPECT_THROW(quarters(red).scaled(0, 1), Exception);
+}
+
+/// The JPEG of `quarters(white)` with an APP1 segment that gives the orientation, in either byte order.
+Bytes jpegWithOrientation(int orientation, bool littleEndian) {
+    const Bytes plain = jpegOf(quarters(Pixel::white()));
+    const std::string tiff = littleEndian ? std::string("II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) +
+                                                char(orientation) + std::string("\0\0\0\0\0\0\0", 7)
+                                          : std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
+                                                char(orientation) + std::string("\0\0\0\0\0\0", 6);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = exif.size() + 2;
+    Bytes file(plain.begin(), plain.begin() + 2);
+    file.insert(file.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    file.insert(file.end(), exif.begin(), exif.end());
+    file.insert(file.end(), plain.begin() + 2, plain.end());
+    return file;
+}
+
+TEST(Image, TurnsAJpegUprightAsItsCameraSaid) {
+    constexpr Pixel white = Pixel::white();
+    struct Case {
+        int orientation;
+        Pixel topLeft, topRight, bottomLeft, bottomRight;
+    };
+    // What shows in each corner once the stored picture (red, green above; blue, white below) is turned.
+    const Case cases[] = {
+        {1, red, green, blue, white}, {2, green, red, white, blue}, {3, white, blue, green, red},
+        {4, blue, white, red, green}, {5, red, blue, green, white}, {6, blue, red, white, green},
+        {7, white, green, blue, red}, {8, green, white, red, blue}, {9, red, green, blue, white},
+    };
+    for (const Case& expected : cases) {
+        for (const bool littleEndian : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << expected.orientation << (littleEndian ? " II" : " MM"));
+            const Image image = valueOf(Image::decode(jpegWithOrientation(expected.orientation, littleEndian)));
+            const bool turned = expected.orientation >= 5 && expected.orientation <= 8;
+            ASSERT_EQ(std::pair(image.width(), image.height()), turned ? std::pair(32, 48) : std::pair(48, 32));
+            const int right = image.width() - 4;
+            const int bottom = image.height() - 4;
+            expectNear(image.pixel(3, 3), expected.topLeft);
+            expectNear(image.pixel(right, 3), expected.topRight);
+            expectNear(image.pixel(3, bottom), expected.bottomLeft);
+            expectNear(image.pixel(right, bottom), expected.bottomRight);
+        }
+    }
+
+    // A segment cut before the value leaves the picture as it is stored.
+    const Bytes whole = jpegWithOrientation(6, true);
+    for (std::size_t length = 0; length < 26; ++length) {
+        Bytes cut = whole;
+        cut[5] = static_cast<std::uint8_t>(length + 2);
+        cut.erase(cut.begin() + 6 + length, cut.begin() + 6 + 32);
+        const auto image = Image::decode(cut);
+        if (image) {
+            EXPECT_EQ(image->width(), 48) << "cut to " << length;
+        }
+    }
+}
+
 TEST(Image, ACutFileIsNeverHalfAPictureAndADamagedOneNeverCrashes) {
     for (const Bytes& file : {pngOf(quarters(red)), jpegOf(quarters(red)), jpegOf(JCS_GRAYSCALE, {90}), gif()}) {
         const Image whole = valueOf(Image::decode(file));

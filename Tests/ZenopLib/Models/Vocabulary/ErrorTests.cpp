@@ -41,6 +41,10 @@ TEST(OrderError, EachTypeHasItsCode) {
         EXPECT_EQ(ZNLOrderError::errorWithType(ZNLOrderError::Type{type++}).code(), code);
     }
     EXPECT_THROW(ZNLOrderError::errorWithType(ZNLOrderError::Type{type}), ZNLException);
+
+    const Error general = ZNLOrderError::errorWithType(ZNLOrderError::Type::general);
+    EXPECT_EQ(zenopErrorKey(general), "OrderProcessingModule.error.generalError");
+    EXPECT_FALSE(general.cause());
 }
 
 TEST(OrderError, IsMadeFromTheMessageKeyOfATransportError) {
@@ -49,6 +53,10 @@ TEST(OrderError, IsMadeFromTheMessageKeyOfATransportError) {
     EXPECT_EQ(codeFor(refusal("BE_SMARTPHONESERVICE_ERROR_CODEUNKNOWN")), 701);
     EXPECT_EQ(codeFor(refusal("qvapp_smartphoneservice_payment_cancellationFailed")), 911);
     EXPECT_EQ(codeFor(refusal("qvapp_smartphoneservice_technicalError")), 911);
+    EXPECT_EQ(zenopErrorKey(ZNLBackendRequestErrorIntoOrderErrorTransformer::transformedValue(
+                                refusal("qvapp_smartphoneservice_technicalError"))
+                                .value()),
+              "qvapp_smartphoneservice_payment_cancellationFailed");
     EXPECT_EQ(codeFor(refusal("qvapp_smartphoneservice_payment_cancellationImpossible")), 912);
     EXPECT_EQ(codeFor(refusal("finp.sender.issuerDeclined.insufficient_user_authorization")), 915);
     EXPECT_EQ(codeFor(refusal("another")), 0);

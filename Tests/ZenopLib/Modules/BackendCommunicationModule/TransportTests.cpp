@@ -226,6 +226,11 @@ TEST_F(TransportTest, ClassifiesAnswers) {
     }
     EXPECT_EQ(responseRawData(replyTo(Answer::json("<html>", 400)).error.value()), toBytes("<html>"));
     EXPECT_EQ(replyTo(Answer::json("no gzip").withHeader("Content-Encoding", "gzip")).code(), 106);
+
+    // What a technical error ended is told by the failing URL that it carries.
+    const std::optional<Error> parent = replyTo(Answer::status(500)).error.value().cause();
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->userInfo()[failingUrlErrorKey], backend.url().toString() + "/call");
 }
 
 TEST_F(TransportTest, ReportsFailuresWithoutAnAnswer) {

@@ -277,6 +277,23 @@ TEST(Experiment, IsActiveFromItsStartToItsEndByTheServersClock) {
     }
 }
 
+TEST(Experiment, NeedsAllFiveKeysWhileItsListMayBeNull) {
+    const Value complete = json(R"({"configuration": "confetti", "endDate": "2001-01-03T00:00:00Z",
+        "experimentName": "PaymentSuccessAnimation", "groupDescription": "A", "startDate": "2001-01-02T00:00:00Z"})");
+    valueOf(decodeValue<ZNLExperiment>(complete));
+    for (const auto& [key, value] : *complete.dictionary()) {
+        Dictionary input = *complete.dictionary();
+        input.set(key, nullptr);
+        EXPECT_FALSE(decodeValue<ZNLExperiment>(input)) << key;
+        input.erase(key);
+        EXPECT_FALSE(decodeValue<ZNLExperiment>(input)) << key;
+    }
+
+    const auto section = valueOf(decode<ZNLExperimentsModule>(R"({"Experiments": null})"));
+    EXPECT_FALSE(section.experiments);
+    EXPECT_EQ(encode(section), R"({"Experiments":null})");
+}
+
 TEST(IgnoredCodes, TheFirstEntryWhosePatternIsFoundDecides) {
     const auto decoded = valueOf(decode<ZNLQrScannerModule>(R"({"IgnoredQRCodes": [
         {"androidRegEx": ".*", "reference": "other platform"},

@@ -14,6 +14,13 @@ using Content = ResponseSerializer::Content;
 using Errors = ZNLBackendRequestErrorFactory;
 using Status = ZNLHttpStatusCodeCategories;
 
+/// The HTTP client counts an answer outside 2xx as failed. Under a technical error that names the failing URL.
+std::optional<Error> statusFailure(const std::optional<HttpResponse>& response) {
+    if (!response || (response->statusCode >= 200 && response->statusCode < 300)) return std::nullopt;
+    return urlError(UrlErrorCode::badServerResponse, response->url,
+                    fmt::format("Request failed with status {}.", response->statusCode));
+}
+
 Result<Content> read(const RawAnswer& answer, ZNLBackendResponseType type) {
     if (const auto* image = std::get_if<Image>(&answer.object)) return Content(*image);
     const auto* data = std::get_if<Bytes>(&answer.object);
@@ -111,7 +118,7 @@ NormalisedAnswer normalise(const RawAnswer& answer, ZNLBackendResponseType type)
         result.response = {.headers = answer.response->headers, .statusCode = answer.response->statusCode};
 
     Result<Content> content = read(answer, type);
-    result.parseError = content.failure();
+    result.parseError = content ? statusFailure(answer.response) : content.failure();
     if (content && std::holds_alternative<Image>(*content)) result.response.image = std::get<Image>(*content);
 
     if (auto body = bodyFor(content ? std::move(*content) : Content(), type)) {

@@ -1,0 +1,191 @@
+// What comes out is measured by another decoder.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <stb_image.h>
+
+#include <Platform/Core/Environment/Directories.h>
+#include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Imaging/Animation.h>
+#include <Tests/Support/TestSupport.h>
+#include <ZenopLib/Modules/AttachmentModule/ImageProcessingUtility.h>
+
+namespace zenop {
+namespace {
+
+using namespace platform;
+using namespace tests;
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<int> delays;
+};
+
+struct StbFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+Decoded jpegSize(const Bytes& file) {
+    Decoded decoded;
+    int channels = 0;
+    EXPECT_TRUE(
+        stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &decoded.width, &decoded.height, &channels));
+    return decoded;
+}
+
+Decoded gifFrames(const Bytes& file) {
+    int* delays = nullptr;
+    int frames = 0, channels = 0;
+    Decoded decoded;
+    const std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_gif_from_memory(
+        file.data(), static_cast<int>(file.size()), &delays, &decoded.width, &decoded.height, &frames, &channels, 4));
+    const Handle<int, std::free> owner(delays);
+    EXPECT_TRUE(pixels) << stbi_failure_reason();
+    if (pixels) decoded.delays.assign(delays, delays + frames);
+    return decoded;
+}
+
+/// A GIF of frames of that size in changing colours, written with the platform's own writer.
+Bytes gifOf(int width, int height, int frames) {
+    const Path path = testDirectory() + "/source.gif";
+    GifWriter writer = valueOf(GifWriter::create(path));
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto shade = static_cast<std::uint8_t>(frame * 40);
+        writer.add(Image::filled(width, height, Pixel{shade, 90, static_cast<std::uint8_t>(255 - shade)}),
+                   Seconds(0.5));
+    }
+    valueOf(writer.finish(2));
+    return valueOf(readFile(path));
+}
+
+std::size_t gifsLeftBehind() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Directories::path(Directory::temporary))) {
+        count += entry.path().extension() == ".gif";
+    }
+    return count;
+}
+
+class ImageProcessingTest : public testing::Test {
+protected:
+    ManualClock clock;
+    const ImageProcessingUtility utility{};
+};
+
+TEST_F(ImageProcessingTest, APictureShrinksIntoItsBoxAndNeverGrows) {
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {4000, 3000, 1920, 1440}, {1000, 3000, 640, 1920},  {3000, 3000, 1920, 1920}, {800, 600, 800, 600},
+        {1920, 1921, 1919, 1920}, {1920, 1920, 1920, 1920}, {10'000, 1, 1920, 1},
+    };
+    for (const Case& size : cases) {
+        SCOPED_TRACE(testing::Message() << size.width << " by " << size.height);
+        const ProcessedImage processed = utility.process(Image::filled(size.width, size.height, Pixel{10, 120, 200}),
+                                                         ImageProcessingConfiguration::image());
+        EXPECT_EQ(processed.type(), ProcessedImageType::jpeg);
+        const Decoded decoded = jpegSize(processed.data());
+        EXPECT_EQ(std::pair(decoded.width, decoded.height), std::pair(size.expectedWidth, size.expectedHeight));
+    }
+
+    // Points, not pixels, are measured: a picture of scale 2 is half as large.
+    const ProcessedImage retina =
+        utility.process(Image::filled(4000, 3000, Pixel::white(), 2), ImageProcessingConfiguration::image());
+    EXPECT_EQ(jpegSize(retina.data()).width, 1920);
+    const ProcessedImage small =
+        utility.process(Image::filled(3000, 2000, Pixel::white(), 2), ImageProcessingConfiguration::image());
+    EXPECT_EQ(jpegSize(small.data()).width, 1500);
+
+    const ProcessedImage worse =
+        utility.process(Image::filled(600, 400, Pixel{10, 120, 200}), ImageProcessingConfiguration({600, 600}, 0.1));
+    const ProcessedImage better =
+        utility.process(Image::filled(600, 400, Pixel{10, 120, 200}), ImageProcessingConfiguration({600, 600}, 1));
+    EXPECT_LT(worse.data().size(), better.data().size());
+}
+
+TEST_F(ImageProcessingTest, AGifIsReencodedFrameByFrame) {
+    const Awaited<ImageProcessingResult> small;
+    utility.processGif(gifOf(100, 100, 1), small);
+    const Decoded one = gifFrames(small.get().value().data());
+    EXPECT_EQ(std::pair(one.width, one.height), std::pair(100, 100));
+    EXPECT_EQ(one.delays, std::vector<int>{100});
+    const std::string_view bytes = asText(small.get()->data());
+    EXPECT_NE(bytes.find(std::string_view("NETSCAPE2.0\x03\x01\x00\x00", 16)), std::string_view::npos);
+
+    const Awaited<ImageProcessingResult> large;
+    utility.processGif(gifOf(300, 200, 5), large);
+    EXPECT_EQ(large.get()->type(), ProcessedImageType::gif);
+    const Decoded five = gifFrames(large.get()->data());
+    EXPECT_EQ(std::pair(five.width, five.height), std::pair(220, 147));
+    EXPECT_EQ(five.delays, std::vector<int>(5, 100));
+
+    clock.settle();
+    EXPECT_EQ(gifsLeftBehind(), 0U);
+    EXPECT_EQ(clock.pendingTimers(), 0U);
+}
+
+TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
+    const std::pair<Bytes, std::string_view> cases[] = {
+        {*decodeHex("6e6f207069637475726521"), "Failed to convert gif data to image sequence"},
+        {*decodeHex("474946383961"
+                    "04000200910000"
+                    "000000ff000000ff000000ff"
+                    "3b"),
+         "Empty image sequence"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        const Awaited<ImageProcessingResult> outcome;
+        utility.processGif(bytes, outcome);
+        ASSERT_TRUE(outcome.hasArrived()) << message;
+        EXPECT_EQ(outcome.get().error(),
+                  ImageProcessingError(ImageProcessingErrorType::processingFailed, std::string(message)));
+    }
+    EXPECT_EQ(clock.pendingTimers(), 0U);
+}
+
+TEST_F(ImageProcessingTest, TheSizeLimitIsInclusive) {
+    const Bytes source = gifOf(240, 240, 3);
+    const Awaited<ImageProcessingResult> unlimited;
+    utility.processGif(source, GifProcessing{.maximumSize = 1 << 30}, unlimited);
+    const std::size_t size = unlimited.get()->data().size();
+
+    const Awaited<ImageProcessingResult> exact;
+    utility.processGif(source, GifProcessing{.maximumSize = size}, exact);
+    EXPECT_EQ(exact.get()->data().size(), size);
+
+    const Awaited<ImageProcessingResult> tooLarge;
+    utility.processGif(source, GifProcessing{.maximumSize = size - 1}, tooLarge);
+    EXPECT_EQ(tooLarge.get().error(),
+              ImageProcessingError(
+                  ImageProcessingErrorType::tooLarge,
+                  fmt::format("Gif max size after conversion exited maxSize: {}, Gif size: {}", size - 1, size)));
+}
+
+TEST_F(ImageProcessingTest, ATimeOutEndsTheCallOnce) {
+    const Awaited<ImageProcessingResult> outcome;
+    utility.processGif(gifOf(600, 600, 40), outcome);
+    // The frames are still being encoded on their own threads when the time is up.
+    clock.advance(Seconds(10), [] {});
+    EXPECT_EQ(outcome.get().error(),
+              ImageProcessingError(ImageProcessingErrorType::timeout, std::string("Image encoding timeout")));
+
+    // The frames' late result is dropped, and their file goes.
+    clock.settle();
+    EXPECT_EQ(gifsLeftBehind(), 0U);
+}
+
+TEST(ImageProcessingTypes, AreMadeFromKnownRawValuesOnly) {
+    EXPECT_EQ(processedImageTypeFromRawValue(1), ProcessedImageType::gif);
+    EXPECT_EQ(processedImageTypeFromRawValue(2), std::nullopt);
+    EXPECT_EQ(imageProcessingErrorTypeFromRawValue(2), ImageProcessingErrorType::tooLarge);
+    EXPECT_EQ(imageProcessingErrorTypeFromRawValue(3), std::nullopt);
+    EXPECT_EQ(imageProcessingErrorTypeFromRawValue(-1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zenop
