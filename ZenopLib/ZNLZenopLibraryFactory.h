@@ -12,17 +12,24 @@
 namespace zenop {
 
 class ZNLAppUrlService;
+class ZNLAttachmentService;
 class ZNLBackendService;
 class ZNLBackendServiceConfiguration;
 class ZNLBnplService;
 class ZNLCodeResolverDefaultService;
+class ZNLContactBookService;
 class ZNLLogging;
+class ZNLLoyaltyService;
+class ZNLMobileMarketingService;
 class ZNLNotificationDefaultService;
 class ZNLNotificationServicePush;
 class ZNLOperationDispatcher;
 class ZNLOperationProcessing;
 class ZNLOrderObserver;
 class ZNLOrderProcessingService;
+class ZNLOrderService;
+class ZNLP2PRemoteService;
+class ZNLP2PService;
 class ZNLPaymentServiceInternal;
 class ZNLRemoteConfigurationService;
 class ZNLSecurityCoreConfiguration;
@@ -31,6 +38,8 @@ class ZNLSmartBeaconService;
 class BluetoothServiceProtocol;
 class ZNLUrlObserver;
 class ZNLUserOnFileService;
+class MigrationService;
+class PersistenceService;
 struct ZNLPaymentServiceConfiguration;
 
 /// What the factory throws when it is used in the wrong order.
@@ -75,6 +84,11 @@ public:
     }
     void setSecurityCoreConfiguration(std::shared_ptr<const ZNLSecurityCoreConfiguration> configuration);
 
+    /// The host's contact book, which the marketing service needs. Set once; a second throws
+    /// "ZNLModuleException.AlreadyInitialisedModule".
+    std::shared_ptr<ZNLContactBookService> contactBookService() const;
+    void setContactBookService(std::shared_ptr<ZNLContactBookService> service);
+
     // Transports: one per configuration, made on first use. The getters throw when the configuration is absent.
 
     std::shared_ptr<ZNLBackendService> getBackendServiceScheme();
@@ -102,6 +116,9 @@ public:
     std::shared_ptr<ZNLNotificationServicePush> getNotificationServicePush();
     std::shared_ptr<ZNLUserOnFileService> userOnFileService();
     std::shared_ptr<ZNLRemoteConfigurationService> remoteConfigurationService();
+    /// Over the local object store, which the initialisation opens and migrates once per process. Throws
+    /// "ZNLPaymentModuleException.FailedModuleInit" when not even a store in memory opens.
+    std::shared_ptr<PersistenceService> getPersistenceService();
 
     /// Builds what is missing of the payment core. The payment service is made only together with a new smart-beacon
     /// service, so a payment service that was emptied beside a smart-beacon service stays empty.
@@ -120,6 +137,12 @@ public:
     /// Kept for the life of the factory, also through `reinitializeServices`; the host calls its `initialize`.
     std::shared_ptr<BluetoothServiceProtocol> bluetoothService();
     void setBluetoothService(std::shared_ptr<BluetoothServiceProtocol> service);
+    /// Its records lie in "migrations.json" in the Library directory.
+    std::shared_ptr<MigrationService> migrationService();
+    std::shared_ptr<ZNLOrderService> getOrderService();
+    std::shared_ptr<ZNLLoyaltyService> getLoyaltyService();
+    /// Throws "ZNLModuleException.MissingModule" until the contact book service is set.
+    std::shared_ptr<ZNLMobileMarketingService> getMobileMarketingService();
 
     /// A new one on every call, over the payment core.
     std::shared_ptr<ZNLOperationDispatcher> operationDispatcher();
@@ -129,12 +152,31 @@ public:
         std::shared_ptr<ZNLBackendService> backendService,
         const std::shared_ptr<ZNLRemoteConfigurationService>& remoteConfigurationService);
 
+    // Transfers between customers and their attachments, made alone on their first request and kept by
+    // `reinitializeServices`.
+
+    /// Over the scheme transport, with a web service of its own and `getAttachmentService`.
+    std::shared_ptr<ZNLP2PService> getP2PService();
+    /// A web service for the host's own calls: not the one of `getP2PService`, so their sends are not compared.
+    std::shared_ptr<ZNLP2PRemoteService> getRemoteService();
+    std::shared_ptr<ZNLAttachmentService> getAttachmentService();
+    /// Accepted only before `getP2PService` made one; a second throws "ZNLModuleException.AlreadyInitialisedModule".
+    void injectCustomP2PService(std::shared_ptr<ZNLP2PService> service);
+    std::shared_ptr<ZNLP2PService> p2pService() const;
+    void setP2PService(std::shared_ptr<ZNLP2PService> service);
+    std::shared_ptr<ZNLP2PRemoteService> remoteService() const;
+    void setRemoteService(std::shared_ptr<ZNLP2PRemoteService> service);
+    std::shared_ptr<ZNLAttachmentService> p2pAttachmentService() const;
+    void setP2PAttachmentService(std::shared_ptr<ZNLAttachmentService> service);
+
     // Replacements, accepted only before the service was first made; a second throws
     // "ZNLModuleException.AlreadyInitialisedModule".
 
     /// The service must also be a `ZNLOrderObserver`: it becomes the order processing's observer.
     void injectCustomPaymentService(std::shared_ptr<ZNLPaymentServiceInternal> service);
     void injectCustomSignatureProviderService(std::shared_ptr<ZNLSignatureProviderService> service);
+    void injectCustomLoyaltyService(std::shared_ptr<ZNLLoyaltyService> service);
+    void injectCustomMobileMarketingService(std::shared_ptr<ZNLMobileMarketingService> service);
 
     // Plain accessors, which make nothing.
 
@@ -148,9 +190,27 @@ public:
     std::shared_ptr<ZNLBnplService> bnplService() const;
     std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration() const;
     void setPaymentServiceConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration);
+    std::shared_ptr<PersistenceService> persistenceService() const;
+    void setPersistenceService(std::shared_ptr<PersistenceService> service);
+    void setMigrationService(std::shared_ptr<MigrationService> service);
+    std::shared_ptr<ZNLOrderService> orderService() const;
+    void setOrderService(std::shared_ptr<ZNLOrderService> service);
+    std::shared_ptr<ZNLLoyaltyService> loyaltyService() const;
+    void setLoyaltyService(std::shared_ptr<ZNLLoyaltyService> service);
+    std::shared_ptr<ZNLMobileMarketingService> mobileMarketingService() const;
+    void setMobileMarketingService(std::shared_ptr<ZNLMobileMarketingService> service);
 
 private:
     struct Services;
+    struct StorageServices;
+
+    /// Runs `body` with the storage, order, loyalty and marketing services, under the lock of `withServices`.
+    template <class Body>
+    auto withStorage(Body&& body) const;
+    /// Step of the initialisation: opens the object store, makes the persistence service on it and migrates it.
+    void initializePersistence();
+    /// Dropped by `reinitializeServices`, so that the next request reads the records again.
+    void dropMigrationService();
 
     /// Runs `body` under the lock of the services, which is re-entrant.
     template <class Body>
@@ -165,6 +225,14 @@ private:
 
     mutable std::recursive_mutex servicesLock_;
     mutable std::shared_ptr<Services> services_;
+    // Under `servicesLock_` too.
+    mutable std::shared_ptr<StorageServices> storage_;
+
+    struct P2PServices;
+    /// Runs `body` under the lock of the services.
+    template <class Body>
+    auto withP2PServices(Body&& body) const;
+    mutable std::shared_ptr<P2PServices> p2pServices_;
 };
 
 }  // namespace zenop

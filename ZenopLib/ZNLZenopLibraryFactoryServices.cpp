@@ -100,6 +100,7 @@ void ZNLZenopLibraryFactory::initializeServices() {
                 services.paymentService = payment;
             }
         }
+        initializePersistence();
         // An injected service is the observer too; it has been checked to be one.
         services.orderProcessingService->setOrderObserver(
             std::dynamic_pointer_cast<ZNLOrderObserver>(services.paymentService));
@@ -116,6 +117,7 @@ void ZNLZenopLibraryFactory::reinitializeServices() {
         services.smartBeaconService.reset();
         services.paymentService.reset();
         services.operationProcessor.reset();
+        dropMigrationService();
     });
     initializeServices();
 }

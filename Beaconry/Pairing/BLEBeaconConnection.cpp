@@ -400,6 +400,8 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
         bleLog(1, "Received a burst update message without any data, ignoring.");
         return;
     }
+    // Before the first burst has gone out there is nothing to acknowledge, and no frame may be skipped.
+    if (status && nextBurstSequenceNumber_ == 0 && lastBurstFrames_ == 0) return;
     if (nextBurstSequenceNumber_ == 0) bleLog(8, "Need to send a total of {} frames", total);
 
     std::uint64_t position = 0;

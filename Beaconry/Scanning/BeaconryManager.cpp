@@ -278,17 +278,26 @@ void BeaconryManager::armRestartTimer() {
     BLETimeline::cancelEvent(restartScanningEvent_);
     restartScanningEvent_ = BLETimeline::scheduleEvent("restartScanning", BLETimeline::currentTime() + 15.0,
                                                        Queue::main(), [weak = weak_from_this()] {
-                                                           if (const auto self = weak.lock()) self->restartScanning();
+                                                           const auto self = weak.lock();
+                                                           if (self && self->isRestartArmed()) self->restartScanning();
                                                        });
 }
 
-void BeaconryManager::armDeadDeviceTimer() {
+bool BeaconryManager::isRestartArmed() const {
+    // A stop forgets the event, also when its block was already on its way.
     const std::lock_guard lock(mutex_);
+    return restartScanningEvent_ != nullptr;
+}
+
+bool BeaconryManager::armDeadDeviceTimer(bool onlyWhileArmed) {
+    const std::lock_guard lock(mutex_);
+    if (onlyWhileArmed && !removeDeadDevicesEvent_) return false;
     BLETimeline::cancelEvent(removeDeadDevicesEvent_);
     removeDeadDevicesEvent_ =
         BLETimeline::scheduleEvent("removeDeadDevices", 4000, processingQueue_, [weak = weak_from_this()] {
             if (const auto self = weak.lock()) self->removeDeadDevices();
         });
+    return true;
 }
 
 // The device table.
@@ -348,7 +357,8 @@ void BeaconryManager::logSample(int rssi, const std::string& deviceKey) {
 }
 
 void BeaconryManager::removeDeadDevices() {
-    armDeadDeviceTimer();
+    // A sweep that was on its way when the scan stopped neither sweeps nor comes back.
+    if (!armDeadDeviceTimer(true)) return;
     const double now = BLETimeline::currentTime();
     std::vector<std::shared_ptr<BLEBeaconEntry>> removed;
     {

@@ -134,7 +134,9 @@ private:
     /// Starts the central's scan on the main queue, unless a stop comes first.
     void postScanStart();
     void armRestartTimer();
-    void armDeadDeviceTimer();
+    bool isRestartArmed() const;
+    /// False, arming nothing, when `onlyWhileArmed` and a stop has forgotten the sweep.
+    bool armDeadDeviceTimer(bool onlyWhileArmed = false);
     void removeDeadDevices();
     void removeAllDevices();
     void periodicDebugInfo();

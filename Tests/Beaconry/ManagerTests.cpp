@@ -190,6 +190,71 @@ TEST(ManagerTest, AStoppedManagerOnlyWritesItsDebugEntry) {
     EXPECT_GE(log.logger->count("BLETimeline: executeFrontBlock: periodicDebugInfo"), 19);
 }
 
+/// Stops the manager's scan at the moment the timeline hands over `event`, before the event's block has run, and
+/// keeps what the timeline hands over afterwards.
+class StoppingLogger final : public BLELogger {
+public:
+    StoppingLogger(std::shared_ptr<BeaconryManager> manager, std::string event)
+        : manager_(std::move(manager)), trigger_("BLETimeline: executeFrontBlock: " + std::move(event)) {}
+
+    void setLogLevel(std::int32_t) override {}
+    void log(const std::string& message, std::int32_t) override {
+        if (message == trigger_ && !stopping_.exchange(true)) {
+            manager_->stopBeaconScanning();
+            stopped_ = true;
+            return;
+        }
+        if (!stopped_) return;
+        const std::lock_guard lock(mutex_);
+        later_.push_back(message);
+    }
+
+    bool stopped() const { return stopped_; }
+    /// The lines after the stop that hold `text`.
+    int countLater(std::string_view text) const {
+        const std::lock_guard lock(mutex_);
+        return static_cast<int>(std::ranges::count_if(
+            later_, [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+    }
+    /// The blocks that the timeline handed over after the stop; cancelled events are only named "<cancelled>".
+    int countRunLater(std::string_view event) const {
+        const std::lock_guard lock(mutex_);
+        return static_cast<int>(std::ranges::count(later_, fmt::format("BLETimeline: executeFrontBlock: {}", event)));
+    }
+
+private:
+    const std::shared_ptr<BeaconryManager> manager_;
+    const std::string trigger_;
+    std::atomic<bool> stopping_ = false;
+    std::atomic<bool> stopped_ = false;
+    mutable std::mutex mutex_;
+    std::vector<std::string> later_;
+};
+
+TEST(ManagerTest, ATimerOnItsWayWhenTheScanStopsDoesNotComeBack) {
+    int run = 0;
+    for (const char* event : {"removeDeadDevices", "restartScanning", "beaconStatusUpdateTick"}) {
+        BeaconWorld world(run++);
+        world.addBeacon(-50);
+        BeaconryManager::setDebugEnabled(true);
+        const auto logger = std::make_shared<StoppingLogger>(world.manager, event);
+        BLELoggerInterface::setLoggerClass(logger);
+        world.scanFor(20s);
+        ASSERT_TRUE(logger->stopped()) << event;
+        world.clock.advance(20s);
+        BLELoggerInterface::setLoggerClass(nullptr);
+        BeaconryManager::setDebugEnabled(false);
+
+        EXPECT_FALSE(world.manager->internalCbManager()->isScanning()) << event;
+        for (const char* timer : {"removeDeadDevices", "restartScanning", "beaconStatusUpdateTick"}) {
+            EXPECT_EQ(logger->countRunLater(timer), 0) << event << ": " << timer;
+        }
+        // Nor does the block that was on its way restart or stop anything.
+        EXPECT_EQ(logger->countLater("cbManager"), 0) << event;
+        EXPECT_GE(logger->countRunLater("periodicDebugInfo"), 19) << event;
+    }
+}
+
 TEST(ManagerTest, TellsOfTheBluetoothState) {
     BeaconWorld world;
     int posts = 0;
@@ -230,9 +295,12 @@ TEST(ManagerTest, AnHourAmongBeaconsThatComeAndGoLeavesMemoryFlat) {
             world.radio->remove(present.front());
             present.erase(present.begin());
         }
-        present.push_back(world.addBeacon(-55 - round % 20, {.interval = 400ms}));
+        present.push_back(world.addBeacon(-55 - round % 20, {.interval = 1s}));
         world.beacons.clear();
     };
+    // Beacons that advertise once a second keep the hour affordable; a smaller log is still cut many times in it.
+    const auto& eventLogger = world.manager->eventLogger();
+    eventLogger->setCleanupRowsToKeep(5000);
     world.manager->startBeaconScanning();
     std::size_t early = 0;
     for (int round = 0; round < 60; ++round) {
@@ -243,6 +311,10 @@ TEST(ManagerTest, AnHourAmongBeaconsThatComeAndGoLeavesMemoryFlat) {
     }
     // The allocator's own bookkeeping and the database's cache may move a little.
     EXPECT_LT(mallinfo2().uordblks, early + 2'000'000);
+    EXPECT_GE(eventLogger->totalNofTruncations(), 100U);
+    // What came in since the last cut is kept beside the newest rows.
+    EXPECT_LE(loggedEvents(world).size(), 5500U);
+    eventLogger->setCleanupRowsToKeep(20000);
 }
 
 }  // namespace

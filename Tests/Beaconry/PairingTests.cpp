@@ -407,6 +407,61 @@ TEST(PairingTest, APairingThatEndedBeforeItsStartStaysEnded) {
     EXPECT_EQ(beacon->received().connections, 0);
 }
 
+/// Runs its action once, on the thread that writes the line, when the library logs `trigger`.
+class TriggeredLogger final : public beaconry::BLELogger {
+public:
+    TriggeredLogger(std::string trigger, std::function<void()> action)
+        : trigger_(std::move(trigger)), action_(std::move(action)) {}
+
+    void setLogLevel(std::int32_t) override {}
+    void log(const std::string& message, std::int32_t) override {
+        if (message == trigger_ && !fired_.exchange(true)) action_();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    const std::string trigger_;
+    const std::function<void()> action_;
+    std::atomic<bool> fired_ = false;
+};
+
+TEST(PairingTest, NothingStillQueuedAtTheEndRuns) {
+    struct Case {
+        const char* name;
+        simulators::SimulatedBeaconFaults faults;
+        // The client stops the pairing here, while the next step is already queued.
+        const char* stopAt;
+    };
+    const std::vector<Case> cases = {
+        {"retry", {.refusedConnections = 1}, "Connecting smart beacon failed, re-trying..."},
+        {"authentication", {}, "Received all information from beacon."},
+    };
+    int run = 0;
+    for (const Case& test : cases) {
+        BeaconWorld world(run++);
+        const auto beacon = world.addBeacon(-50);
+        beacon->setFaults(test.faults);
+        world.scanFor(3s);
+        // A client holds on to its pairing, which therefore outlives its end.
+        std::shared_ptr<beaconry::Beaconry> pairing;
+        const auto logger = std::make_shared<TriggeredLogger>(test.stopAt, [&] {
+            pairing = world.manager->currentPairing();
+            if (pairing) pairing->stop();
+        });
+        beaconry::BLELoggerInterface::setLoggerClass(logger);
+        const auto client = std::make_shared<RecordingClient>();
+        world.manager->pairWithClient(client);
+        world.clock.advance(40s);
+        beaconry::BLELoggerInterface::setLoggerClass(nullptr);
+
+        ASSERT_TRUE(logger->fired()) << test.name;
+        EXPECT_EQ(client->completions, 1) << test.name;
+        EXPECT_EQ(client->failureCode(), 13) << test.name;
+        EXPECT_EQ(client->authentications, 0) << test.name;
+        EXPECT_EQ(beacon->received().connections, test.faults.refusedConnections ? 0 : 1) << test.name;
+    }
+}
+
 TEST(PairingTest, TheReportNamesTheError) {
     BeaconWorld world;
     const Value report = json(world.manager->generatePairingReportForPairingError(std::nullopt));

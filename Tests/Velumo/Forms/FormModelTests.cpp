@@ -1,0 +1,222 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Platform/Core/Errors/Exception.h>
+#include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/DoubleInput.h>
+#include <Velumo/Forms/Form.h>
+#include <Velumo/Forms/ValidationRules.h>
+#include <Velumo/Style/Colors.h>
+
+namespace tests {
+
+using namespace velumo;
+
+namespace {
+
+/// Fails until the text has at least `length` characters, with `message`.
+ValidationRulePointer atLeast(int length, std::string message) {
+    return std::make_shared<StringLengthRule>(length, 1000, false, std::nullopt, makeValidationError(message));
+}
+
+std::shared_ptr<FormItem> plainRow() {
+    return std::make_shared<FormItem>(flag(true), false, TableViewCellAccessoryType::none, CellSelectionBehaviour::none,
+                                      nullptr);
+}
+
+class FormModelTests : public FormsTest {};
+
+TEST_F(FormModelTests, RowValidatesOnEveryTextInRuleOrder) {
+    int secondRuleCalls = 0;
+    struct Counting : ValidationRule {
+        int* calls;
+        explicit Counting(int* calls) : calls(calls) {}
+        ValidationResult validate(const Text&) const override {
+            ++*calls;
+            return std::unexpected(makeValidationError("second"));
+        }
+    };
+    auto row = textRow(std::nullopt, {atLeast(2, "first"), std::make_shared<Counting>(&secondRuleCalls)});
+    EXPECT_FALSE(row->isValid()->value());
+    EXPECT_EQ(row->errorMessage()->value(), "first");
+    EXPECT_FALSE(row->userDidTriggerValidation());
+    EXPECT_EQ(secondRuleCalls, 0);
+
+    row->text()->setValue("abc");
+    EXPECT_EQ(row->errorMessage()->value(), "second");
+    EXPECT_EQ(secondRuleCalls, 1);
+
+    // An observer of the validity already reads the new message, and an equal text validates again.
+    Owner owner;
+    std::vector<Text> messagesSeenWithValidity;
+    row->isValid()->addObserver(&owner,
+                                [&](bool) { messagesSeenWithValidity.push_back(row->errorMessage()->value()); });
+    row->text()->setValue("a");
+    row->text()->setValue("a");
+    EXPECT_EQ(messagesSeenWithValidity, (std::vector<Text>{"first", "first"}));
+
+    row->validate();
+    EXPECT_TRUE(row->userDidTriggerValidation());
+}
+
+TEST_F(FormModelTests, RowWithoutRulesIsValidWhateverItWasGiven) {
+    auto isValid = flag(false);
+    auto errorMessage = textObservable("stale");
+    InputFieldFormItem row(textObservable(), std::nullopt, errorMessage, InputFieldConfiguration::country(),
+                           std::nullopt, nullptr, {}, flag(false), flag(true), ValidationTrigger::editingChanged,
+                           isValid, std::nullopt, flag(true), false);
+    EXPECT_TRUE(isValid->value());
+    EXPECT_EQ(errorMessage->value(), std::nullopt);
+}
+
+TEST_F(FormModelTests, FormTakesTheFirstInvalidRowsMessage) {
+    auto first = textRow(std::nullopt, {atLeast(1, "X")});
+    auto second = textRow(std::nullopt, {atLeast(1, "Y")});
+    auto form = std::make_shared<Form>(
+        std::vector{std::make_shared<FormSection>("One", std::vector<std::shared_ptr<FormItem>>{plainRow(), first},
+                                                  std::nullopt, std::nullopt, false),
+                    std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{second},
+                                                  std::nullopt, std::nullopt, false)});
+    EXPECT_FALSE(form->isValid()->value());
+    EXPECT_EQ(form->errorMessage()->value(), "X");
+
+    first->text()->setValue("a");
+    EXPECT_EQ(form->errorMessage()->value(), "Y");
+    second->text()->setValue("b");
+    EXPECT_TRUE(form->isValid()->value());
+    EXPECT_EQ(form->errorMessage()->value(), std::nullopt);
+
+    // Writing false over false still updates the form, and each update publishes.
+    int updates = 0;
+    Owner owner;
+    form->isValid()->addObserver(&owner, [&](bool) { ++updates; });
+    second->isValid()->setValue(false);
+    second->isValid()->setValue(false);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(form->errorMessage()->value(), std::nullopt);  // the row's message did not change
+
+    EXPECT_EQ(form->indexPath(*second), IndexPath::forRow(0, 1));
+    EXPECT_FALSE(form->indexPath(*plainRow()));
+}
+
+TEST_F(FormModelTests, FormWithoutInputsStaysValid) {
+    Form form({std::make_shared<FormSection>(std::nullopt, std::vector{plainRow()}, std::nullopt, std::nullopt, true)});
+    form.validate();
+    EXPECT_TRUE(form.isValid()->value());
+    EXPECT_EQ(form.errorMessage()->value(), std::nullopt);
+}
+
+TEST_F(FormModelTests, SpacersSurroundEveryRunOfInputs) {
+    auto a = textRow("a", {});
+    auto b = textRow("b", {});
+    auto c = textRow("c", {});
+    auto text = plainRow();
+    FormSection section(std::nullopt, {a, b, text, c}, std::nullopt, std::nullopt, true);
+    const auto& items = section.items();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[1], a);
+    EXPECT_EQ(items[2], b);
+    EXPECT_EQ(items[4], text);
+    EXPECT_EQ(items[6], c);
+    for (auto index : {0, 3, 5, 7}) {
+        auto spacer = std::dynamic_pointer_cast<VerticalSpaceFormItem>(items[std::size_t(index)]);
+        ASSERT_TRUE(spacer) << index;
+        EXPECT_EQ(spacer->height(), 12);
+        EXPECT_EQ(spacer->backgroundColor(), zenopWhite());
+        EXPECT_TRUE(spacer->isSeparatorHidden());
+    }
+    FormSection coloured(std::nullopt, {a}, std::nullopt, QColor(Qt::red), true);
+    EXPECT_EQ(std::dynamic_pointer_cast<VerticalSpaceFormItem>(coloured.items().front())->backgroundColor(),
+              QColor(Qt::red));
+    EXPECT_EQ(FormSection(std::nullopt, {a, text, b}, std::nullopt, std::nullopt, true).items().size(), 7u);
+    EXPECT_TRUE(FormSection(std::nullopt, {}, std::nullopt, std::nullopt, true).items().empty());
+    EXPECT_EQ(FormSection(std::nullopt, {a, text}, std::nullopt, std::nullopt, false).items().size(), 2u);
+}
+
+TEST_F(FormModelTests, EditsChangeSectionsButNotTheSubscriptions) {
+    auto held = textRow("ok", {atLeast(1, "held")});
+    auto added = textRow(std::nullopt, {atLeast(1, "added")});
+    Form form({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{held}, std::nullopt,
+                                             std::nullopt, false)});
+    form.insertFormItem(added, IndexPath::forRow(1, 0));
+    EXPECT_TRUE(form.isValid()->value());  // the new row does not start an update
+    held->text()->setValue("still ok");
+    EXPECT_FALSE(form.isValid()->value());
+    EXPECT_EQ(form.errorMessage()->value(), "added");
+
+    EXPECT_EQ(form.removeFormItem(IndexPath::forRow(1, 0)), added);
+    held->text()->setValue("again");
+    EXPECT_TRUE(form.isValid()->value());
+
+    auto section = std::make_shared<FormSection>("S", std::vector{plainRow()}, std::nullopt, std::nullopt, false);
+    form.insertFormSection(section, 1);
+    EXPECT_EQ(form.sections().size(), 2u);
+    auto replacement = std::make_shared<FormSection>("T", std::vector{plainRow()}, std::nullopt, std::nullopt, false);
+    form.replaceFormSection(1, replacement);
+    EXPECT_EQ(form.removeFormSection(1), replacement);
+    EXPECT_THROW(form.insertFormItem(plainRow(), IndexPath::forRow(3, 0)), platform::Exception);
+}
+
+TEST_F(FormModelTests, DoubleInputReportsOneValidityAndTheLastSidesMessage) {
+    auto left = textObservable();
+    auto right = textObservable();
+    auto isValid = flag(true);
+    auto row = std::make_shared<DoubleInputFieldFormItem>(
+        Pair<TextObservable>{left, right}, std::nullopt, textObservable(),
+        Pair<InputFieldConfiguration>{InputFieldConfiguration::postalCode(KeyboardType::numberPad),
+                                      InputFieldConfiguration::townCity()},
+        Pair<std::vector<ValidationRulePointer>>{{atLeast(4, "Postal code")}, {atLeast(2, "Town")}},
+        ValidationTrigger::editingDidEnd, isValid, std::nullopt,
+        Observable<DoubleInputFieldFormItem::FirstResponder>::make(DoubleInputFieldFormItem::FirstResponder::none),
+        0.35f, std::nullopt);
+    EXPECT_FALSE(isValid->value());
+    EXPECT_EQ(row->errorMessage()->value(), "Town");  // validated last
+    EXPECT_FALSE(row->userDidTriggerValidation());
+
+    // The form copies the message that goes with the validity.
+    Form form({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{row}, std::nullopt,
+                                             std::nullopt, false)});
+    left->setValue("80");
+    EXPECT_EQ(form.errorMessage()->value(), "Postal code");
+    left->setValue("8001");
+    EXPECT_EQ(row->errorMessage()->value(), std::nullopt);
+    EXPECT_FALSE(isValid->value());  // the right side still fails
+
+    // With the left side passing, validation shows the right side's error rather than erasing it.
+    row->validate();
+    EXPECT_TRUE(row->userDidTriggerValidation());
+    EXPECT_EQ(row->errorMessage()->value(), "Town");
+    EXPECT_EQ(form.errorMessage()->value(), "Town");
+    right->setValue("Zürich");
+    EXPECT_TRUE(isValid->value());
+    EXPECT_TRUE(form.isValid()->value());
+}
+
+TEST_F(FormModelTests, PresetsKeepTheirSettings) {
+    auto pin = InputFieldConfiguration::insetGrouped(InputFieldConfiguration::pinCode());
+    EXPECT_TRUE(pin.isSecureTextEntry);
+    EXPECT_EQ(pin.textAlignment, TextAlignment::center);
+    EXPECT_EQ(pin.keyboardType, KeyboardType::decimalPad);
+    EXPECT_EQ(pin.inputFieldBackgroundColor.alpha(), 0);
+    ASSERT_TRUE(pin.layoutAdjustments);
+    EXPECT_EQ(pin.layoutAdjustments->insets, (EdgeInsets{0, 5, 0, 5}));
+    EXPECT_EQ(pin.layoutAdjustments->errorInsets, (EdgeInsets{0, 15, -4, -15}));
+    EXPECT_EQ(pin.layoutAdjustments->errorSpacing, -8);
+
+    auto postal = InputFieldConfiguration::postalCode(KeyboardType::numberPad);
+    EXPECT_EQ(int(postal.keyboardType), 4);
+    EXPECT_EQ(postal.textContentType, TextContentType::postalCode);
+    EXPECT_FALSE(postal.layoutAdjustments);
+    EXPECT_EQ(int(InputFieldConfiguration::iban().autocapitalizationType), 3);
+
+    ColorPalette::setShared(nullptr);
+    EXPECT_DEATH(InputFieldConfiguration::iban(), "ColorPalette");
+}
+
+}  // namespace
+
+}  // namespace tests

@@ -1,0 +1,848 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Text/Locale.h>
+#include <Tests/Support/TestSupport.h>
+#include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/ButtonRows.h>
+#include <Velumo/Forms/DetailRows.h>
+#include <Velumo/Forms/DoubleInput.h>
+#include <Velumo/Forms/FormController.h>
+#include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/LineBackgroundTextView.h>
+#include <Velumo/Forms/MediaRows.h>
+#include <Velumo/Forms/PickerRows.h>
+#include <Velumo/Forms/SplitPayment.h>
+#include <Velumo/Forms/StripRows.h>
+#include <Velumo/Forms/TextRows.h>
+#include <Velumo/Forms/TextViewRow.h>
+#include <Velumo/Forms/ValidationRules.h>
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
+
+namespace tests {
+
+using namespace velumo;
+
+namespace {
+
+const std::string nbsp = "\u00A0";
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "VelumoFormsTests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the process's exit tears down what Qt still holds.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+/// A phone-sized window with a form screen in it, shown and active.
+class FormViewTests : public FormsTest {
+protected:
+    void SetUp() override {
+        application();
+        FormsTest::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(375, 667);
+        screen = new FormViewController(TableViewStyle::plain, window.get());
+        screen->setGeometry(0, 0, 375, 667);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    void TearDown() override {
+        screen = nullptr;
+        window.reset();
+    }
+
+    void show(std::vector<std::shared_ptr<FormSection>> sections) {
+        form = std::make_shared<Form>(std::move(sections));
+        screen->setForm(form);
+        settle();
+    }
+
+    void settle() {
+        screen->tableView()->layoutIfNeeded();
+        QApplication::processEvents();
+        screen->tableView()->layoutIfNeeded();
+    }
+
+    template <class Cell>
+    Cell* cellAt(int row, int section = 0) {
+        return dynamic_cast<Cell*>(screen->tableView()->cellForRow(IndexPath::forRow(row, section)));
+    }
+
+    CustomizableTextField* fieldAt(int row, int section = 0) {
+        auto* cell =
+            dynamic_cast<AnyFormTableViewCell*>(screen->tableView()->cellForRow(IndexPath::forRow(row, section)));
+        return cell ? cell->findChild<CustomizableTextField*>() : nullptr;
+    }
+
+    void focus(CustomizableTextField* field) {
+        field->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> window;
+    FormViewController* screen = nullptr;
+    std::shared_ptr<Form> form;
+    AnimationsDisabled noAnimations;
+};
+
+std::shared_ptr<FormSection> section(std::vector<std::shared_ptr<FormItem>> items) {
+    return std::make_shared<FormSection>(std::nullopt, std::move(items), std::nullopt, std::nullopt, false);
+}
+
+TEST_F(FormViewTests, TypingAnAmountFiltersFormatsAndValidatesTheForm) {
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+    auto amount = Observable<std::optional<platform::Decimal>>::make(std::nullopt);
+    auto row = std::make_shared<MoneyInputFieldFormItem>(textObservable(), "CHF", amount, "Amount", textObservable(),
+                                                         std::nullopt, std::vector<ValidationRulePointer>{}, "amount");
+    auto isFormValid = flag(false);
+    int taps = 0;
+    auto button =
+        std::make_shared<PrimaryButtonFormItem>("Send", isFormValid, ButtonPadding::defaultPadding(), [&] { ++taps; });
+    show({section({row, button})});
+    Owner binding;
+    form->isValid()->addObserver(&binding, true, false, [&](bool valid) { isFormValid->setValue(valid); });
+    auto* buttonCell = cellAt<PrimaryButtonFormItemCell>(1);
+    ASSERT_TRUE(buttonCell);
+    EXPECT_FALSE(buttonCell->button()->isEnabled());
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    focus(field);
+
+    QTest::keyClicks(field, "1234.567");
+    EXPECT_TRUE(buttonCell->button()->isEnabled());
+    QTest::mouseClick(buttonCell->button(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "1234.56");
+    EXPECT_EQ(amount->value(), decimal("1234.56"));
+    EXPECT_TRUE(form->isValid()->value());
+
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(row->text()->value(), "CHF" + nbsp + "1,234.56");
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "1,234.56");
+
+    // Backspace through everything clears the row, currency code included.
+    focus(field);
+    field->end(false);
+    for (int key = 0; key < 20; ++key)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(row->text()->value(), std::nullopt);
+    EXPECT_FALSE(form->isValid()->value());
+}
+
+TEST_F(FormViewTests, IbanFieldGroupsRefusesTooLongAndMarksABadCheck) {
+    auto iban = textObservable("CH");
+    auto suggestion = textObservable();
+    auto row = std::make_shared<IBANInputFieldFormItem>(
+        iban, suggestion, IBANInputFieldFormItem::Configuration{"Recent", "Use", "Bad IBAN"}, std::nullopt, "IBAN",
+        "iban", textObservable(), std::vector<ValidationRulePointer>{});
+    show({section({row})});
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    focus(field);
+    field->end(false);
+    QTest::keyClicks(field, "93007620116238529571");
+    EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 7");
+    EXPECT_TRUE(row->isValid()->value());
+    auto* cell = cellAt<IBANInputFieldFormItemCell>(0);
+    EXPECT_FALSE(cell->inputFieldView()->isErrorShown());
+
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "8");
+    EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 8");
+    EXPECT_EQ(row->errorMessage()->value(), "Bad IBAN");
+    EXPECT_TRUE(cell->inputFieldView()->isErrorShown());
+    EXPECT_EQ(cell->inputFieldView()->errorLabel()->text(), "Bad IBAN");
+
+    // Pasting a whole valid IBAN replaces the text and reaches the row at once.
+    field->selectAll();
+    QApplication::clipboard()->setText("CH56 0483 5012 3456 7800 9");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(iban->value(), "CH56 0483 5012 3456 7800 9");
+    EXPECT_TRUE(row->isValid()->value());
+
+    // The suggestion appears below the field, grows the row, and its button fills the field.
+    double before = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
+    suggestion->setValue("CH9300762011623852957");
+    settle();
+    EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), before);
+    cell->suggestedIBANView()->selectIbanButton()->click();
+    EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 7");
+}
+
+TEST_F(FormViewTests, PhoneNumberIsGroupedInternationally) {
+    auto phoneNumber = textObservable();
+    auto row = std::make_shared<PhoneNumberInputFieldFormItem>(
+        phoneNumber, "Phone", "CH", textObservable(), "Invalid number", InputFieldConfiguration::phoneNumber(),
+        std::nullopt, std::vector<ValidationRulePointer>{}, ValidationTrigger::editingDidEnd, flag(false), flag(false),
+        flag(true), "phone");
+    show({section({row})});
+    auto* field = fieldAt(0);
+    focus(field);
+    QTest::keyClicks(field, "0791234567");
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(row->text()->value(), "+41 79 123 45 67");
+    EXPECT_EQ(phoneNumber->value(), "+41791234567");
+    EXPECT_TRUE(row->isValid()->value());
+}
+
+TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
+    std::vector<std::shared_ptr<FormItem>> items;
+    std::vector<std::shared_ptr<InputFieldFormItem>> inputs;
+    for (int index = 0; index < 30; ++index) {
+        auto row = textRow(std::nullopt,
+                           {StringLengthRule::required(true, std::nullopt, "Required " + std::to_string(index))});
+        inputs.push_back(row);
+        items.push_back(row);
+    }
+    show({section(items)});
+    auto* table = screen->tableView();
+    double before = table->rectForRow(IndexPath::forRow(0, 0)).height();
+    form->validate();
+    settle();
+    EXPECT_GT(table->rectForRow(IndexPath::forRow(0, 0)).height(), before);
+    auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->inputFieldView()->isErrorShown());
+    EXPECT_EQ(cell->inputFieldView()->errorLabel()->text(), "Required 0");
+
+    auto* field = fieldAt(0);
+    focus(field);
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    for (int index = 1; index < 30; ++index) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        settle();
+        auto* focused = dynamic_cast<CustomizableTextField*>(QApplication::focusWidget());
+        ASSERT_TRUE(focused) << index;
+        EXPECT_EQ(focused, fieldAt(index)) << index;
+        // The focused input stays clear of the panel.
+        auto panel = *InputPanel::of(window.get())->frame();
+        auto bottom = focused->mapTo(window.get(), QPoint(0, focused->height())).y();
+        EXPECT_LE(bottom, panel.top()) << index;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(dynamic_cast<CustomizableTextField*>(QApplication::focusWidget()));
+    EXPECT_FALSE(InputPanel::of(window.get())->frame());
+}
+
+TEST_F(FormViewTests, TapsHitTheCharactersWhereTheyAreDrawn) {
+    std::vector<TextRange> tapped;
+    // "Terms" and "Privacy" of a short left-aligned text in a wide row.
+    auto text = std::make_shared<TextFormItem>(
+        std::optional<std::string>("See Terms and Privacy"), TextFormItemStyle::text(),
+        std::vector<TextRange>{{4, 5}, {14, 7}, {4, 1}}, false, flag(true), TableViewCellAccessoryType::none,
+        [&](TextRange range) { tapped.push_back(range); }, nullptr);
+    show({section({text})});
+    auto* cell = cellAt<TextFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* label = cell->titleLabel();
+    auto click = [&](std::size_t index) {
+        auto point = label->pointOfCharacter(index);
+        ASSERT_TRUE(point);
+        QTest::mouseClick(label, Qt::LeftButton, {}, point->toPoint());
+    };
+    click(5);   // inside "Terms"
+    click(16);  // inside "Privacy"
+    click(1);   // "See"
+    click(4);   // in two ranges: the first listed wins
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 2, label->height() / 2));  // past the end
+    EXPECT_EQ(tapped, (std::vector<TextRange>{{4, 5}, {14, 7}, {4, 5}}));
+}
+
+TEST_F(FormViewTests, CheckboxTogglesAndItsErrorGrowsTheRow) {
+    auto checked = flag(false);
+    auto message = textObservable();
+    auto consent = std::make_shared<CheckmarkTextFormItem>(
+        "I accept the terms", TextAppearance{zenopRegularFont(14), zenopBlack()}, nullptr, checked,
+        std::make_shared<CheckmarkTextFormItem::ErrorConfiguration>(
+            CheckmarkTextFormItem::ErrorConfiguration{message, {zenopRegularFont(13), QColor(Qt::red)}}));
+    show({section({consent})});
+    auto* cell = cellAt<CheckmarkTextFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    std::vector<bool> published;
+    Owner owner;
+    checked->addObserver(&owner, [&](bool value) { published.push_back(value); });
+    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
+    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
+    EXPECT_EQ(published, (std::vector<bool>{true, false}));
+
+    double before = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
+    message->setValue("Please accept the terms");
+    settle();
+    EXPECT_TRUE(cell->checkmarkView()->errorLabel()->isVisible());
+    EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), before);
+    message->setValue(std::nullopt);
+    EXPECT_FALSE(cell->checkmarkView()->errorLabel()->isVisible());
+}
+
+TEST_F(FormViewTests, DetailRowsFollowTheirObservables) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto error = textObservable();
+    auto detail = std::make_shared<RightDetailFormItem>("Date", plain, "1 May", plain, error, plain, true, 0,
+                                                        TableViewCellAccessoryType::none, "date", nullptr);
+    auto info = textObservable("On");
+    std::vector<std::string> order;
+    auto menu = std::make_shared<MenuFormItem>(
+        "Notifications", plain, info, plain, std::nullopt, ContentMode::center,
+        TableViewCellAccessoryType::disclosureIndicator, "menu", [&](MenuFormItem&) { order.push_back("configured"); },
+        nullptr);
+    auto linkEnabled = flag(true);
+    auto link = std::make_shared<LinkFormItem>("Forgot PIN?", TextAlignment::center, linkEnabled, nullptr);
+    std::optional<bool> seenInHandler;
+    auto toggle =
+        std::make_shared<TogglableFormItem>("Face ID", std::nullopt, EdgeInsets{10, 16, 10, 16}, false, true, false,
+                                            [&](TogglableFormItem& row, bool) { seenInHandler = row.isOn->value(); });
+    show({section({detail, menu, link, toggle})});
+
+    auto* detailCell = cellAt<RightDetailFormItemCell>(0);
+    ASSERT_TRUE(detailCell);
+    EXPECT_FALSE(detailCell->isCentred());
+    error->setValue("Pick a later date");
+    EXPECT_TRUE(detailCell->isCentred());
+    EXPECT_EQ(detailCell->errorLabel()->text(), "Pick a later date");
+    error->setValue(std::nullopt);
+    EXPECT_FALSE(detailCell->isCentred());
+    EXPECT_TRUE(detailCell->errorLabel()->isHidden());
+
+    auto* menuCell = cellAt<MenuFormItemCell>(1);
+    EXPECT_EQ(menuCell->accessibleName(), "Notifications: On");
+    info->setValue("");
+    EXPECT_EQ(menuCell->accessibleName(), "Notifications");
+    EXPECT_FALSE(order.empty());  // on every configuration
+
+    auto* linkCell = cellAt<LinkFormItemCell>(2);
+    linkEnabled->setValue(false);
+    EXPECT_EQ(linkCell->titleLabel()->palette().color(QPalette::WindowText), zenopGrey2());
+
+    auto* toggleCell = cellAt<TogglableFormItemCell>(3);
+    QTest::mouseClick(toggleCell->toggleSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(toggle->isOn->value());
+    EXPECT_EQ(seenInHandler, true);
+    toggle->isOn->setValue(false);
+    EXPECT_FALSE(toggleCell->toggleSwitch()->isOn());
+}
+
+struct Entry final : InputFieldListPickerItem {
+    explicit Entry(std::string title) : name(std::move(title)) {}
+    std::string title() const override { return name; }
+    std::string name;
+};
+
+TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
+    auto initial = date("2026-03-10T12:00:00Z");
+    auto chosen = date("2025-07-01T12:00:00Z");
+    auto emptyDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto presetDate = Observable<std::optional<platform::Date>>::make(chosen);
+    auto required = StringLengthRule::required(true, std::nullopt, "Required");
+    auto firstDate = std::make_shared<InputFieldDatePickerFormItem>(emptyDate, "Date", initial, std::nullopt,
+                                                                    std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                    std::nullopt, flag(false), "first");
+    auto secondDate = std::make_shared<InputFieldDatePickerFormItem>(presetDate, "Date", initial, std::nullopt,
+                                                                     std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                     std::nullopt, flag(false), "second");
+    auto index = Observable<std::optional<int>>::make(std::nullopt);
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>("Red"),
+                                                                         std::make_shared<Entry>("Blue")};
+    auto list = std::make_shared<InputFieldListPickerFormItem>(
+        index, entries, "Colour", InputFieldConfiguration::country(), std::vector<ValidationRulePointer>{required},
+        flag(true), "colour");
+    auto emptyIndex = Observable<std::optional<int>>::make(std::nullopt);
+    auto emptyList = std::make_shared<InputFieldListPickerFormItem>(
+        emptyIndex, std::vector<std::shared_ptr<const InputFieldListPickerItem>>{}, "Nothing",
+        InputFieldConfiguration::country(), std::vector<ValidationRulePointer>{}, flag(true), "nothing");
+    show({section({firstDate, secondDate, list, emptyList})});
+
+    EXPECT_EQ(secondDate->text()->value(), formattedDate(chosen));
+    focus(fieldAt(1));
+    EXPECT_EQ(presetDate->value(), chosen);  // focusing keeps the date that was chosen
+    focus(fieldAt(0));
+    EXPECT_EQ(emptyDate->value(), initial);
+    EXPECT_EQ(firstDate->text()->value(), formattedDate(initial));
+
+    focus(fieldAt(2));
+    EXPECT_EQ(index->value(), 0);
+    EXPECT_EQ(list->text()->value(), "Red");
+    EXPECT_TRUE(list->isValid()->value());
+    auto* listCell = cellAt<InputFieldListPickerFormItemCell>(2);
+    listCell->picker()->setCurrentRow(1);
+    EXPECT_EQ(index->value(), 1);
+    EXPECT_EQ(list->text()->value(), "Blue");
+    index->setValue(std::nullopt);
+    EXPECT_EQ(list->text()->value(), std::nullopt);
+    EXPECT_FALSE(list->isValid()->value());
+    index->setValue(7);  // outside the entries: none
+    EXPECT_EQ(list->text()->value(), std::nullopt);
+
+    focus(fieldAt(3));
+    EXPECT_EQ(emptyIndex->value(), std::nullopt);
+    fieldAt(3)->clearFocus();
+    QApplication::processEvents();
+}
+
+TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
+    window->resize(400, 667);
+    screen->setGeometry(0, 0, 400, 667);
+    auto image = Observable<std::optional<QImage>>::make(QImage(200, 100, QImage::Format_ARGB32));
+    int deletes = 0;
+    auto preview = std::make_shared<PreviewImageFormItem>(image, nullptr, [&](PreviewImageFormItem&) { ++deletes; });
+    auto square = std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("junk"), QSizeF(100, 100)}, 200,
+                                                       nullptr, nullptr);
+    auto wide = std::make_shared<PreviewGIFFormItem>(GIF{"provider", QByteArray("junk"), QSizeF(400, 100)}, 200,
+                                                     nullptr, nullptr);
+    auto undecodable = std::make_shared<PreviewGIFFormItem>(GIF::fromData(QByteArray("no gif")), 200, nullptr, nullptr);
+    auto banner = std::make_shared<InfoBannerFormItem>("Your card expires soon", std::nullopt, QColor(20, 80, 160),
+                                                       "Renew", nullptr);
+    show({section({preview, square, wide, undecodable, banner})});
+
+    auto* imageCell = cellAt<PreviewImageFormItemCell>(0);
+    ASSERT_TRUE(imageCell);
+    double width = imageCell->itemImageView()->width();
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    image->setValue(QImage());  // no side at all: the last height stays
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    image->setValue(std::nullopt);
+    EXPECT_DOUBLE_EQ(imageCell->imageHeight(), width / 2);
+    QTest::mouseClick(imageCell->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deletes, 1);
+
+    double box = 0.7 * cellAt<PreviewGIFFormItemCell>(1)->width();
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(1)->playerSize(), QSizeF(200, 200));
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(2)->playerSize(), QSizeF(box, box / 4));
+    EXPECT_EQ(cellAt<PreviewGIFFormItemCell>(3)->playerSize(), QSizeF(box, 200));
+    EXPECT_TRUE(cellAt<PreviewGIFFormItemCell>(1)->gifPlayerView()->isWatermarkHidden());
+    EXPECT_FALSE(cellAt<PreviewGIFFormItemCell>(2)->gifPlayerView()->isWatermarkHidden());
+
+    screen->tableView()->scrollToRow(IndexPath::forRow(4, 0), TableViewScrollPosition::bottom, false);
+    settle();
+    auto* bannerCell = cellAt<InfoBannerFormItemCell>(4);
+    ASSERT_TRUE(bannerCell);
+    EXPECT_TRUE(bannerCell->iconImageView()->isHidden());
+    EXPECT_FALSE(bannerCell->actionButton()->isHidden());
+    QTest::mouseClick(bannerCell->actionButton(), Qt::LeftButton);  // without a handler, nothing happens
+}
+
+TEST_F(FormViewTests, MessageRowKeepsItsLengthAndHandsOnPastedMedia) {
+    auto text = textObservable();
+    auto insertions = std::make_shared<Publisher<std::string>>();
+    int images = 0;
+    std::vector<QByteArray> gifs;
+    auto message = std::make_shared<InputTextViewFormItem>(
+        text, insertions, "Message", 5, InputFieldConfiguration::textView(), std::nullopt, "message",
+        [&](const QImage&) { ++images; }, [&](const QByteArray& gif) { gifs.push_back(gif); });
+    show({section({message})});
+    auto* cell = cellAt<InputTextViewFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* view = cell->textView();
+    EXPECT_TRUE(view->placeholderLabel()->isVisibleTo(view));
+    view->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(view, "abcdefg");
+    EXPECT_EQ(text->value(), "abcde");
+    EXPECT_EQ(view->toPlainText(), "abcde");
+    EXPECT_FALSE(view->placeholderLabel()->isVisibleTo(view));
+
+    text->setValue("hi");
+    insertions->publish("!");
+    EXPECT_EQ(text->value(), "hi!");
+
+    // A GIF goes to its handler even though an image handler is set too; an image to its own.
+    auto* both = new QMimeData;
+    both->setData("image/gif", QByteArray("GIF89a"));
+    both->setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    QApplication::clipboard()->setMimeData(both);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(gifs.size(), 1u);
+    EXPECT_EQ(gifs.front(), QByteArray("GIF89a"));
+    EXPECT_EQ(images, 0);
+    QApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_ARGB32));
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(text->value(), "hi!");
+}
+
+TEST_F(FormViewTests, StripsReportTheirEntries) {
+    std::vector<std::string> chosen;
+    auto emoji = std::make_shared<EmojiPickerFormItem>(std::vector<std::string>{"😀", "🎉", "🍕", "☕", "🎁"},
+                                                       [&](const std::string& value) { chosen.push_back(value); });
+    std::vector<int> selected, deleted;
+    auto contacts = Observable<std::vector<HorizontalPickerItem>>::make({
+        {AvatarView::Source::initials("AM"), "Anna", "Muster", true, nullptr},
+        {AvatarView::Source::initials("BK"), "Ben", "Keller", false, [&](int index) { deleted.push_back(index); }},
+    });
+    auto picker = std::make_shared<HorizontalPickerFormItem>(contacts, HorizontalPickerFormItem::SnappingBehavior::none,
+                                                             [&](int index) { selected.push_back(index); });
+    show({section({emoji, picker})});
+
+    auto* emojiCell = cellAt<EmojiPickerFormItemCell>(0);
+    ASSERT_TRUE(emojiCell);
+    auto* strip = emojiCell->collectionView();
+    strip->layoutIfNeeded();
+    auto insets = emojiCell->insetForSectionAt(*strip, 0);
+    EXPECT_DOUBLE_EQ(insets->left, (strip->width() - 269) / 2.0);
+    auto* party = strip->cellForItem(IndexPath{0, 1});
+    ASSERT_TRUE(party);
+    QTest::mouseClick(party, Qt::LeftButton, {}, party->rect().center());
+    EXPECT_EQ(chosen, std::vector<std::string>{"🎉"});
+
+    auto* pickerCell = cellAt<HorizontalPickerFormItemCell>(1);
+    ASSERT_TRUE(pickerCell);
+    pickerCell->collectionView()->layoutIfNeeded();
+    auto* anna =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 0}));
+    auto* ben =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 1}));
+    ASSERT_TRUE(anna && ben);
+    EXPECT_TRUE(anna->deleteButton()->isHidden());
+    EXPECT_EQ(ben->contentOpacity(), 0.5);
+    QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
+    QTest::mouseClick(ben, Qt::LeftButton, {}, QPoint(ben->width() / 2, ben->height() - 10));
+    EXPECT_EQ(selected, std::vector<int>{0});
+    QTest::mouseClick(ben->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deleted, std::vector<int>{1});
+
+    // Equal entries differ only in their delete handlers.
+    EXPECT_EQ(contacts->value()[1],
+              (HorizontalPickerItem{AvatarView::Source::initials("BK"), "Ben", "Keller", false, nullptr}));
+    contacts->setValue({contacts->value()[0]});
+    EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
+}
+
+TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+    auto amount = Observable<platform::Decimal>::make(decimal("0"));
+    auto locked = flag(false);
+    auto shaking = flag(false);
+    auto share = std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("AM"), "Anna", "+41 79 123 45 67",
+                                                        "CHF", amount, "Paid already", locked, shaking, nullptr);
+    auto noAmount =
+        std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("BK"), "Ben", "+41 79 765 43 21", "CHF",
+                                               std::nullopt, std::nullopt, flag(false), flag(false), nullptr);
+    show({section({share, noAmount})});
+    EXPECT_TRUE(share->isValid()->value());
+    EXPECT_FALSE(noAmount->isValid()->value());
+    EXPECT_TRUE(cellAt<SplitPaymentFormItemCell>(1)->amountTextField()->isHidden());
+
+    auto* cell = cellAt<SplitPaymentFormItemCell>(0);
+    auto* field = cell->amountTextField();
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "0.00");
+    focus(field);
+    QApplication::processEvents();
+    EXPECT_EQ(field->selectedText().toStdString(), "0.00");  // only the number after the code
+    QTest::keyClicks(field, "12.5");
+    EXPECT_EQ(amount->value(), decimal("0"));  // typing leaves the share alone
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("12.5"));
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "12.50");
+
+    // A lone separator is no amount: the share stays.
+    focus(field);
+    field->selectAll();
+    QTest::keyClicks(field, ".");
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("12.5"));
+
+    amount->setValue(decimal("1000000.01"));
+    EXPECT_FALSE(share->isValid()->value());
+    locked->setValue(true);
+    EXPECT_TRUE(field->font().bold());
+    Animation::setEnabled(true);
+    shaking->setValue(true);
+    EXPECT_TRUE(cell->isShaking());
+    shaking->setValue(false);
+    EXPECT_FALSE(cell->isShaking());
+    Animation::setEnabled(false);
+}
+
+/// One row of every kind, each with something of its own to show.
+std::vector<std::shared_ptr<FormItem>> everyKind(int index) {
+    auto label = "row " + std::to_string(index);
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto initials = AvatarView::Source::initials(QString::fromStdString("R" + std::to_string(index % 10)));
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>(label)};
+    auto required = StringLengthRule::required(true, std::nullopt, "Required");
+    auto emptyText = [] { return textObservable(); };
+    return {
+        std::make_shared<PreviewImageFormItem>(
+            Observable<std::optional<QImage>>::make(QImage(20, 10 + index % 7, QImage::Format_RGB32)), nullptr,
+            nullptr),
+        std::make_shared<ContactFormItem>(initials, label, "+41 79 000 00 00", [](ContactFormItem&) {}),
+        std::make_shared<SplitPaymentFormItem>(initials, label, "+41 79 000 00 01", "CHF",
+                                               Observable<platform::Decimal>::make(platform::Decimal(index)),
+                                               std::nullopt, flag(index % 2 == 0), flag(false), nullptr),
+        std::make_shared<PrimaryButtonFormItem>(label, flag(index % 2 == 0), ButtonPadding::zero(), nullptr),
+        std::make_shared<SecondaryButtonFormItem>(label, ButtonPadding::zeroVertical(), [] {}),
+        std::make_shared<LinkFormItem>(label, TextAlignment::center, flag(index % 2 == 1), nullptr),
+        std::make_shared<TogglableFormItem>(label, std::nullopt, EdgeInsets{8, 16, 8, 16}, index % 2 == 0, true, false,
+                                            nullptr),
+        std::make_shared<MenuFormItem>(label, plain, textObservable(label), plain, std::nullopt, ContentMode::center,
+                                       TableViewCellAccessoryType::disclosureIndicator, label, nullptr, nullptr),
+        std::make_shared<RichMenuFormItem>(label, label, std::nullopt, std::nullopt, label, nullptr, nullptr),
+        std::make_shared<TextFormItem>(std::optional<std::string>(label), TextFormItemStyle::text(),
+                                       std::vector<TextRange>{}, index % 2 == 1, flag(true),
+                                       TableViewCellAccessoryType::none, nullptr, nullptr),
+        std::make_shared<VerticalSpaceFormItem>(12, QColor(Qt::white)),
+        std::make_shared<ImageFormItem>(Observable<std::optional<QImage>>::make(std::nullopt)),
+        std::make_shared<InfoBannerFormItem>(label, std::nullopt, QColor(20, 80, 160), "Act", nullptr),
+        std::make_shared<HorizontalPickerFormItem>(
+            Observable<std::vector<HorizontalPickerItem>>::make({{initials, label, label, true, nullptr}}),
+            HorizontalPickerFormItem::SnappingBehavior::none, nullptr),
+        std::make_shared<InputTextViewFormItem>(textObservable(label), nullptr, label, 100,
+                                                InputFieldConfiguration::textView(), std::nullopt, label, nullptr,
+                                                nullptr),
+        std::make_shared<EmojiPickerFormItem>(std::vector<std::string>{"🎉"}, nullptr),
+        std::make_shared<MediaPickerButtonFormItem>(
+            nullptr, [] {}, [] {}, nullptr),
+        std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("x"), QSizeF(10, 10)}, 60, nullptr, nullptr),
+        std::make_shared<PreviewAnimationFormItem>(
+            nullptr, [](ZenopAnimationView&) {}, [](PreviewAnimationFormItem&) {}),
+        std::make_shared<DoubleInputFieldFormItem>(
+            Pair<TextObservable>{textObservable(label), textObservable()}, std::nullopt, emptyText(),
+            Pair<InputFieldConfiguration>{InputFieldConfiguration::fullName(), InputFieldConfiguration::fullName()},
+            Pair<std::vector<ValidationRulePointer>>{{}, {required}}, ValidationTrigger::editingChanged, flag(false),
+            std::nullopt,
+            Observable<DoubleInputFieldFormItem::FirstResponder>::make(DoubleInputFieldFormItem::FirstResponder::none),
+            0.5f, std::nullopt),
+        std::make_shared<RightDetailFormItem>(label, plain, label, plain, emptyText(), plain, false, 1,
+                                              TableViewCellAccessoryType::none, label, nullptr),
+        std::make_shared<DetailedFormItem>(label, plain, label, plain, std::nullopt, std::nullopt, plain,
+                                           TableViewCellAccessoryType::none, label, std::nullopt, nullptr, std::nullopt,
+                                           CellSelectionBehaviour::none, nullptr),
+        std::make_shared<CheckmarkTextFormItem>(label, plain, nullptr, flag(index % 2 == 0), nullptr),
+        std::make_shared<VerticalSubtitleFormItem>(label, plain, label, plain, QColor(Qt::white), index % 2 == 0,
+                                                   flag(true), TableViewCellAccessoryType::none, nullptr),
+        std::make_shared<RightDetailDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(platform::dateSince1970(86400.0 * index)), std::nullopt,
+            std::nullopt, std::nullopt, label, plain, plain, emptyText(), plain, false),
+        std::make_shared<InputFieldListPickerFormItem>(Observable<std::optional<int>>::make(0), entries, label,
+                                                       InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), label),
+        std::make_shared<InputFieldDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(std::nullopt), label, std::nullopt, std::nullopt,
+            std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), label),
+        textRow(label, {required}),
+        std::make_shared<MoneyInputFieldFormItem>(
+            textObservable(), "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), label,
+            textObservable(), std::nullopt, std::vector<ValidationRulePointer>{}, label),
+        std::make_shared<PhoneNumberInputFieldFormItem>(
+            textObservable(), label, "CH", textObservable(), "Invalid", InputFieldConfiguration::phoneNumber(),
+            std::nullopt, std::vector<ValidationRulePointer>{}, ValidationTrigger::editingDidEnd, flag(false),
+            flag(false), flag(true), label),
+        std::make_shared<IBANInputFieldFormItem>(
+            textObservable("CH"), textObservable(index % 2 ? Text("CH9300762011623852957") : Text()),
+            IBANInputFieldFormItem::Configuration{label, "Use", "Bad"}, std::nullopt, label, label, textObservable(),
+            std::vector<ValidationRulePointer>{}),
+    };
+}
+
+TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {
+    LineBackgroundTextView view(window.get());
+    view.resize(300, 200);
+    view.setPlainText("Wide line\nMid\nLast one");
+    view.show();
+    QApplication::processEvents();
+    auto bands = view.lineBands();
+    ASSERT_EQ(bands.size(), 3u);
+    QFontMetricsF metrics(view.font());
+    EXPECT_NEAR(bands[0].width(), metrics.horizontalAdvance("Wide line") - 5, 1);
+    EXPECT_NEAR(bands[1].width(), metrics.horizontalAdvance("Mid") - 5, 1);
+    EXPECT_NEAR(bands[2].width(), metrics.horizontalAdvance("Last one"), 1);
+    EXPECT_GT(bands[1].top(), bands[0].bottom());  // a point apart
+    auto picture = view.viewport()->grab().toImage();
+    auto black = [&](double x, double y) { return (picture.pixel(int(x), int(y)) & 0xFFFFFF) == 0; };
+    EXPECT_TRUE(black(bands[1].left() + 1, bands[1].top() + 1));
+    EXPECT_FALSE(black(bands[1].right() + 2, bands[1].top() + 1));
+}
+
+TEST_F(FormViewTests, RecycledCellsStartFromTheDefaultsAndKeepSecretsOut) {
+    auto pin = std::make_shared<InputFieldFormItem>(
+        textObservable("1234"), "PIN", textObservable(),
+        InputFieldConfiguration::insetGrouped(InputFieldConfiguration::pinCode()), std::nullopt, nullptr,
+        std::vector<ValidationRulePointer>{}, flag(false), flag(true), ValidationTrigger::editingChanged, flag(false),
+        "pin", flag(true), false);
+    show({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{pin}, std::nullopt,
+                                        QColor(Qt::red), false)});
+    auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->backgroundColor(), QColor(Qt::red));
+    EXPECT_EQ(cell->inputFieldView()->textField()->x(), 5);
+    EXPECT_FALSE(cell->accessibleName().contains("1234"));
+
+    auto plain = textRow("visible", {});
+    screen->formController()->replaceFormSection(0, section({plain}), TableViewRowAnimation::none);
+    settle();
+    auto* reused = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0);
+    ASSERT_EQ(reused, cell);  // the same widget, recycled
+    EXPECT_NE(reused->backgroundColor(), QColor(Qt::red));
+    EXPECT_EQ(reused->inputFieldView()->textField()->x(), 16);
+    EXPECT_EQ(reused->accessibleName(), "visible");
+    // And back: a cell that showed plain text shows the PIN without reading it out.
+    screen->formController()->replaceFormSection(0, section({pin}), TableViewRowAnimation::none);
+    settle();
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0)->accessibleName().contains("1234"));
+
+    // Text that the host puts in is what a refused keystroke leaves, not an empty field.
+    auto text = textObservable();
+    auto money = std::make_shared<MoneyInputFieldFormItem>(
+        text, "CHF", Observable<std::optional<platform::Decimal>>::make(std::nullopt), std::nullopt, textObservable(),
+        std::nullopt, std::vector<ValidationRulePointer>{}, "money");
+    screen->formController()->replaceFormSection(0, section({money}), TableViewRowAnimation::none);
+    settle();
+    text->setValue("CHF" + nbsp + "12.50");
+    auto* field = fieldAt(0);
+    focus(field);
+    field->end(false);
+    QTest::keyClicks(field, "3");
+    EXPECT_EQ(text->value(), "CHF" + nbsp + "12.50");
+}
+
+TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
+    // A scroll view whose bottom edge is 100 points above the window's.
+    ScrollView scroll(window.get());
+    scroll.setGeometry(0, 0, 375, 567);
+    scroll.setContentInset({5, 0, 7, 0});
+    KeyboardNotificationHandler handler(&scroll);
+    scroll.setContentInset({0, 0, 99, 0});  // changed in between: hiding restores what was recorded
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 367, 375, 300)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 207, 0}));
+    EXPECT_EQ(scroll.scrollIndicatorInsets().bottom, 200);
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 587, 375, 80)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));  // a keyboard that does not reach it
+    center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
+    EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));
+    EXPECT_FALSE(handler.keyboardFrame());
+
+    auto row = textRow("text", {});
+    show({section({row})});
+    auto* field = fieldAt(0);
+    focus(field);
+    int dones = 0;
+    auto done = center.addObserver(KeyboardAccessoryToolbar::didTapDoneNotification, [&](const auto&) { ++dones; });
+    auto* toolbar = dynamic_cast<KeyboardAccessoryToolbar*>(inputAccessoryView(field));
+    ASSERT_TRUE(toolbar);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_EQ(toolbar->doneBarButtonItem()->objectName(), "keyboardAccessoryDoneButton");
+    QTest::mouseClick(toolbar->doneBarButtonItem(), Qt::LeftButton);
+    EXPECT_EQ(dones, 1);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(InputPanel::of(window.get())->frame());
+}
+
+TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
+    // Every kind, repeated to 1,000 rows, each with its own text and validity.
+    std::vector<std::shared_ptr<FormItem>> items;
+    std::vector<std::shared_ptr<PrimaryButtonFormItem>> buttons;
+    for (int index = 0; items.size() < 1000; ++index) {
+        for (auto& item : everyKind(index)) {
+            if (auto button = std::dynamic_pointer_cast<PrimaryButtonFormItem>(item)) buttons.push_back(button);
+            if (auto input = std::dynamic_pointer_cast<InputFieldFormItem>(item); input && index % 3 == 0) {
+                input->validate();
+            }
+            items.push_back(item);
+        }
+    }
+    EXPECT_EQ(everyKind(0).size(), formRowKinds().size());
+    show({section(items)});
+    auto* table = screen->tableView();
+    auto check = [&] {
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            auto* formCell = dynamic_cast<AnyFormTableViewCell*>(cell);
+            ASSERT_TRUE(formCell);
+            ASSERT_EQ(formCell->anyFormItem(), items[std::size_t(position->row())]);
+            if (auto* input = dynamic_cast<InputFieldFormItemCell<InputFieldFormItem>*>(cell)) {
+                auto row = std::static_pointer_cast<InputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(input->inputFieldView()->textField()->text(), row->text()->value());
+                EXPECT_EQ(input->inputFieldView()->isErrorShown(),
+                          row->userDidTriggerValidation() && !row->isValid()->value());
+            } else if (auto* button = dynamic_cast<PrimaryButtonFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<PrimaryButtonFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(button->button()->isEnabled(), row->isEnabled()->value());
+                EXPECT_EQ(button->button()->title(ControlState::normal), QString::fromStdString(row->title()));
+            } else if (auto* money = dynamic_cast<MoneyInputFieldFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<MoneyInputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(money->inputFieldView()->textField()->placeholderText().toStdString(), row->placeholder());
+            } else if (auto* iban = dynamic_cast<IBANInputFieldFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<IBANInputFieldFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(iban->inputFieldView()->accessoryRow() != nullptr, row->suggestedIBAN()->value().has_value());
+                EXPECT_EQ(iban->suggestedIBANView()->titleLabel()->text().toStdString(),
+                          row->ibanConfiguration().recentlyUsedTitle);
+            } else if (auto* text = dynamic_cast<TextFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<TextFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(text->titleLabel()->text().toStdString(), row->text()->value());
+                EXPECT_EQ(text->checkmarkImageView()->isHidden(), !row->isCheckmarkVisible());
+            } else if (auto* toggle = dynamic_cast<TogglableFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<TogglableFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(toggle->toggleSwitch()->isOn(), row->isOn->value());
+            } else if (auto* split = dynamic_cast<SplitPaymentFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<SplitPaymentFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(split->amountTextField()->font().bold(), row->isLocked()->value());
+                EXPECT_EQ(split->amountTextField()->text(), row->amountText((*row->amount())->value()));
+            } else if (auto* list = dynamic_cast<InputFieldListPickerFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<InputFieldListPickerFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(list->picker()->count(), int(row->items().size()));
+                EXPECT_EQ(list->inputFieldView()->textField()->text(), row->items().front()->title());
+            } else if (auto* link = dynamic_cast<LinkFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<LinkFormItem>(formCell->anyFormItem());
+                EXPECT_EQ(link->titleLabel()->palette().color(QPalette::WindowText) == zenopGrey2(),
+                          !row->isEnabled()->value());
+            }
+        }
+    };
+    auto scrollTo = [&](double y) {
+        table->setContentOffset(QPointF(0, y));
+        settle();
+        check();
+    };
+    for (double y = 0; y < table->maximumOffset().y(); y += 1500)
+        scrollTo(y);
+    scrollTo(table->maximumOffset().y());
+    for (double y = table->maximumOffset().y(); y > 0; y -= 2300)
+        scrollTo(y);
+    scrollTo(0);
+
+    // A button that an earlier row drove follows only its own row once recycled.
+    buttons.front()->isEnabled()->setValue(false);
+    scrollTo(table->maximumOffset().y());
+    for (int index = 0; index < 20; ++index)
+        buttons.front()->isEnabled()->setValue(index % 2 == 0);
+    check();
+
+    // Inserts and deletes keep the table and the form equal.
+    auto* controller = screen->formController();
+    scrollTo(0);
+    auto inserted = textRow("inserted", {});
+    controller->insertFormItem(inserted, IndexPath::forRow(1, 0), TableViewRowAnimation::none);
+    items.insert(items.begin() + 1, inserted);
+    controller->deleteFormItem(IndexPath::forRow(3, 0), TableViewRowAnimation::none);
+    items.erase(items.begin() + 3);
+    settle();
+    EXPECT_EQ(table->numberOfRows(0), int(items.size()));
+    check();
+}
+
+}  // namespace
+
+}  // namespace tests

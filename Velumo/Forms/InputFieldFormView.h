@@ -1,0 +1,146 @@
+#pragma once
+
+// A text row on screen: its field above its error label, bound to the row's observables. Edits run the row's
+// formatter and become the row's text; the error shows once the user triggered validation. The cells of the text,
+// money, phone and IBAN rows host one. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPushButton>
+
+#include <Velumo/Forms/FormTableViewCell.h>
+#include <Velumo/Forms/IBANInput.h>
+#include <Velumo/Forms/InputFieldFormItem.h>
+#include <Velumo/Forms/Keyboard.h>
+#include <Velumo/Forms/MoneyInput.h>
+#include <Velumo/Forms/PhoneNumberInput.h>
+#include <Velumo/Forms/TextField.h>
+#include <Velumo/Kit/View.h>
+
+namespace velumo {
+
+class InputFieldFormView : public View {
+public:
+    explicit InputFieldFormView(QWidget* parent = nullptr);
+
+    CustomizableTextField* textField() const { return textField_; }
+    ErrorLabel* errorLabel() const { return errorLabel_; }
+    bool isErrorShown() const { return !errorContainer_->isHidden(); }
+    const std::shared_ptr<InputFieldFormItem>& formItem() const { return formItem_; }
+
+    void configure(const std::shared_ptr<InputFieldFormItem>& item);
+    /// Ends the bindings; the cell calls it before it shows another row.
+    void unbind();
+
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+
+    /// A view below the field and its error, such as the IBAN suggestion; null removes it.
+    void setAccessoryRow(QWidget* view);
+    QWidget* accessoryRow() const { return accessoryRow_; }
+
+    std::function<void()> onHeightChange;
+    std::function<void(const std::optional<std::string>&)> onAccessibilityLabelChange;
+    std::function<bool()> onTextFieldShouldReturn;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onEditingChanged();
+    void onEditingDidEnd();
+    void updateError(const std::optional<std::string>& message);
+    void refreshAccessibilityLabel();
+    void applyLayout(const std::optional<InputFieldConfiguration::LayoutAdjustments>& adjustments);
+    void place(int width);
+
+    CustomizableTextField* textField_;
+    QWidget* errorContainer_;
+    ErrorLabel* errorLabel_;
+    QWidget* accessoryRow_ = nullptr;
+    std::shared_ptr<InputFieldFormItem> formItem_;
+    std::shared_ptr<InputFieldFormatting> formattingHandler_;
+    std::vector<std::function<void()>> bindings_;
+    EdgeInsets insets_;
+    EdgeInsets errorInsets_;
+    double spacing_ = 6;
+};
+
+/// The cell of a text row of any of the text kinds.
+template <class Item>
+class InputFieldFormItemCell : public FormTableViewCell<Item> {
+public:
+    explicit InputFieldFormItemCell(QWidget* parent = nullptr);
+
+    InputFieldFormView* inputFieldView() const { return inputFieldView_; }
+
+    void configure(const std::shared_ptr<Item>& item) override {
+        FormTableViewCell<Item>::configure(item);
+        inputFieldView_->configure(item);
+    }
+    void prepareForReuse() override {
+        inputFieldView_->unbind();
+        FormTableViewCell<Item>::prepareForReuse();
+    }
+    bool becomeFirstResponder() override { return inputFieldView_->becomeFirstResponder(); }
+    bool resignFirstResponder() { return inputFieldView_->resignFirstResponder(); }
+
+private:
+    InputFieldFormView* inputFieldView_;
+};
+
+/// Hosts an input view in a cell; shared by the cells of every text kind.
+void installInputFieldView(TableViewCell& cell, InputFieldFormView& view,
+                           std::function<std::shared_ptr<FormItem>()> currentItem);
+
+template <class Item>
+InputFieldFormItemCell<Item>::InputFieldFormItemCell(QWidget* parent)
+    : FormTableViewCell<Item>(parent), inputFieldView_(new InputFieldFormView()) {
+    installInputFieldView(*this, *inputFieldView_, [this] { return this->anyFormItem(); });
+}
+
+using MoneyInputFieldFormItemCell = InputFieldFormItemCell<MoneyInputFieldFormItem>;
+using PhoneNumberInputFieldFormItemCell = InputFieldFormItemCell<PhoneNumberInputFieldFormItem>;
+
+/// The suggested IBAN below the field, with a button that takes it over.
+class SuggestedIBANView : public View {
+public:
+    explicit SuggestedIBANView(QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* ibanLabel() const { return ibanLabel_; }
+    QPushButton* selectIbanButton() const { return selectIbanButton_; }
+    std::function<void()> onSelectedIBAN;
+
+    void selectIbanButtonTapped();
+
+private:
+    QLabel* titleLabel_;
+    QLabel* ibanLabel_;
+    QPushButton* selectIbanButton_;
+};
+
+class IBANInputFieldFormItemCell final : public InputFieldFormItemCell<IBANInputFieldFormItem> {
+public:
+    explicit IBANInputFieldFormItemCell(QWidget* parent = nullptr);
+
+    SuggestedIBANView* suggestedIBANView();
+    void configure(const std::shared_ptr<IBANInputFieldFormItem>& item) override;
+    void prepareForReuse() override;
+
+private:
+    void updateSuggestion(const std::optional<std::string>& suggestion);
+
+    std::optional<std::string> ibanObservationToken_;
+    std::weak_ptr<Observable<std::optional<std::string>>> observedSuggestion_;
+    SuggestedIBANView* suggestedIBANView_ = nullptr;
+};
+
+}  // namespace velumo

@@ -1,0 +1,282 @@
+#include <Velumo/Forms/Keyboard.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Style/Fonts.h>
+
+namespace velumo {
+
+namespace {
+
+constexpr const char* offsetProperty = "velumoAdditionalBottomOffsetFromKeyboard";
+constexpr const char* accessoryProperty = "velumoInputAccessoryView";
+constexpr const char* inputViewProperty = "velumoInputView";
+constexpr const char* panelName = "velumoInputPanel";
+
+QWidget* widgetProperty(const QWidget* responder, const char* name) {
+    if (!responder) return nullptr;
+    return responder->property(name).value<QPointer<QWidget>>().data();
+}
+
+void setWidgetProperty(QWidget* responder, const char* name, QWidget* view) {
+    if (auto* previous = widgetProperty(responder, name); previous && previous != view) previous->deleteLater();
+    if (view) {
+        view->setParent(responder);
+        view->hide();
+    }
+    responder->setProperty(name, QVariant::fromValue(QPointer<QWidget>(view)));
+}
+
+const KeyboardNotificationInfo* keyboardInfo(const platform::Notification& notification) {
+    return notification.objectAs<KeyboardNotificationInfo>();
+}
+
+QWidget* editingView(const platform::Notification& notification) {
+    auto* view = notification.objectAs<QWidget*>();
+    return view ? *view : nullptr;
+}
+
+}  // namespace
+
+std::optional<double> additionalBottomOffsetFromKeyboard(const QObject* responder) {
+    auto value = responder ? responder->property(offsetProperty) : QVariant();
+    if (!value.isValid()) return std::nullopt;
+    return value.toDouble();
+}
+
+void setAdditionalBottomOffsetFromKeyboard(QObject* responder, std::optional<double> offset) {
+    responder->setProperty(offsetProperty, offset ? QVariant(*offset) : QVariant());
+}
+
+void setInputAccessoryView(QWidget* responder, QWidget* accessory) {
+    setWidgetProperty(responder, accessoryProperty, accessory);
+}
+
+void setInputView(QWidget* responder, QWidget* inputView) {
+    setWidgetProperty(responder, inputViewProperty, inputView);
+}
+
+QWidget* inputAccessoryView(const QWidget* responder) {
+    return widgetProperty(responder, accessoryProperty);
+}
+
+QWidget* inputView(const QWidget* responder) {
+    return widgetProperty(responder, inputViewProperty);
+}
+
+InputPanel* InputPanel::of(QWidget* window) {
+    window = window->window();
+    if (auto* panel = window->findChild<InputPanel*>(panelName, Qt::FindDirectChildrenOnly)) return panel;
+    return new InputPanel(window);
+}
+
+InputPanel::InputPanel(QWidget* window) : QWidget(window) {
+    setObjectName(panelName);
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    auto palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(209, 212, 217));
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    hide();
+    window->installEventFilter(this);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+std::optional<QRectF> InputPanel::frame() const {
+    if (isHidden()) return std::nullopt;
+    return QRectF(geometry());
+}
+
+bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize && !isHidden()) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InputPanel::focusMoved(QWidget* now) {
+    if (now && now->window() != parentWidget()) return;
+    bool takesPanel = now && (inputAccessoryView(now) || inputView(now));
+    if (takesPanel) {
+        present(now);
+    } else if (responder_) {
+        dismiss();
+    }
+}
+
+void InputPanel::present(QWidget* responder) {
+    if (responder == responder_) return;
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    for (auto* view : {accessory_.data(), picker_.data()}) {
+        if (!view || !responder_) continue;
+        layout->removeWidget(view);
+        view->hide();
+        view->setParent(responder_);
+    }
+    responder_ = responder;
+    accessory_ = inputAccessoryView(responder);
+    picker_ = inputView(responder);
+    int index = 0;
+    for (auto* view : {accessory_.data(), picker_.data()}) {
+        if (!view) continue;
+        layout->insertWidget(index++, view);
+        view->show();
+    }
+    place();
+    show();
+    raise();
+    KeyboardNotificationInfo info{QRectF(geometry())};
+    platform::NotificationCenter::defaultCenter().post(keyboardWillShowNotification, parentWidget(), info);
+}
+
+void InputPanel::dismiss() {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    for (auto* view : {accessory_.data(), picker_.data()}) {
+        if (!view) continue;
+        layout->removeWidget(view);
+        view->hide();
+        if (responder_) view->setParent(responder_);
+    }
+    KeyboardNotificationInfo info{QRectF(geometry())};
+    responder_ = nullptr;
+    accessory_ = nullptr;
+    picker_ = nullptr;
+    hide();
+    platform::NotificationCenter::defaultCenter().post(keyboardWillHideNotification, parentWidget(), info);
+}
+
+void InputPanel::place() {
+    auto* window = parentWidget();
+    double height = systemKeyboardHeight();
+    for (auto* view : {accessory_.data(), picker_.data()}) {
+        if (view) height += view->sizeHint().height();
+    }
+    setGeometry(0, int(window->height() - height), window->width(), int(height));
+}
+
+double InputPanel::systemKeyboardHeight() const {
+    auto* method = QGuiApplication::inputMethod();
+    if (!method || !method->isVisible()) return 0;
+    return method->keyboardRectangle().height();
+}
+
+KeyboardAccessoryToolbar::KeyboardAccessoryToolbar(QWidget* parent)
+    : QWidget(parent), doneBarButtonItem_(new QPushButton("Done", this)) {
+    requireColorPalette();
+    setFixedHeight(44);
+    doneBarButtonItem_->setObjectName("keyboardAccessoryDoneButton");
+    doneBarButtonItem_->setAccessibleName("Done");
+    doneBarButtonItem_->setFlat(true);
+    doneBarButtonItem_->setFocusPolicy(Qt::NoFocus);
+    doneBarButtonItem_->setFont(zenopSemiboldFont(17));
+    doneBarButtonItem_->setStyleSheet(QString("QPushButton { color: %1; border: none; padding: 0 16px; }")
+                                          .arg(ColorPalette::current().brandColors()->brandInteractive().name()));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(doneBarButtonItem_);
+    QObject::connect(doneBarButtonItem_, &QPushButton::clicked, this, [this] { doneTaped(); });
+}
+
+KeyboardAccessoryToolbar* KeyboardAccessoryToolbar::loadFromNib() {
+    return new KeyboardAccessoryToolbar();
+}
+
+void KeyboardAccessoryToolbar::doneTaped() {
+    if (auto* focused = QApplication::focusWidget()) focused->clearFocus();
+    platform::NotificationCenter::defaultCenter().post(didTapDoneNotification);
+}
+
+void KeyboardAccessoryToolbar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(247, 247, 247));
+    painter.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 60));
+}
+
+KeyboardNotificationHandler::KeyboardNotificationHandler(ScrollView* scrollView)
+    : scrollView_(scrollView),
+      originalContentInsets_(scrollView->contentInset()),
+      originalScrollIndicatorInsets_(scrollView->scrollIndicatorInsets()) {
+    scrollView->setKeyboardDismissMode(KeyboardDismissMode::interactive);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    subscriptions_.push_back(center.addObserver(keyboardWillShowNotification, [this](const auto& notification) {
+        if (auto* info = keyboardInfo(notification)) keyboardWillShow(*info);
+    }));
+    subscriptions_.push_back(center.addObserver(keyboardWillHideNotification, [this](const auto& notification) {
+        if (auto* info = keyboardInfo(notification)) keyboardWillHide(*info);
+    }));
+    for (auto name : {textFieldDidBeginEditingNotification, textViewDidBeginEditingNotification}) {
+        subscriptions_.push_back(center.addObserver(
+            name, [this](const auto& notification) { textInputViewDidBeginEditing(editingView(notification)); }));
+    }
+    for (auto name : {textFieldDidEndEditingNotification, textViewDidEndEditingNotification}) {
+        subscriptions_.push_back(center.addObserver(name, [this](const auto&) { textInputViewDidEndEditing(); }));
+    }
+}
+
+void KeyboardNotificationHandler::keyboardWillShow(const KeyboardNotificationInfo& info) {
+    if (!scrollView_) return;
+    keyboardFrame_ = info.keyboardFrameEnd;
+    QWidget* reference = scrollView_->window();
+    auto topLeft = scrollView_->mapTo(reference, QPoint(0, 0));
+    double bottom = topLeft.y() + scrollView_->height();
+    double overlap = std::max(0.0, bottom - (reference->height() - keyboardFrame_->height()));
+    auto content = originalContentInsets_;
+    content.bottom += overlap;
+    auto indicators = originalScrollIndicatorInsets_;
+    indicators.bottom += overlap;
+    Animation::animate({info.duration, {}, info.curve}, [&] {
+        scrollView_->setContentInset(content);
+        scrollView_->setScrollIndicatorInsets(indicators);
+        if (currentTextInputView_) makeVisible(currentTextInputView_);
+    });
+}
+
+void KeyboardNotificationHandler::keyboardWillHide(const KeyboardNotificationInfo& info) {
+    keyboardFrame_.reset();
+    if (!scrollView_) return;
+    Animation::animate({info.duration, {}, info.curve}, [&] {
+        scrollView_->setContentInset(originalContentInsets_);
+        scrollView_->setScrollIndicatorInsets(originalScrollIndicatorInsets_);
+    });
+}
+
+void KeyboardNotificationHandler::textInputViewDidBeginEditing(QWidget* view) {
+    currentTextInputView_ = view;
+    if (!keyboardFrame_ || !currentTextInputView_) return;
+    Animation::animate({platform::Seconds(0.25), {}, AnimationCurve::easeInOut},
+                       [&] { makeVisible(currentTextInputView_); });
+}
+
+void KeyboardNotificationHandler::textInputViewDidEndEditing() {
+    currentTextInputView_ = nullptr;
+}
+
+void KeyboardNotificationHandler::makeVisible(QWidget* view) {
+    auto* superview = scrollView_ ? scrollView_->parentWidget() : nullptr;
+    if (!superview || !view->parentWidget()) return;
+    QRectF scrollFrame = scrollView_->geometry();
+    double keyboardHeight = keyboardFrame_ ? keyboardFrame_->height() : 0;
+    double margin = additionalBottomOffsetFromKeyboard(view).value_or(defaultAdditionalOffsetFromKeyboard_);
+    QRectF target(view->geometry());
+    target.setHeight(target.height() + margin);
+    auto origin = superview->mapFromGlobal(view->parentWidget()->mapToGlobal(target.topLeft()));
+    target.moveTopLeft(origin);
+    QRectF visible = scrollFrame;
+    visible.setHeight(scrollFrame.height() - keyboardHeight);
+    if (visible.contains(target)) return;
+    auto inScrollView = target.translated(-scrollFrame.topLeft());
+    scrollView_->scrollRectToVisible(inScrollView.translated(scrollView_->contentOffset()), false);
+}
+
+}  // namespace velumo

@@ -1,0 +1,145 @@
+#pragma once
+
+// Value boxes that bind row models to their views. A `Publisher` hands each value, synchronously, to every handler
+// registered with it; an `Observable` publishes each value assigned to it. Every subscription is tied to an owner
+// object and ends by itself when the owner is destroyed. Main thread only; both live in a `shared_ptr`.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+
+#include <Platform/Core/Values/Uuid.h>
+
+namespace velumo {
+
+template <class Value>
+class Publisher : public std::enable_shared_from_this<Publisher<Value>> {
+public:
+    using Handler = std::function<void(const Value&)>;
+
+    Publisher() = default;
+    Publisher(const Publisher&) = delete;
+    Publisher& operator=(const Publisher&) = delete;
+    virtual ~Publisher() {
+        for (auto& [token, entry] : observers_)
+            QObject::disconnect(entry->ownerHook);
+    }
+
+    /// Calls `handler` with every value published from now on, until `removeObserver(token)` or until `owner` goes.
+    /// The owner's destruction hook keeps this publisher alive.
+    std::string addObserver(QObject* owner, Handler handler) {
+        auto token = platform::Uuid::random().toString();
+        auto entry = std::make_shared<Entry>(std::move(handler));
+        observers_.emplace(token, entry);
+        if (owner) {
+            auto self = this->shared_from_this();
+            entry->ownerHook =
+                QObject::connect(owner, &QObject::destroyed, [self, token, weakEntry = std::weak_ptr(entry)] {
+                    if (auto entry = weakEntry.lock()) entry->ownerGone = true;
+                    self->removeObserver(token);
+                });
+        }
+        return token;
+    }
+
+    /// Ends a subscription; an unknown token changes nothing.
+    void removeObserver(const std::string& token) {
+        auto found = observers_.find(token);
+        if (found == observers_.end()) return;
+        auto entry = std::move(found->second);
+        observers_.erase(found);
+        QObject::disconnect(entry->ownerHook);
+    }
+
+    /// Calls every registered handler once, before it returns. Handlers that subscribe during the delivery are first
+    /// called on the next one; a handler that is merely removed in it is still called, but never one whose owner went.
+    virtual void publish(const Value& value) { deliver(value); }
+
+protected:
+    void deliver(const Value& value) {
+        auto keepAlive = this->weak_from_this().lock();
+        std::vector<std::shared_ptr<Entry>> snapshot;
+        snapshot.reserve(observers_.size());
+        for (auto& [token, entry] : observers_)
+            snapshot.push_back(entry);
+        for (auto& entry : snapshot) {
+            if (entry->ownerGone) continue;
+            auto handler = entry->handler;
+            handler(value);
+        }
+    }
+
+private:
+    struct Entry {
+        explicit Entry(Handler handler) : handler(std::move(handler)) {}
+        Handler handler;
+        QMetaObject::Connection ownerHook;
+        bool ownerGone = false;
+    };
+
+    std::map<std::string, std::shared_ptr<Entry>> observers_;
+};
+
+/// A value that publishes every assignment, also of the value it already holds.
+template <class Value>
+class Observable final : public Publisher<Value> {
+public:
+    using typename Publisher<Value>::Handler;
+    using Publisher<Value>::addObserver;
+
+    explicit Observable(Value value) : value_(value), oldValue_(std::move(value)) {}
+
+    static std::shared_ptr<Observable> make(Value value) { return std::make_shared<Observable>(std::move(value)); }
+
+    const Value& value() const { return value_; }
+    /// What `value` held before the latest assignment.
+    const Value& oldValue() const { return oldValue_; }
+
+    void setValue(Value value) {
+        oldValue_ = std::exchange(value_, std::move(value));
+        Value published = value_;
+        this->deliver(published);
+    }
+
+    /// Changes the value in place, which counts as one assignment.
+    template <class Change>
+    void modifyValue(Change&& change) {
+        Value value = value_;
+        std::forward<Change>(change)(value);
+        setValue(std::move(value));
+    }
+
+    void publish(const Value& value) override { setValue(value); }
+
+    /// With `notifyInitialValue`, calls `handler` at once with the current value. With `shouldIgnoreDuplicates`, a
+    /// value equal to the one it replaced is not handed on.
+    std::string addObserver(QObject* owner, bool notifyInitialValue, bool shouldIgnoreDuplicates, Handler handler) {
+        auto weakSelf = std::weak_ptr(std::static_pointer_cast<Observable>(this->shared_from_this()));
+        auto token =
+            Publisher<Value>::addObserver(owner, [weakSelf, shouldIgnoreDuplicates, handler](const Value& value) {
+                auto self = weakSelf.lock();
+                if (!self) return;
+                if (shouldIgnoreDuplicates && value == self->oldValue_) return;
+                handler(value);
+            });
+        if (notifyInitialValue) {
+            Value current = value_;
+            handler(current);
+        }
+        return token;
+    }
+
+private:
+    Value value_;
+    Value oldValue_;
+};
+
+template <class Value>
+using ObservablePointer = std::shared_ptr<Observable<Value>>;
+
+}  // namespace velumo

@@ -1,0 +1,275 @@
+#include <Velumo/Forms/TextField.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Forms/Keyboard.h>
+#include <Velumo/Style/Fonts.h>
+
+namespace velumo {
+
+namespace {
+
+qsizetype previousGrapheme(const QString& text, qsizetype position) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    auto previous = finder.toPreviousBoundary();
+    return previous < 0 ? 0 : previous;
+}
+
+qsizetype nextGrapheme(const QString& text, qsizetype position) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    auto next = finder.toNextBoundary();
+    return next < 0 ? text.size() : next;
+}
+
+}  // namespace
+
+CustomizableTextField::CustomizableTextField(QWidget* parent) : QLineEdit(parent) {
+    requireColorPalette();
+    setFrame(false);
+    setFont(zenopRegularFont(16));
+    normalTextColor_ = zenopBlack();
+    normalBackgroundColor_ = zenopPageBackground();
+    borderColor_ = zenopGrey6();
+    setInsets(15, 15);
+    auto palette = this->palette();
+    palette.setColor(QPalette::PlaceholderText, zenopGrey5());
+    setPalette(palette);
+    restyle();
+    setInputAccessoryView(this, KeyboardAccessoryToolbar::loadFromNib());
+}
+
+std::optional<std::string> CustomizableTextField::text() const {
+    auto current = QLineEdit::text();
+    if (absent_ && current.isEmpty()) return std::nullopt;
+    return current.toStdString();
+}
+
+void CustomizableTextField::setText(const std::optional<std::string>& text) {
+    auto fromEnd = QLineEdit::text().size() - cursorPosition();
+    auto value = text ? QString::fromStdString(*text) : QString();
+    absent_ = !text;
+    if (value == QLineEdit::text()) return;
+    QLineEdit::setText(value);
+    setCursorPosition(int(std::max<qsizetype>(0, value.size() - fromEnd)));
+}
+
+void CustomizableTextField::sendEditingChanged() {
+    if (onEditingChanged) onEditingChanged();
+}
+
+bool CustomizableTextField::replaceCharacters(TextRange range, std::string_view replacement) {
+    if (isReadOnly()) return false;
+    if (shouldChangeCharacters && !shouldChangeCharacters(range, replacement)) return false;
+    auto current = QLineEdit::text();
+    auto location = std::min<qsizetype>(qsizetype(range.location), current.size());
+    auto length = std::min<qsizetype>(qsizetype(range.length), current.size() - location);
+    auto inserted = QString::fromUtf8(replacement.data(), qsizetype(replacement.size()));
+    current.replace(location, length, inserted);
+    absent_ = false;
+    QLineEdit::setText(current);
+    setCursorPosition(int(location + inserted.size()));
+    sendEditingChanged();
+    return true;
+}
+
+void CustomizableTextField::setInputEnabled(bool enabled) {
+    isInputEnabled_ = enabled;
+    setReadOnly(!enabled);
+    update();
+}
+
+void CustomizableTextField::setSecureTextEntry(bool secure) {
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void CustomizableTextField::setInsets(double left, double right) {
+    leftInset_ = left;
+    rightInset_ = right;
+    setTextMargins(int(left), 0, int(right), 0);
+}
+
+void CustomizableTextField::setFieldEnabled(bool enabled) {
+    setEnabled(enabled);
+    normalTextColor_ = enabled ? zenopBlack() : zenopGrey2();
+    normalBackgroundColor_ = enabled ? QColor(Qt::white) : zenopPageBackground();
+    borderWidth_ = enabled ? 1 : 0;
+    restyle();
+}
+
+void CustomizableTextField::setNormalBackgroundColor(const QColor& color) {
+    normalBackgroundColor_ = color;
+    restyle();
+}
+
+void CustomizableTextField::setBorderWidth(double width) {
+    borderWidth_ = width;
+    update();
+}
+
+void CustomizableTextField::setPlaceholder(const std::optional<std::string>& placeholder) {
+    setPlaceholderText(placeholder ? QString::fromStdString(*placeholder) : QString());
+}
+
+bool CustomizableTextField::canPerformAction(std::string_view action) const {
+    bool guarded = action == "copy:" || action == "selectAll:" || action == "paste:";
+    return !(guarded && (!isInputEnabled_ || isSecureTextEntry()));
+}
+
+void CustomizableTextField::restyle() {
+    auto palette = this->palette();
+    palette.setColor(QPalette::Text, normalTextColor_);
+    palette.setColor(QPalette::Base, normalBackgroundColor_);
+    palette.setColor(QPalette::Window, normalBackgroundColor_);
+    setPalette(palette);
+    update();
+}
+
+TextRange CustomizableTextField::selectionOrCaret() const {
+    if (hasSelectedText()) return {std::size_t(selectionStart()), std::size_t(selectionLength())};
+    return {std::size_t(cursorPosition()), 0};
+}
+
+void CustomizableTextField::paste() {
+    if (!canPerformAction("paste:")) return;
+    auto pasted = QApplication::clipboard()->text();
+    pasted.replace('\n', ' ').remove('\r');
+    if (!pasted.isEmpty()) replaceCharacters(selectionOrCaret(), pasted.toStdString());
+}
+
+void CustomizableTextField::cut() {
+    if (!hasSelectedText() || isSecureTextEntry()) return;
+    auto selected = selectedText();
+    if (replaceCharacters(selectionOrCaret(), "")) QApplication::clipboard()->setText(selected);
+}
+
+void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
+    auto current = QLineEdit::text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!onShouldReturn || onShouldReturn()) clearFocus();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) return paste();
+    if (event->matches(QKeySequence::Cut)) return cut();
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+        if (canPerformAction(event->matches(QKeySequence::Copy) ? "copy:" : "selectAll:"))
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Undo would change the text behind the filter's back.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) return;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        auto range = selectionOrCaret();
+        if (range.length == 0) {
+            auto caret = qsizetype(range.location);
+            if (event->key() == Qt::Key_Backspace) {
+                if (caret == 0) return;
+                auto start = previousGrapheme(current, caret);
+                range = {std::size_t(start), std::size_t(caret - start)};
+            } else {
+                if (caret >= current.size()) return;
+                range = {std::size_t(caret), std::size_t(nextGrapheme(current, caret) - caret)};
+            }
+        }
+        replaceCharacters(range, "");
+        return;
+    }
+    auto typed = event->text();
+    bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        replaceCharacters(selectionOrCaret(), typed.toStdString());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);  // movement and selection
+}
+
+void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty() && event->replacementLength() == 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    auto range = selectionOrCaret();
+    if (event->replacementLength() > 0) {
+        auto start = qsizetype(range.location) + event->replacementStart();
+        range = {std::size_t(std::max<qsizetype>(0, start)), std::size_t(event->replacementLength())};
+    }
+    replaceCharacters(range, event->commitString().toStdString());
+    event->accept();
+}
+
+void CustomizableTextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (onEditingDidBegin) onEditingDidBegin();
+    InputPanel::of(this)->focusMoved(this);
+    QWidget* self = this;
+    platform::NotificationCenter::defaultCenter().post(textFieldDidBeginEditingNotification, this, self);
+}
+
+void CustomizableTextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (onEditingDidEnd) onEditingDidEnd();
+    QWidget* self = this;
+    platform::NotificationCenter::defaultCenter().post(textFieldDidEndEditingNotification, this, self);
+}
+
+void CustomizableTextField::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    if (hasSelectedText() && !isSecureTextEntry() && isInputEnabled_) menu.addAction("Cut", [this] { cut(); });
+    if (hasSelectedText() && canPerformAction("copy:")) menu.addAction("Copy", [this] { copy(); });
+    if (canPerformAction("paste:")) menu.addAction("Paste", [this] { paste(); });
+    if (canPerformAction("selectAll:")) menu.addAction("Select All", [this] { selectAll(); });
+    if (!menu.isEmpty()) menu.exec(event->globalPos());
+}
+
+void CustomizableTextField::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText() || !isInputEnabled_) return;
+    auto position = cursorPositionAt(event->position().toPoint());
+    replaceCharacters({std::size_t(position), 0}, event->mimeData()->text().toStdString());
+    event->acceptProposedAction();
+}
+
+void CustomizableTextField::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A secret is not selected word by word, and a picker's value not at all.
+    if (isSecureTextEntry() || !isInputEnabled_) return;
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void CustomizableTextField::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), normalBackgroundColor_);
+    }
+    QLineEdit::paintEvent(event);
+    if (borderWidth_ > 0) {
+        QPainter painter(this);
+        QPen pen(borderColor_);
+        pen.setWidthF(borderWidth_);
+        painter.setPen(pen);
+        painter.drawRect(
+            QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2));
+    }
+}
+
+ErrorLabel::ErrorLabel(QWidget* parent) : QLabel(parent) {
+    requireColorPalette();
+    setFont(zenopRegularFont(13));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    auto palette = this->palette();
+    palette.setColor(QPalette::WindowText, ColorPalette::current().brandColors()->brandError());
+    setPalette(palette);
+    setObjectName("errorLabel");
+}
+
+}  // namespace velumo
