@@ -220,6 +220,34 @@ TEST_F(BeaconPaymentTest, APairingAnswerAfterItsCheckInEndedIsCancelledAndChange
     EXPECT_EQ(flow().back(), "confirm");
 }
 
+TEST_F(BeaconPaymentTest, APairingAnswerThatComesDuringTheNextCheckInIsCancelledAndChangesNothing) {
+    backend.always(merchantRoute, Answer::json(merchantJson()));
+    const Exchange old = backend.hold(pairingsRoute);
+    pay();
+    old.request();
+    payment->cancelCurrentPayment();
+    advance(std::chrono::seconds(3));
+
+    const Exchange current = backend.hold(pairingsRoute);
+    pay();
+    current.request();
+    const auto waiting = payment->currentPayment();
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::status(200));
+    old.answer(Answer::json(fmt::format(R"({{"pairingState": "PAIRED", "pairingUuid": "{}"}})", otherPairingId)));
+    settle();
+    EXPECT_EQ(cancellation.request().json()["pairingUuid"].text(), otherPairingId);
+    EXPECT_EQ(cancellation.request().json()["failureReason"].text(), "app_manualCancel");
+    EXPECT_EQ(payment->currentPayment(), waiting);
+    EXPECT_FALSE(waiting->pairingUuid);
+
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    current.answer(Answer::json(pairingAnswer));
+    settle();
+    EXPECT_THAT(flow(),
+                ElementsAre("pairing", "initialised", "cancelled", "pairing", "initialised", "paired", "confirm"));
+    EXPECT_EQ(payment->currentPayment()->pairingUuid, Uuid::parse(pairingId));
+}
+
 TEST_F(BeaconPaymentTest, APairingErrorEndsOnlyItsOwnCheckIn) {
     backend.expect(merchantRoute, Answer::json(merchantJson()));
     backend.expect(pairingsRoute, Answer::status(500));
