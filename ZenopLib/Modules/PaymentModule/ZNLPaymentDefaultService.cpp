@@ -206,6 +206,7 @@ bool ZNLPaymentDefaultService::acceptsOrderUuid(const std::optional<Uuid>& order
 void ZNLPaymentDefaultService::didReceiveOrderConfirmationNeeded(const ZNLPaymentInformationResponse& response) {
     if (!isFollowing("a confirmation request")) return;
     if (!acceptsOrderUuid(response.orderUuid)) return;
+    isConfirming_ = false;
     const PaymentInfo payment = paymentInfo_;
     const auto previousStatus = payment->paymentStatus;
     const std::size_t previousCoupons = couponCount(*payment);
@@ -294,6 +295,7 @@ void ZNLPaymentDefaultService::didReceiveOrderFailed(const Error& error) {
     const auto reason = ZNLFailureReasonExtractor::failureReasonForError(error);
     const PaymentInfo payment = paymentInfo_;
     if (isZNLErrorWithCode(reported, ZNLPaymentErrorCode::additionalAuthorizationNeeded)) {
+        isConfirming_ = false;
         payment->paymentStatus = waitingAdditionalAuthorization;
         if (const auto delegate = this->delegate()) delegate->didReceivePaymentError(*this, reported, payment);
         return;
@@ -304,6 +306,7 @@ void ZNLPaymentDefaultService::didReceiveOrderFailed(const Error& error) {
 
 void ZNLPaymentDefaultService::didReceiveBnplOrderFailed(const Error& error) {
     if (!isFollowing("a buy-now-pay-later failure")) return;
+    isConfirming_ = false;
     if (const auto delegate = this->delegate()) delegate->didReceiveBnplError(*this, error, paymentInfo_);
 }
 
@@ -335,6 +338,7 @@ void ZNLPaymentDefaultService::reset() {
     pendingPayment_.reset();
     paymentOptions_.reset();
     isOnlinePayment_ = true;
+    isConfirming_ = false;
     // Else the next payment's cancellation would be reported as this one's signing failure.
     onPaymentCancellationConfirmedByOrderProcessingService_ = nullptr;
     ++paymentToken_;

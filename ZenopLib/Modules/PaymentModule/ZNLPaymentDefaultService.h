@@ -148,6 +148,8 @@ private:
 
     /// Changes with every payment that starts and every reset.
     std::uint64_t paymentToken_ = 0;
+    /// A confirmation was handed to the order processing and its outcome has not come yet.
+    bool isConfirming_ = false;
 };
 
 }  // namespace zenop

@@ -147,6 +147,24 @@ TEST_F(PaymentTest, AConfirmationIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(service->currentPayment(), payment);
 }
 
+TEST_F(PaymentTest, AConfirmationOnItsWayRefusesASecondOneUntilItsAnswerComes) {
+    startPaymentAwaitingConfirmation();
+    const PaymentInfo payment = host->lastPayment;
+    const Exchange first = backend.hold(confirmRoute);
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    first.request();
+    EXPECT_THAT(codesOf(service->confirmPayment(signers.signer, payment, account, std::nullopt).failure()),
+                ElementsAre(913));
+    EXPECT_THAT(codesOf(service->confirmBnplPayment(signers.signer, "P30", payment, account).failure()),
+                ElementsAre(913));
+    settle();
+    EXPECT_EQ(backend.requests(confirmRoute).size(), 1U);
+
+    first.answer(confirmationAnswer());
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "success " + orderId);
+}
+
 TEST_F(PaymentTest, ACancellationThatIsRefusedLeavesThePaymentAndOneThatIsAcceptedEndsIt) {
     startPaymentAwaitingConfirmation();
     const Exchange refused =
