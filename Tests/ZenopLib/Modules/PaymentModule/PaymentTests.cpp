@@ -202,6 +202,37 @@ TEST_F(PaymentTest, AFailingSignerCancelsWithTheSigningReasonAndReportsTheSignin
     ASSERT_TRUE(eventually([&] { return host->events.back() == "cancelled"; }));
 }
 
+TEST_F(PaymentTest, ASigningFailureWhoseCancellationFailsLeavesTheNextCancellationItsOwn) {
+    startPaymentAwaitingConfirmation();
+    backend.expect(cancelRoute, Answer::status(500));
+    valueOf(service->confirmPayment(std::make_shared<FailingSigner>(signers.signer), host->lastPayment, account,
+                                    std::nullopt));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_TRUE(host->events.back().starts_with("error")) << host->events.back();
+    EXPECT_EQ(service->currentPayment(), nullptr);
+
+    backend.hold(pollRoute("CUSTOMER_PAIRED", otherPairingId));
+    startPayment(otherPairingId);
+    backend.expect(cancelRoute, Answer::json("{}"));
+    service->cancelCurrentPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 5; }));
+    EXPECT_EQ(host->events.back(), "cancelled");
+}
+
+TEST_F(PaymentTest, AResetWhileACodeIsResolvedNeitherWaitsForItNorStopsIt) {
+    const Exchange code = backend.hold(codeRoute);
+    auto type = std::make_shared<std::optional<ZNLResolvedOperationType>>();
+    processor->resolveCode(
+        "CODE-1", ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [type](ZNLResolvedOperationType resolved, ZNLResolvedPayload, std::optional<Error>) { *type = resolved; });
+    code.request();
+    valueOf(service->resetPaymentModule());
+    code.answer(codeAnswer());
+    ASSERT_TRUE(eventually([&] { return type->has_value(); }));
+    EXPECT_EQ(**type, ZNLResolvedOperationType::payment);
+    EXPECT_TRUE(service->hasPaymentInProgress());
+}
+
 TEST_F(PaymentTest, AFailedPollCancelsWithItsReasonAndEndsThePayment) {
     backend.expect(pollRoute(), Answer::error(400, "be_smartphoneservice_error_codeUnknown"));
     const Exchange cancellation = backend.expect(cancelRoute, Answer::json("{}"));
