@@ -325,6 +325,7 @@ void ZNLPaymentDefaultService::cancellationFailed(const PaymentInfo& payment, co
 
 void ZNLPaymentDefaultService::endPayment(const std::function<void(ZNLPaymentServiceDelegate&)>& report) {
     const std::uint64_t token = paymentToken_;
+    isEnding_ = true;
     finishPaymentOperations();
     if (const auto delegate = this->delegate()) report(*delegate);
     // The delegate may have reset, and begun the next payment.
@@ -339,6 +340,7 @@ void ZNLPaymentDefaultService::reset() {
     paymentOptions_.reset();
     isOnlinePayment_ = true;
     isConfirming_ = false;
+    isEnding_ = false;
     // Else the next payment's cancellation would be reported as this one's signing failure.
     onPaymentCancellationConfirmedByOrderProcessingService_ = nullptr;
     ++paymentToken_;

@@ -165,6 +165,32 @@ TEST_F(PaymentTest, AConfirmationOnItsWayRefusesASecondOneUntilItsAnswerComes) {
     EXPECT_EQ(host->events.back(), "success " + orderId);
 }
 
+TEST_F(PaymentTest, AHostThatCancelsWhileTheEndingIsToldCancelsNothing) {
+    host->onEnded = [this] { service->cancelCurrentPayment(); };
+    struct Case {
+        Answer answer;
+        std::string ending;
+    };
+    for (const Case& each :
+         std::vector<Case>{{confirmationAnswer(), "success " + orderId},
+                           {Answer::error(400, "be_smartphoneservice_error_codeUnknown"), "error 901"}}) {
+        SCOPED_TRACE(each.ending);
+        host->events.clear();
+        startPaymentAwaitingConfirmation();
+        const std::size_t cancellations = backend.requests(cancelRoute).size();
+        backend.expect(confirmRoute, each.answer);
+        // The failed confirmation tells the backend itself.
+        const bool failed = each.ending.starts_with("error");
+        if (failed) backend.expect(cancelRoute, Answer::json("{}"));
+        valueOf(service->confirmPayment(signers.signer, host->lastPayment, account, std::nullopt));
+        ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+        settle();
+        EXPECT_THAT(host->events, ElementsAre("paired", "confirm", each.ending));
+        EXPECT_EQ(backend.requests(cancelRoute).size(), cancellations + (failed ? 1 : 0));
+        EXPECT_EQ(service->currentPayment(), nullptr);
+    }
+}
+
 TEST_F(PaymentTest, ACancellationThatIsRefusedLeavesThePaymentAndOneThatIsAcceptedEndsIt) {
     startPaymentAwaitingConfirmation();
     const Exchange refused =
