@@ -164,6 +164,8 @@ void ZNLPaymentDefaultService::processCurrentPayment(Completion<> completion) {
 
 void ZNLPaymentDefaultService::startObserving(const PaymentInfo& payment) {
     const bool isBnplEligible = paymentOptions_ && paymentOptions_->isBnplEligible;
+    // A new observation drops the answer of any confirmation sent before it.
+    isConfirming_ = false;
     orderProcessingService_->observePaymentOrder(ZNLPaymentOrder(customerPaired, *payment->pairingUuid, isBnplEligible),
                                                  true);
     const auto delegate = this->delegate();

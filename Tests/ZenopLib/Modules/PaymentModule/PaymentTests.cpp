@@ -165,6 +165,25 @@ TEST_F(PaymentTest, AConfirmationOnItsWayRefusesASecondOneUntilItsAnswerComes) {
     EXPECT_EQ(host->events.back(), "success " + orderId);
 }
 
+TEST_F(PaymentTest, ProcessingAgainDropsTheConfirmationOnItsWayAndTakesANewOne) {
+    startPaymentAwaitingConfirmation();
+    const PaymentInfo payment = host->lastPayment;
+    const Exchange first = backend.hold(confirmRoute);
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    first.request();
+    // The new confirmation stops this poll, maybe before it is sent.
+    backend.always(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    service->processCurrentPayment(nullptr);
+    EXPECT_EQ(host->events.back(), "confirm");
+
+    backend.expect(confirmRoute, confirmationAnswer());
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
+    first.answer(confirmationAnswer());
+    settle();
+    EXPECT_THAT(host->events, ElementsAre("paired", "confirm", "confirm", "success " + orderId));
+}
+
 TEST_F(PaymentTest, AHostThatCancelsWhileTheEndingIsToldCancelsNothing) {
     host->onEnded = [this] { service->cancelCurrentPayment(); };
     struct Case {
