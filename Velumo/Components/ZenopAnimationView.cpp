@@ -22,6 +22,9 @@ constexpr std::string_view errorDomain = "ZenopAnimationView";
 
 bool firstFrameOnly = false;
 
+/// The most pixels one frame is drawn into: 128 MiB.
+constexpr qint64 maximumSurfacePixels = qint64{32} << 20;
+
 /// The frame rate an animation claims, at least one frame a second.
 double playbackRate(double frameRate) {
     return std::isfinite(frameRate) ? std::max(1.0, frameRate) : 1.0;
@@ -217,9 +220,9 @@ void VectorAnimationPlayer::paintEvent(QPaintEvent* event) {
     if (target.isEmpty()) return;
     const double ratio = devicePixelRatioF();
     const QSize pixels = (target.size() * ratio).toSize();
-    if (pixels.isEmpty()) return;
+    // A canvas that an animation claims can be far larger than any screen: such a picture is not drawn.
+    if (pixels.isEmpty() || qint64{pixels.width()} * pixels.height() > maximumSurfacePixels) return;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    // A picture too large to allocate is not drawn.
     if (image.isNull()) return;
     image.fill(Qt::transparent);
     rlottie::Surface surface(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(pixels.width()),
