@@ -270,6 +270,28 @@ TEST_F(AnimationTest, OutlandishFrameRatesAndSizesStayHarmless) {
     big->stopAnimating();
 }
 
+TEST_F(AnimationTest, ACompletionMayStartAgainOrDestroyTheView) {
+    auto* view = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), false), &window());
+    view->setGeometry(0, 0, 120, 120);
+    int runs = 0;
+    std::function<void(bool)> again = [&](bool finished) {
+        if (finished && ++runs < 3) view->startAnimating(again);
+    };
+    view->startAnimating(again);
+    advance(3.1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(view->isAnimating());
+    advance(6.2);
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(view->isAnimating());
+
+    view->startAnimating([view](bool) { delete view; });
+    const QPointer<ZenopAnimationView> gone(view);
+    advance(3.1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+}
+
 TEST_F(AnimationTest, PausesInTheBackground) {
     auto* view = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), false), &window());
     bool finished = false;
