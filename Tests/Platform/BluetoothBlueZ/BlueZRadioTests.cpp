@@ -169,6 +169,8 @@ TEST_F(BlueZRadioTest, APowerOffEndsThePairingOnceAndScanningComesBack) {
     ASSERT_TRUE(eventually([&] { return client->completions > 0 && !manager->checkBluetoothOn(); }));
     ASSERT_TRUE(client->outcome);
     EXPECT_EQ(client->outcome->domain(), beaconry::BeaconryErrorDomain);
+    // The daemon takes the links down before the power, so the pairing ends as with a dropped link.
+    EXPECT_EQ(client->outcome->code(), 5);
 
     daemon->setPowered(true);
     scanUntilHeard(10);
@@ -186,8 +188,25 @@ TEST_F(BlueZRadioTest, TheDaemonsExitEndsThePairingOnceAndItsReturnIsHeard) {
     ASSERT_TRUE(eventually([&] { return client->completions > 0 && !manager->checkBluetoothOn(); }));
     ASSERT_TRUE(client->outcome);
     EXPECT_EQ(client->outcome->domain(), beaconry::BeaconryErrorDomain);
+    // Without the daemon, Bluetooth is unsupported: the pairing ends as with Bluetooth off.
+    EXPECT_EQ(client->outcome->code(), 0);
 
     daemon = std::make_unique<Daemon>();
+    daemon->addBeacon();
+    scanUntilHeard(10);
+    EXPECT_EQ(client->completions, 1);
+}
+
+TEST_F(BlueZRadioTest, ABeaconThatVanishesEndsThePairingOnce) {
+    scanUntilHeard(20);
+    const auto client = pair(Bytes(40, 1), false);
+    ASSERT_TRUE(eventually([&] { return client->authentications > 0; }));
+    daemon->call("/org/bluez/hci0", "org.bluez.Adapter1.RemoveDevice", {"objpath:" + beaconPath});
+    ASSERT_TRUE(eventually([&] { return client->completions > 0; }));
+    ASSERT_TRUE(client->outcome);
+    EXPECT_EQ(client->outcome->domain(), beaconry::BeaconryErrorDomain);
+    EXPECT_EQ(client->outcome->code(), 5);
+
     daemon->addBeacon();
     scanUntilHeard(10);
     EXPECT_EQ(client->completions, 1);
