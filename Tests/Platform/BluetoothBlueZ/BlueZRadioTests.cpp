@@ -182,6 +182,7 @@ TEST_F(BlueZRadioTest, APowerOffEndsThePairingOnceAndScanningComesBack) {
 
 TEST_F(BlueZRadioTest, TheDaemonsExitEndsThePairingOnceAndItsReturnIsHeard) {
     scanUntilHeard(20);
+    const auto identifier = scanner->entry->identifier();
     const auto client = pair(Bytes(40, 1), false);
     ASSERT_TRUE(eventually([&] { return client->authentications > 0; }));
     daemon->exit();
@@ -195,6 +196,8 @@ TEST_F(BlueZRadioTest, TheDaemonsExitEndsThePairingOnceAndItsReturnIsHeard) {
     daemon->addBeacon();
     scanUntilHeard(10);
     EXPECT_EQ(client->completions, 1);
+    // The beacon keeps its identifier, which comes from its address.
+    EXPECT_EQ(scanner->entry->identifier(), identifier);
 }
 
 TEST_F(BlueZRadioTest, ABeaconThatVanishesEndsThePairingOnce) {

@@ -217,7 +217,8 @@ def Connect(device):
         raise dbus.exceptions.DBusException('Already Connected', name='org.bluez.Error.AlreadyConnected')
     set_property(device, DEVICE_IFACE, 'Connected', dbus.Boolean(True, variant_level=1))
     add_gatt(beacon)
-    uuids = [beacon.service, BASE.format(0x180A), BASE.format(0xF000)]
+    # The daemon adds the services it resolved to those it heard advertised, in an order of its own.
+    uuids = [BASE.format(0x180A), BASE.format(0xF000), beacon.service]
     set_property(device, DEVICE_IFACE, 'UUIDs', dbus.Array(uuids, signature='s', variant_level=1))
     set_property(device, DEVICE_IFACE, 'ServicesResolved', dbus.Boolean(True, variant_level=1))
 
