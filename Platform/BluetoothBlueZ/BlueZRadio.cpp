@@ -416,8 +416,14 @@ private:
                 tasks.swap(tasks_);
                 if (tasks.empty() && stopping_) break;
             }
-            for (auto& task : tasks)
-                task(*this);
+            for (auto& task : tasks) {
+                // A request that cannot be sent means that the bus has gone.
+                try {
+                    task(*this);
+                } catch (const sdbus::Error&) {
+                    if (bus_) loseBus();
+                }
+            }
             if (!tasks.empty()) continue;
 
             pollfd descriptors[2] = {{wake_, POLLIN, 0}, {-1, 0, 0}};
@@ -901,10 +907,11 @@ private:
         return std::nullopt;
     }
 
-    /// An asynchronous call; its answer comes on this thread. Without a bus or daemon it is made on a proxy that
-    /// answers at once with an error.
+    /// An asynchronous call; its answer comes on this thread. Without a bus it throws, and the hub takes the bus for
+    /// lost.
     sdbus::AsyncMethodInvoker call(const std::string& path, const std::string& interface, const std::string& method,
                                    std::chrono::microseconds timeout, const std::string& destination = daemonName) {
+        if (!bus_) throw sdbus::Error("org.freedesktop.DBus.Error.Disconnected", "There is no system bus.");
         auto& proxy = proxies_[destination + path];
         if (!proxy) proxy = sdbus::createProxy(*bus_, destination, path.empty() ? "/" : path);
         return proxy->callMethodAsync(method).onInterface(interface).withTimeout(timeout);

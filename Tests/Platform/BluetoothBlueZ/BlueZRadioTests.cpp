@@ -228,5 +228,26 @@ TEST(BlueZRadioWithoutDaemon, IsUnsupported) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS"), 1);
 }
 
+TEST(BlueZRadioOnAStrictBus, IsUnauthorizedWhenTheBusRefusesTheDaemonsObjects) {
+    const std::string session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string address = "unix:path=" + testDirectory() + "/strict-bus";
+    const std::string config = "--config-file=" DENYING_BUS;
+    const std::string listen = "--address=" + address;
+    const char* words[] = {"dbus-daemon", config.c_str(), listen.c_str(), "--nofork", nullptr};
+    pid_t bus = 0;
+    ASSERT_EQ(posix_spawnp(&bus, words[0], nullptr, nullptr, const_cast<char**>(words), environ), 0);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+    {
+        Daemon daemon;
+        const auto radio = BlueZRadio::create();
+        const auto central = CentralManager::create({}, Queue::main(), {}, radio);
+        EXPECT_TRUE(eventually([&] { return central->state() == BluetoothState::unauthorized; }));
+        EXPECT_EQ(radio->authorization(), BluetoothAuthorization::denied);
+    }
+    kill(bus, SIGTERM);
+    waitpid(bus, nullptr, 0);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", session.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace tests
