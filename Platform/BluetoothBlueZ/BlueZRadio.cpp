@@ -17,14 +17,15 @@
 namespace platform {
 namespace {
 
-const std::string daemonName = "org.bluez";
-const std::string adapterInterface = "org.bluez.Adapter1";
-const std::string deviceInterface = "org.bluez.Device1";
-const std::string serviceInterface = "org.bluez.GattService1";
-const std::string characteristicInterface = "org.bluez.GattCharacteristic1";
-const std::string descriptorInterface = "org.bluez.GattDescriptor1";
-const std::string busInterface = "org.freedesktop.DBus";
-const std::string objectManagerInterface = "org.freedesktop.DBus.ObjectManager";
+// Plain texts, so that a radio that lives until the process ends never meets one that is already destroyed.
+constexpr const char* daemonName = "org.bluez";
+constexpr const char* adapterInterface = "org.bluez.Adapter1";
+constexpr const char* deviceInterface = "org.bluez.Device1";
+constexpr const char* serviceInterface = "org.bluez.GattService1";
+constexpr const char* characteristicInterface = "org.bluez.GattCharacteristic1";
+constexpr const char* descriptorInterface = "org.bluez.GattDescriptor1";
+constexpr const char* busInterface = "org.freedesktop.DBus";
+constexpr const char* objectManagerInterface = "org.freedesktop.DBus.ObjectManager";
 
 using Properties = std::map<std::string, sdbus::Variant>;
 using Interfaces = std::map<std::string, Properties>;
@@ -910,7 +911,7 @@ private:
     /// An asynchronous call; its answer comes on this thread. Without a bus it throws, and the hub takes the bus for
     /// lost.
     sdbus::AsyncMethodInvoker call(const std::string& path, const std::string& interface, const std::string& method,
-                                   std::chrono::microseconds timeout, const std::string& destination = daemonName) {
+                                   std::chrono::microseconds timeout, const char* destination = daemonName) {
         if (!bus_) throw sdbus::Error("org.freedesktop.DBus.Error.Disconnected", "There is no system bus.");
         auto& proxy = proxies_[destination + path];
         if (!proxy) proxy = sdbus::createProxy(*bus_, destination, path.empty() ? "/" : path);

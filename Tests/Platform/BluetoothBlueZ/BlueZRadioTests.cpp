@@ -111,6 +111,8 @@ protected:
     void TearDown() override {
         manager->stopBeaconScanning();
         manager.reset();
+        scanner.reset();
+        clients.clear();
         Radio::setDefault(nullptr);
         MainLoop::runPending();
     }
