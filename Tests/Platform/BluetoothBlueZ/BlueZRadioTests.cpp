@@ -28,8 +28,8 @@ public:
         EXPECT_EQ(posix_spawn(&process_, words[0], nullptr, nullptr, const_cast<char**>(words), environ), 0);
         EXPECT_TRUE(eventually([] {
             return runCommand({"dbus-send", "--system", "--print-reply", "--dest=org.freedesktop.DBus",
-                               "/org/freedesktop/DBus", "org.freedesktop.DBus.GetNameOwner", "string:org.bluez"})
-                       .exitStatus == 0;
+                               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.bluez"})
+                       .output.find("boolean true") != std::string::npos;
         }));
         call("/", "org.bluez.Mock.AddAdapter", {"string:hci0", "string:Checkout lane"});
     }
