@@ -583,7 +583,10 @@ private:
     void remove(const std::string& path, const std::string& interface) {
         if (interface == adapterInterface) {
             adapters_.erase(path);
-            if (path == adapter_) adapter_ = adapters_.empty() ? std::string() : adapters_.begin()->first;
+            if (path != adapter_) return;
+            // Its devices go with it; the state that follows ends their links.
+            std::erase_if(devices_, [&](const auto& entry) { return entry.first.starts_with(path + "/"); });
+            adapter_ = adapters_.empty() ? std::string() : adapters_.begin()->first;
         } else if (interface == deviceInterface) {
             const auto device = devices_.find(path);
             if (device == devices_.end()) return;

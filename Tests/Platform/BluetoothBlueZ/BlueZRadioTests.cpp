@@ -217,6 +217,16 @@ TEST_F(BlueZRadioTest, ABeaconThatVanishesEndsThePairingOnce) {
     EXPECT_EQ(client->completions, 1);
 }
 
+TEST_F(BlueZRadioTest, FollowsTheAdapterAsItGoesAndComes) {
+    scanUntilHeard(5);
+    daemon->call("/", "org.bluez.Mock.RemoveAdapterWithDevices", {"string:hci0"});
+    ASSERT_TRUE(eventually([&] { return !manager->checkBluetoothOn(); }));
+    daemon->call("/", "org.bluez.Mock.AddAdapter", {"string:hci0", "string:Checkout lane"});
+    daemon->addBeacon();
+    scanUntilHeard(5);
+    EXPECT_TRUE(manager->checkBluetoothOn());
+}
+
 TEST(BlueZRadioWithoutDaemon, IsUnsupported) {
     // Without a bus, and on a bus where no daemon runs.
     for (const std::string& address :
