@@ -190,7 +190,11 @@ QHBoxLayout* buttonStates(QString title) {
                          ControlState::normal);
         button->setCompactVariant(true);
         button->setFixedHeight(44);
-        if (state == 1) button->setHighlighted(true);
+        if (state == 1) {
+            // As under a finger: outlined buttons lighten their border too.
+            button->setHighlighted(true);
+            button->touchDown();
+        }
         if (state == 2) button->setEnabled(false);
         row->addWidget(button);
     }

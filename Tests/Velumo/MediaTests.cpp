@@ -31,6 +31,28 @@ QByteArray pulseBytes() {
     return QByteArray(pulse, sizeof pulse - 1);
 }
 
+/// A GIF of `frames` frames of `side` by `side` pixels, each a tenth of a second and one colour.
+QByteArray gifOf(int frames, int side) {
+    QByteArray bytes("GIF89a");
+    auto little = [&](int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char(value >> 8 & 0xFF));
+    };
+    little(side);
+    little(side);
+    bytes.append("\x80\x00\x00\xFF\x00\x00\x00\x00\x00", 9);  // two colours: red, black
+    for (int frame = 0; frame < frames; ++frame) {
+        bytes.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        bytes.append("\x2C\x00\x00\x00\x00", 5);
+        little(side);
+        little(side);
+        // No local colours; the codes "clear" and "end" only, so every pixel is the background.
+        bytes.append("\x00\x02\x01\x2C\x00", 5);
+    }
+    bytes.append(';');
+    return bytes;
+}
+
 TEST(GIF, FitsItsProportionsIntoABound) {
     struct Case {
         QSizeF gif, bound, expected;
@@ -119,6 +141,34 @@ TEST_F(GIFTest, ShowsTheErrorImageForJunk) {
     EXPECT_FALSE(AnimationManager::defaultManager().hasFrameTimer());
 }
 
+TEST_F(GIFTest, AnEndlessStillGIFRunsNoFrameTimer) {
+    player->play(gifOf(1, 1), GIFPlayerView::PlaybackMode::infinite());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(AnimationManager::defaultManager().hasFrameTimer());
+    advance(1);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    // Counted loops of a still picture still end, and offer replay.
+    player->play(gifOf(1, 1), GIFPlayerView::PlaybackMode::exact(2));
+    advance(0.25);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->replayButton()->isVisible());
+}
+
+TEST_F(GIFTest, KeepsOnlyTheFramesThatFitInMemory) {
+    // Forty-five bytes a frame that each decode to 64 MiB.
+    const QByteArray bytes = gifOf(12, 4096);
+    ASSERT_LT(bytes.size(), 1000);
+    const auto image = AnimatedImage::fromData(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_GE((*image)->frameCount(), 1u);
+    qsizetype total = 0;
+    for (const auto& frame : (*image)->frames())
+        total += frame.image.sizeInBytes();
+    EXPECT_LE(total, qsizetype{256} << 20);
+    EXPECT_LT((*image)->frameCount(), 12u);
+}
+
 class TapCounter : public GIFPlayerViewDelegate {
 public:
     void gifPlayerViewDidTap(GIFPlayerView&) override { ++taps; }
@@ -192,6 +242,53 @@ TEST_F(AnimationTest, AnAnimationPlaysToItsEndAndStopsItsTimer) {
     EXPECT_TRUE(view->isAnimating());
     EXPECT_EQ(view->animationView()->currentFrame(), 0u);
     view->stopAnimating();
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+}
+
+TEST_F(AnimationTest, OutlandishFrameRatesAndSizesStayHarmless) {
+    // A billion frames a second for one second: the timer keeps to the screen's pace.
+    QString fast = QString::fromUtf8(pulseBytes());
+    fast.replace("\"fr\":30,\"ip\":0,\"op\":90", "\"fr\":1000000000,\"ip\":0,\"op\":1000000000");
+    auto* view = new ZenopAnimationView(*ZenopAnimation::fromString(fast, false), &window());
+    view->setGeometry(0, 0, 120, 120);
+    bool finished = false;
+    view->startAnimating([&](bool done) { finished = done; });
+    advance(0.5);
+    EXPECT_TRUE(view->isAnimating());
+    advance(0.6);
+    EXPECT_TRUE(finished);
+
+    // A canvas too large to allocate shows nothing rather than crash.
+    QString huge = QString::fromUtf8(pulseBytes());
+    huge.replace("\"w\":240,\"h\":240", "\"w\":2000000,\"h\":2000000");
+    auto* big = new ZenopAnimationView(*ZenopAnimation::fromString(huge, false), &window());
+    big->setGeometry(0, 0, 120, 120);
+    big->setAnimationContentMode(ContentMode::center);
+    big->startAnimating();
+    big->show();
+    EXPECT_FALSE(picture(*big).isNull());
+    big->stopAnimating();
+}
+
+TEST_F(AnimationTest, ACompletionMayStartAgainOrDestroyTheView) {
+    auto* view = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), false), &window());
+    view->setGeometry(0, 0, 120, 120);
+    int runs = 0;
+    std::function<void(bool)> again = [&](bool finished) {
+        if (finished && ++runs < 3) view->startAnimating(again);
+    };
+    view->startAnimating(again);
+    advance(3.1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(view->isAnimating());
+    advance(6.2);
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(view->isAnimating());
+
+    view->startAnimating([view](bool) { delete view; });
+    const QPointer<ZenopAnimationView> gone(view);
+    advance(3.1);
+    EXPECT_FALSE(gone);
     EXPECT_EQ(clock->pendingTimers(), 0u);
 }
 

@@ -1,5 +1,6 @@
 #include <Velumo/Components/ZenopAnimationView.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -20,6 +21,19 @@ namespace {
 constexpr std::string_view errorDomain = "ZenopAnimationView";
 
 bool firstFrameOnly = false;
+
+/// The most pixels one frame is drawn into: 128 MiB.
+constexpr qint64 maximumSurfacePixels = qint64{32} << 20;
+
+/// The frame rate an animation claims, at least one frame a second.
+double playbackRate(double frameRate) {
+    return std::isfinite(frameRate) ? std::max(1.0, frameRate) : 1.0;
+}
+
+/// Frames are picked by the time passed, so the timer need not run faster than a screen refreshes.
+platform::Seconds tickInterval(double frameRate) {
+    return platform::Seconds(1.0 / std::min(playbackRate(frameRate), 60.0));
+}
 
 /// Decoded animations by name, emptied by a memory warning.
 class LocalAnimationsCache {
@@ -134,9 +148,9 @@ VectorAnimationPlayer::VectorAnimationPlayer(std::shared_ptr<rlottie::Animation>
             if (!guard || !guard->paused_) return;
             guard->paused_ = false;
             guard->startedAt_ += platform::Clock::uptime().count() - guard->pausedAt_;
-            guard->timer_ = platform::Timer::repeating(
-                platform::Queue::main(), platform::Seconds(1.0 / std::max(1.0, guard->animation_->frameRate())),
-                [player = guard.data()] { player->tick(); });
+            guard->timer_ =
+                platform::Timer::repeating(platform::Queue::main(), tickInterval(guard->animation_->frameRate()),
+                                           [player = guard.data()] { player->tick(); });
         });
 }
 
@@ -157,8 +171,8 @@ void VectorAnimationPlayer::play(std::function<void(bool)> completion) {
     paused_ = false;
     frame_ = 0;
     startedAt_ = platform::Clock::uptime().count();
-    const double rate = std::max(1.0, animation_->frameRate());
-    timer_ = platform::Timer::repeating(platform::Queue::main(), platform::Seconds(1.0 / rate), [this] { tick(); });
+    timer_ =
+        platform::Timer::repeating(platform::Queue::main(), tickInterval(animation_->frameRate()), [this] { tick(); });
     update();
 }
 
@@ -181,7 +195,7 @@ void VectorAnimationPlayer::setCurrentFrame(std::size_t frame) {
 
 void VectorAnimationPlayer::tick() {
     const double elapsed = platform::Clock::uptime().count() - startedAt_;
-    const double rate = std::max(1.0, animation_->frameRate());
+    const double rate = playbackRate(animation_->frameRate());
     const auto total = frameCount();
     auto frame = static_cast<std::size_t>(std::floor(elapsed * rate + 1e-9));
     if (frame >= total) {
@@ -206,8 +220,10 @@ void VectorAnimationPlayer::paintEvent(QPaintEvent* event) {
     if (target.isEmpty()) return;
     const double ratio = devicePixelRatioF();
     const QSize pixels = (target.size() * ratio).toSize();
-    if (pixels.isEmpty()) return;
+    // A canvas that an animation claims can be far larger than any screen: such a picture is not drawn.
+    if (pixels.isEmpty() || qint64{pixels.width()} * pixels.height() > maximumSurfacePixels) return;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
     image.fill(Qt::transparent);
     rlottie::Surface surface(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(pixels.width()),
                              static_cast<std::size_t>(pixels.height()), static_cast<std::size_t>(image.bytesPerLine()));

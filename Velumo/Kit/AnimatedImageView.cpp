@@ -17,6 +17,9 @@ constexpr std::string_view errorDomain = "velumo.AnimatedImage";
 /// Frame times add up in floating point while the clock counts whole nanoseconds: a frame this close is due.
 constexpr platform::Seconds dueTolerance{1e-6};
 
+/// What the decoded frames of one GIF may take in memory.
+constexpr qsizetype maximumDecodedBytes = qsizetype{256} << 20;
+
 /// Browsers show frames that ask for less than 20 ms for 100 ms, and so do we.
 platform::Seconds frameDelay(int milliseconds) {
     return platform::Seconds(milliseconds < 20 ? 0.1 : milliseconds / 1000.0);
@@ -33,12 +36,16 @@ platform::Result<std::shared_ptr<const AnimatedImage>> AnimatedImage::fromData(c
     if (!reader.canRead()) return std::unexpected(platform::Error::described(errorDomain, 1, "Not a GIF image"));
     std::vector<Frame> frames;
     const double scale = platform::Application::screenScale();
+    qsizetype decodedBytes = 0;
     while (reader.canRead()) {
         const int delay = reader.nextImageDelay();
         QImage image = reader.read();
         if (image.isNull()) break;
+        // A few bytes can describe many large frames: the frames that fit the budget play, the rest are dropped.
+        decodedBytes += image.sizeInBytes();
+        if (!frames.empty() && decodedBytes > maximumDecodedBytes) break;
         image.setDevicePixelRatio(scale);
-        frames.push_back({std::move(image), frameDelay(reader.nextImageDelay() >= 0 ? delay : delay)});
+        frames.push_back({std::move(image), frameDelay(delay)});
         if (frames.size() > 10000) break;
     }
     if (frames.empty()) {
@@ -134,6 +141,8 @@ void AnimatedImageView::clearAnimation() {
 
 std::optional<platform::Seconds> AnimatedImageView::nextFrameDue() const {
     if (!animated_ || stopped_) return std::nullopt;
+    // One frame shown for ever never changes: nothing is due.
+    if (loopCount_ < 0 && animated_->frames().size() == 1) return std::nullopt;
     return frameShownAt_ + animated_->frames()[frame_].delay;
 }
 

@@ -164,6 +164,8 @@ void ZNLPaymentDefaultService::processCurrentPayment(Completion<> completion) {
 
 void ZNLPaymentDefaultService::startObserving(const PaymentInfo& payment) {
     const bool isBnplEligible = paymentOptions_ && paymentOptions_->isBnplEligible;
+    // A new observation drops the answer of any confirmation sent before it.
+    isConfirming_ = false;
     orderProcessingService_->observePaymentOrder(ZNLPaymentOrder(customerPaired, *payment->pairingUuid, isBnplEligible),
                                                  true);
     const auto delegate = this->delegate();
@@ -206,6 +208,7 @@ bool ZNLPaymentDefaultService::acceptsOrderUuid(const std::optional<Uuid>& order
 void ZNLPaymentDefaultService::didReceiveOrderConfirmationNeeded(const ZNLPaymentInformationResponse& response) {
     if (!isFollowing("a confirmation request")) return;
     if (!acceptsOrderUuid(response.orderUuid)) return;
+    isConfirming_ = false;
     const PaymentInfo payment = paymentInfo_;
     const auto previousStatus = payment->paymentStatus;
     const std::size_t previousCoupons = couponCount(*payment);
@@ -294,6 +297,7 @@ void ZNLPaymentDefaultService::didReceiveOrderFailed(const Error& error) {
     const auto reason = ZNLFailureReasonExtractor::failureReasonForError(error);
     const PaymentInfo payment = paymentInfo_;
     if (isZNLErrorWithCode(reported, ZNLPaymentErrorCode::additionalAuthorizationNeeded)) {
+        isConfirming_ = false;
         payment->paymentStatus = waitingAdditionalAuthorization;
         if (const auto delegate = this->delegate()) delegate->didReceivePaymentError(*this, reported, payment);
         return;
@@ -304,6 +308,7 @@ void ZNLPaymentDefaultService::didReceiveOrderFailed(const Error& error) {
 
 void ZNLPaymentDefaultService::didReceiveBnplOrderFailed(const Error& error) {
     if (!isFollowing("a buy-now-pay-later failure")) return;
+    isConfirming_ = false;
     if (const auto delegate = this->delegate()) delegate->didReceiveBnplError(*this, error, paymentInfo_);
 }
 
@@ -322,6 +327,7 @@ void ZNLPaymentDefaultService::cancellationFailed(const PaymentInfo& payment, co
 
 void ZNLPaymentDefaultService::endPayment(const std::function<void(ZNLPaymentServiceDelegate&)>& report) {
     const std::uint64_t token = paymentToken_;
+    isEnding_ = true;
     finishPaymentOperations();
     if (const auto delegate = this->delegate()) report(*delegate);
     // The delegate may have reset, and begun the next payment.
@@ -336,6 +342,8 @@ void ZNLPaymentDefaultService::reset() {
     pendingPayment_.reset();
     paymentOptions_.reset();
     isOnlinePayment_ = true;
+    isConfirming_ = false;
+    isEnding_ = false;
     // Else the next payment's cancellation would be reported as this one's signing failure.
     onPaymentCancellationConfirmedByOrderProcessingService_ = nullptr;
     ++paymentToken_;

@@ -184,6 +184,10 @@ private:
 
     /// Changes with every payment that starts and every reset.
     std::uint64_t paymentToken_ = 0;
+    /// A confirmation was handed to the order processing and its outcome has not come yet.
+    bool isConfirming_ = false;
+    /// The delegate is being told how the current payment ended.
+    bool isEnding_ = false;
 
     /// The payment token of the payment whose check-in at a beacon runs; 0 for none.
     std::uint64_t beaconCheckIn_ = 0;

@@ -24,6 +24,11 @@ void ZNLPaymentDefaultService::cancelCurrentPayment() {
         throw ZNLPaymentModuleException(ZNLPaymentModuleExceptionInvalidStateName,
                                         ZNLPaymentModuleExceptionNoPaymentReason);
     }
+    if (isEnding_) {
+        // Its ending is being told: the backend must not hear of a cancellation of a payment that succeeded.
+        ZNL_LOG(warning, payment, "Ignoring the cancellation of a payment that has already ended");
+        return;
+    }
     const PaymentInfo payment = paymentInfo_;
     if (payment->source == ZNLPaymentSource::beaconPairing) {
         smartBeaconService_->stopPairing();

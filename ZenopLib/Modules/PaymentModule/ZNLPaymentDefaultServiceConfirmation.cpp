@@ -85,6 +85,12 @@ Result<> ZNLPaymentDefaultService::checkOnlineConfirmation(const std::shared_ptr
                         static_cast<int>(paymentInfo_->paymentStatus)),
             "The current payment is not awaiting authorisation."));
     }
+    // A second confirmation of one order could be refused after the first was accepted, and so end a paid payment.
+    if (isConfirming_) {
+        return Failure(confirmationError(authorisationInProgress,
+                                         "Confirm online payment failed due to a confirmation already being sent",
+                                         "A confirmation of this payment is already in progress."));
+    }
     // Signing an absent amount would send the backend a confirmation of nothing.
     if (!paymentInfo->paymentAmount()) {
         return Failure(confirmationError(invalidPaymentInfo,
@@ -183,6 +189,7 @@ Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigne
             handleSigningFailure(confirmation.error());
             return {};
         }
+        isConfirming_ = true;
         orderProcessingService_->confirmOrderWithAdditionalAuthenticationConfirmationInfo(std::move(*confirmation));
         return {};
     }
@@ -194,6 +201,7 @@ Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigne
         handleSigningFailure(confirmation.error());
         return {};
     }
+    isConfirming_ = true;
     orderProcessingService_->confirmOrderWithConfirmationInfo(std::move(*confirmation));
     return {};
 }
@@ -219,6 +227,7 @@ Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
             handleSigningFailure(confirmation.error());
             return {};
         }
+        isConfirming_ = true;
         orderProcessingService_->confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
             std::move(*confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
             std::move(certificateUploadedHandler));
@@ -232,6 +241,7 @@ Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
         handleSigningFailure(confirmation.error());
         return {};
     }
+    isConfirming_ = true;
     orderProcessingService_->confirmOrderWithUofAndConfirmationInfo(std::move(*confirmation), std::move(uofSigner),
                                                                     std::move(csrSigningConfiguration),
                                                                     std::move(certificateUploadedHandler));
@@ -252,6 +262,7 @@ Result<> ZNLPaymentDefaultService::confirmBnplPayment(std::shared_ptr<const ZNLS
         handleSigningFailure(confirmation.error());
         return {};
     }
+    isConfirming_ = true;
     orderProcessingService_->confirmOrderWithBnplProduct(std::move(bnplProduct), std::move(*confirmation));
     return {};
 }

@@ -61,10 +61,12 @@ void RecordingHost::didReceivePaymentConfirmationRequired(Service&, const Paymen
 void RecordingHost::didReceivePaymentSuccess(Service&, const PaymentInfo& payment) {
     note("success " + textOf(payment->orderUuid));
     lastPayment = payment;
+    if (onEnded) onEnded();
 }
 
 void RecordingHost::didReceivePaymentError(Service&, const Error& error, const PaymentInfo&) {
     note(fmt::format("error {}", error.code()));
+    if (onEnded) onEnded();
 }
 
 void RecordingHost::didReceivePaymentCancellationFailed(Service&, const Error& error, const PaymentInfo&) {

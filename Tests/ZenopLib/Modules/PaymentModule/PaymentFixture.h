@@ -67,6 +67,8 @@ public:
     PaymentInfo lastPayment;
     /// Runs inside the confirmation-required callback, as a host that confirms at once does.
     std::function<void(const PaymentInfo&)> onConfirmationRequired;
+    /// Runs inside the success and error callbacks.
+    std::function<void()> onEnded;
 
 private:
     void note(std::string event) { events.push_back(std::move(event)); }

@@ -147,6 +147,69 @@ TEST_F(PaymentTest, AConfirmationIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(service->currentPayment(), payment);
 }
 
+TEST_F(PaymentTest, AConfirmationOnItsWayRefusesASecondOneUntilItsAnswerComes) {
+    startPaymentAwaitingConfirmation();
+    const PaymentInfo payment = host->lastPayment;
+    const Exchange first = backend.hold(confirmRoute);
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    first.request();
+    EXPECT_THAT(codesOf(service->confirmPayment(signers.signer, payment, account, std::nullopt).failure()),
+                ElementsAre(913));
+    EXPECT_THAT(codesOf(service->confirmBnplPayment(signers.signer, "P30", payment, account).failure()),
+                ElementsAre(913));
+    settle();
+    EXPECT_EQ(backend.requests(confirmRoute).size(), 1U);
+
+    first.answer(confirmationAnswer());
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "success " + orderId);
+}
+
+TEST_F(PaymentTest, ProcessingAgainDropsTheConfirmationOnItsWayAndTakesANewOne) {
+    startPaymentAwaitingConfirmation();
+    const PaymentInfo payment = host->lastPayment;
+    const Exchange first = backend.hold(confirmRoute);
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    first.request();
+    // The new confirmation stops this poll, maybe before it is sent.
+    backend.always(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    service->processCurrentPayment(nullptr);
+    EXPECT_EQ(host->events.back(), "confirm");
+
+    backend.expect(confirmRoute, confirmationAnswer());
+    valueOf(service->confirmPayment(signers.signer, payment, account, std::nullopt));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
+    first.answer(confirmationAnswer());
+    settle();
+    EXPECT_THAT(host->events, ElementsAre("paired", "confirm", "confirm", "success " + orderId));
+}
+
+TEST_F(PaymentTest, AHostThatCancelsWhileTheEndingIsToldCancelsNothing) {
+    host->onEnded = [this] { service->cancelCurrentPayment(); };
+    struct Case {
+        Answer answer;
+        std::string ending;
+    };
+    for (const Case& each :
+         std::vector<Case>{{confirmationAnswer(), "success " + orderId},
+                           {Answer::error(400, "be_smartphoneservice_error_codeUnknown"), "error 901"}}) {
+        SCOPED_TRACE(each.ending);
+        host->events.clear();
+        startPaymentAwaitingConfirmation();
+        const std::size_t cancellations = backend.requests(cancelRoute).size();
+        backend.expect(confirmRoute, each.answer);
+        // The failed confirmation tells the backend itself.
+        const bool failed = each.ending.starts_with("error");
+        if (failed) backend.expect(cancelRoute, Answer::json("{}"));
+        valueOf(service->confirmPayment(signers.signer, host->lastPayment, account, std::nullopt));
+        ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+        settle();
+        EXPECT_THAT(host->events, ElementsAre("paired", "confirm", each.ending));
+        EXPECT_EQ(backend.requests(cancelRoute).size(), cancellations + (failed ? 1 : 0));
+        EXPECT_EQ(service->currentPayment(), nullptr);
+    }
+}
+
 TEST_F(PaymentTest, ACancellationThatIsRefusedLeavesThePaymentAndOneThatIsAcceptedEndsIt) {
     startPaymentAwaitingConfirmation();
     const Exchange refused =
@@ -182,6 +245,37 @@ TEST_F(PaymentTest, AFailingSignerCancelsWithTheSigningReasonAndReportsTheSignin
     backend.expect(cancelRoute, Answer::json("{}"));
     service->cancelCurrentPayment();
     ASSERT_TRUE(eventually([&] { return host->events.back() == "cancelled"; }));
+}
+
+TEST_F(PaymentTest, ASigningFailureWhoseCancellationFailsLeavesTheNextCancellationItsOwn) {
+    startPaymentAwaitingConfirmation();
+    backend.expect(cancelRoute, Answer::status(500));
+    valueOf(service->confirmPayment(std::make_shared<FailingSigner>(signers.signer), host->lastPayment, account,
+                                    std::nullopt));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_TRUE(host->events.back().starts_with("error")) << host->events.back();
+    EXPECT_EQ(service->currentPayment(), nullptr);
+
+    backend.hold(pollRoute("CUSTOMER_PAIRED", otherPairingId));
+    startPayment(otherPairingId);
+    backend.expect(cancelRoute, Answer::json("{}"));
+    service->cancelCurrentPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 5; }));
+    EXPECT_EQ(host->events.back(), "cancelled");
+}
+
+TEST_F(PaymentTest, AResetWhileACodeIsResolvedNeitherWaitsForItNorStopsIt) {
+    const Exchange code = backend.hold(codeRoute);
+    auto type = std::make_shared<std::optional<ZNLResolvedOperationType>>();
+    processor->resolveCode(
+        "CODE-1", ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [type](ZNLResolvedOperationType resolved, ZNLResolvedPayload, std::optional<Error>) { *type = resolved; });
+    code.request();
+    valueOf(service->resetPaymentModule());
+    code.answer(codeAnswer());
+    ASSERT_TRUE(eventually([&] { return type->has_value(); }));
+    EXPECT_EQ(**type, ZNLResolvedOperationType::payment);
+    EXPECT_TRUE(service->hasPaymentInProgress());
 }
 
 TEST_F(PaymentTest, AFailedPollCancelsWithItsReasonAndEndsThePayment) {
