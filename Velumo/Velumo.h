@@ -13,6 +13,7 @@
 #include <Velumo/Components/ChallengeView.h>
 #include <Velumo/Components/GIFPlayerView.h>
 #include <Velumo/Components/HeaderGradientView.h>
+#include <Velumo/Components/Layouts.h>
 #include <Velumo/Components/ManagedObjectObserver.h>
 #include <Velumo/Components/MultiLineLabel.h>
 #include <Velumo/Components/NibLoadable.h>

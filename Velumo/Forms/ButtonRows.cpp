@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Localization.h>
 

@@ -3,6 +3,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <Velumo/Forms/Internal/FormRowKinds.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 
 namespace velumo {

@@ -16,7 +16,6 @@
 
 #include <Velumo/Forms/Form.h>
 #include <Velumo/Forms/FormTableViewCell.h>
-#include <Velumo/Forms/Internal/FormRowKinds.h>
 #include <Velumo/Forms/Keyboard.h>
 #include <Velumo/Kit/TableView.h>
 

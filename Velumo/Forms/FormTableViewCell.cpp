@@ -1,5 +1,6 @@
 #include <Velumo/Forms/FormTableViewCell.h>
 
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 

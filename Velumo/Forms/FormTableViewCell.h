@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <Platform/Core/Errors/Exception.h>
 #include <Velumo/Forms/FormItem.h>
-#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/TableView.h>
 
 namespace velumo {
@@ -76,7 +76,8 @@ public:
 
     void unsafeConfigure(const std::shared_ptr<FormItem>& item) override {
         auto typed = std::dynamic_pointer_cast<Item>(item);
-        if (!typed) formsFatal("A row of another kind was handed to a cell");
+        if (!typed)
+            throw platform::Exception("ZNInternalInconsistencyException", "A row of another kind was handed to a cell");
         configure(typed);
     }
     std::shared_ptr<FormItem> anyFormItem() const override { return formItem_; }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 #include <Velumo/Style/Localization.h>

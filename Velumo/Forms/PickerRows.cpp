@@ -7,6 +7,7 @@
 #include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Calendar.h>
 #include <Platform/Core/Text/DateFormatter.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 
 namespace velumo {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <Platform/Core/Text/Unicode.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>

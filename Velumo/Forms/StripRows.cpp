@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>

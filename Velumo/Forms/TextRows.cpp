@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>

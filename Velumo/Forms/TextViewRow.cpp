@@ -9,6 +9,7 @@
 
 #include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Text/Unicode.h>
+#include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Forms/Keyboard.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
