@@ -173,7 +173,14 @@
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderDefaultService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLBeaconEntry.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLMerchantInformationService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconDefaultService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconError.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconPairingDataSource.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartbeaconInfoTransformer.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileConnectionFunction.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileDefaultService.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileErrorCode.h>

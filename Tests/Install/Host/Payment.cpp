@@ -79,16 +79,6 @@ private:
     std::string folder_ = (std::filesystem::temp_directory_path() / "zenop-payment-XXXXXX").string();
 };
 
-/// This host pays by code only, so it has no beacon to check in at.
-class WithoutBeacon final : public ZNLSmartBeaconService {
-public:
-    void initialize() override {}
-    void stopPairing() override {}
-    void confirmOnlinePairing() override {}
-    void setPairingTimeout(platform::Seconds) override {}
-    void pairWithBeacon() override {}
-};
-
 }  // namespace
 
 // [payment]
@@ -115,7 +105,6 @@ int main() {
         ZNLBackendServiceDefaultConfiguration::Values{.endpoint = *Url::parse(checkout.address())});
     factory.setBackendServiceSchemeConfiguration(backend);
     factory.setBackendServiceUnauthorizedSchemeConfiguration(backend);
-    factory.setSmartBeaconService(std::make_shared<WithoutBeacon>());
 
     const Secret pin("482913");
     const auto security = factory.getSignatureProviderService();
