@@ -87,8 +87,9 @@ void TransferThread::add(std::shared_ptr<Transfer> transfer) {
 
 void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
     Running ended = std::move(running_.extract(handle).mapped());
-    curl_multi_remove_handle(multi_.get(), handle);
+    // The outcome goes out first; detaching the handle is only tidying up, which the completion need not wait for.
     if (result) ended.transfer->finish(handle, *result);
+    curl_multi_remove_handle(multi_.get(), handle);
 
     // A reset leaves the handle attached to its pool, which may go with the transfer.
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
