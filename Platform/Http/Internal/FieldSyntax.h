@@ -12,6 +12,22 @@
 
 namespace platform {
 
+/// The same as `trimmed`, without decoding the text where its ends are ASCII, as those of header fields nearly always
+/// are.
+inline std::string_view trimmedField(std::string_view text) {
+    const auto isAsciiSpace = [](char character) {
+        return character == ' ' || (character >= '\t' && character <= '\r');
+    };
+    std::string_view kept = text;
+    while (!kept.empty() && isAsciiSpace(kept.front()))
+        kept.remove_prefix(1);
+    while (!kept.empty() && isAsciiSpace(kept.back()))
+        kept.remove_suffix(1);
+    if (kept.empty()) return text.substr(0, 0);
+    const auto isAscii = [](char character) { return static_cast<unsigned char>(character) < 0x80; };
+    return isAscii(kept.front()) && isAscii(kept.back()) ? kept : trimmed(text);
+}
+
 struct NameAndValue {
     std::string_view name;
     std::optional<std::string_view> value;
@@ -19,8 +35,8 @@ struct NameAndValue {
     /// Splits at the first `separator`, and trims both sides.
     static NameAndValue parse(std::string_view text, char separator = '=') {
         const std::size_t position = text.find(separator);
-        if (position == std::string_view::npos) return {trimmed(text), std::nullopt};
-        return {trimmed(text.substr(0, position)), trimmed(text.substr(position + 1))};
+        if (position == std::string_view::npos) return {trimmedField(text), std::nullopt};
+        return {trimmedField(text.substr(0, position)), trimmedField(text.substr(position + 1))};
     }
 
     bool is(std::string_view other) const { return equalsIgnoringAsciiCase(name, other); }

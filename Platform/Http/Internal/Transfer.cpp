@@ -237,7 +237,7 @@ void Transfer::receiveHeaderLine(std::string_view line) {
     if (hasAllHeaders_) return;  // a trailer
 
     if (line.starts_with("HTTP/")) {
-        const std::string_view code = trimmed(line.substr(std::min(line.find(' '), line.size())));
+        const std::string_view code = trimmedField(line.substr(std::min(line.find(' '), line.size())));
         std::from_chars(code.begin(), code.end(), statusCode_);
         headers_ = {};
     } else if (const auto [name, value] = NameAndValue::parse(line, ':'); value) {

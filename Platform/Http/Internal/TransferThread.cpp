@@ -5,6 +5,8 @@
 #include <future>
 #include <limits>
 
+#include <sys/eventfd.h>
+
 namespace platform {
 namespace {
 
@@ -27,7 +29,7 @@ void TransferThread::initializeLibcurl() {
     [[maybe_unused]] static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-TransferThread::TransferThread() : multi_(curl_multi_init()) {
+TransferThread::TransferThread() : multi_(curl_multi_init()), wakeUp_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, maximumIdleConnections);
     thread_ = std::thread([this] { run(); });
 }
@@ -53,7 +55,11 @@ void TransferThread::flush() {
 
 void TransferThread::post(Task command) {
     commands_.with([&](std::vector<Task>& commands) { commands.push_back(std::move(command)); });
-    curl_multi_wakeup(multi_.get());
+    if (wakeUp_ < 0) {
+        curl_multi_wakeup(multi_.get());
+    } else {
+        eventfd_write(wakeUp_, 1);
+    }
 }
 
 void TransferThread::shutDown() {
@@ -63,7 +69,13 @@ void TransferThread::shutDown() {
 
 void TransferThread::run() {
     while (!isShutDown_) {
-        curl_multi_poll(multi_.get(), nullptr, 0, std::numeric_limits<int>::max(), nullptr);
+        curl_waitfd wakeUp{.fd = wakeUp_, .events = CURL_WAIT_POLLIN, .revents = 0};
+        curl_multi_poll(multi_.get(), &wakeUp, wakeUp_ < 0 ? 0 : 1, std::numeric_limits<int>::max(), nullptr);
+        // Emptied before the commands are taken, so that one posted meanwhile wakes the next round.
+        if (wakeUp.revents != 0) {
+            eventfd_t count = 0;
+            eventfd_read(wakeUp_, &count);
+        }
         for (Task& command : commands_.exchange({})) {
             command();
         }
@@ -87,8 +99,9 @@ void TransferThread::add(std::shared_ptr<Transfer> transfer) {
 
 void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
     Running ended = std::move(running_.extract(handle).mapped());
-    curl_multi_remove_handle(multi_.get(), handle);
+    // The outcome goes out first; detaching the handle is only tidying up, which the completion need not wait for.
     if (result) ended.transfer->finish(handle, *result);
+    curl_multi_remove_handle(multi_.get(), handle);
 
     // A reset leaves the handle attached to its pool, which may go with the transfer.
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);

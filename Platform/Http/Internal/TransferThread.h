@@ -43,6 +43,8 @@ private:
     void remove(CURL* handle, std::optional<CURLcode> result);
 
     const Handle<CURLM, curl_multi_cleanup> multi_;
+    /// Wakes the thread with one write and one read; libcurl's own wake-up is the fallback if it can't be had.
+    const int wakeUp_;
     Locked<std::vector<Task>> commands_;
 
     // Only the thread touches these.
