@@ -567,10 +567,15 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     locked->setValue(true);
     EXPECT_TRUE(field->font().bold());
     Animation::setEnabled(true);
+    auto resting = field->x();
     shaking->setValue(true);
+    EXPECT_TRUE(cell->isShaking());
+    field->move(resting + 15, field->y());  // where a frame in mid-shake has put it
+    shaking->setValue(true);                // a new start replaces the running shake
     EXPECT_TRUE(cell->isShaking());
     shaking->setValue(false);
     EXPECT_FALSE(cell->isShaking());
+    EXPECT_EQ(field->x(), resting);
     Animation::setEnabled(false);
 }
 
