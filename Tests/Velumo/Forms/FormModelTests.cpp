@@ -103,6 +103,31 @@ TEST_F(FormModelTests, FormTakesTheFirstInvalidRowsMessage) {
     EXPECT_FALSE(form->indexPath(*plainRow()));
 }
 
+TEST_F(FormModelTests, AHandlerMayLetGoOfTheRowOrFormThatPublishes) {
+    // The host drops the row, and then the form, when the message comes; the validity still follows.
+    auto text = textObservable("ok");
+    auto rowValid = flag(true);
+    auto row = std::make_shared<InputFieldFormItem>(
+        text, std::nullopt, textObservable(), InputFieldConfiguration::country(), std::nullopt, nullptr,
+        std::vector{atLeast(3, "short")}, flag(false), flag(true), ValidationTrigger::editingChanged, rowValid,
+        std::nullopt, flag(true), false);
+    auto form = std::make_shared<Form>(std::vector{std::make_shared<FormSection>(
+        std::nullopt, std::vector<std::shared_ptr<FormItem>>{row}, std::nullopt, std::nullopt, false)});
+    auto formValid = form->isValid();
+    std::weak_ptr<InputFieldFormItem> weakRow = row;
+    std::weak_ptr<Form> weakForm = form;
+    Owner owner;
+    row->errorMessage()->addObserver(&owner, [&](const Text&) { row.reset(); });
+    form->errorMessage()->addObserver(&owner, [&](const Text&) { form.reset(); });
+
+    text->setValue("no");
+
+    EXPECT_TRUE(weakRow.expired());
+    EXPECT_TRUE(weakForm.expired());
+    EXPECT_FALSE(rowValid->value());
+    EXPECT_FALSE(formValid->value());
+}
+
 TEST_F(FormModelTests, FormWithoutInputsStaysValid) {
     Form form({std::make_shared<FormSection>(std::nullopt, std::vector{plainRow()}, std::nullopt, std::nullopt, true)});
     form.validate();
