@@ -114,16 +114,17 @@ TEST_F(FormModelTests, AHandlerMayLetGoOfTheRowOrFormThatPublishes) {
     auto form = std::make_shared<Form>(std::vector{std::make_shared<FormSection>(
         std::nullopt, std::vector<std::shared_ptr<FormItem>>{row}, std::nullopt, std::nullopt, false)});
     auto formValid = form->isValid();
-    std::weak_ptr<InputFieldFormItem> weakRow = row;
-    std::weak_ptr<Form> weakForm = form;
+    // No weak references: they would keep the memory of a destroyed row or form around.
+    int destroyed = 0;
+    QObject::connect(row.get(), &QObject::destroyed, [&] { ++destroyed; });
+    QObject::connect(form.get(), &QObject::destroyed, [&] { ++destroyed; });
     Owner owner;
     row->errorMessage()->addObserver(&owner, [&](const Text&) { row.reset(); });
     form->errorMessage()->addObserver(&owner, [&](const Text&) { form.reset(); });
 
     text->setValue("no");
 
-    EXPECT_TRUE(weakRow.expired());
-    EXPECT_TRUE(weakForm.expired());
+    EXPECT_EQ(destroyed, 2);
     EXPECT_FALSE(rowValid->value());
     EXPECT_FALSE(formValid->value());
 }
