@@ -111,9 +111,8 @@ void DoubleInputFieldFormItemCell::configure(const std::shared_ptr<DoubleInputFi
         if (item->placeholder()) placeholder = left ? item->placeholder()->left : item->placeholder()->right;
         field->setObjectName(QString::fromStdString(identifier.value_or("")));
         field->setPlaceholder(placeholder);
-        field->setSecureTextEntry(configuration.isSecureTextEntry);
-        field->setAlignment(configuration.textAlignment == TextAlignment::center ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+        // All of the side's entry settings, so that a reused cell keeps nothing of the row before.
+        applyEntrySettings(*field, configuration);
     }
     ratio_ = item->textFieldsWidthRatio();
     place();
