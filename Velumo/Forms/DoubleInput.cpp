@@ -50,19 +50,22 @@ bool DoubleInputFieldFormItem::validateSide(bool left) {
     auto value = (left ? text_.left : text_.right)->value();
     bool& sideValid = left ? isLeftInputValid_ : isRightInputValid_;
     bool otherValid = left ? isRightInputValid_ : isLeftInputValid_;
+    // A handler of the message may let go of this row; the validity must still be published.
+    auto errorMessage = errorMessage_;
+    auto isValid = isValid_;
     for (const auto& rule : left ? validationRules_.left : validationRules_.right) {
         auto result = rule->validate(value);
         if (!result) {
             sideValid = false;
             // The message first, so that an observer of the validity reads the current one.
-            errorMessage_->setValue(result.error()->message());
-            isValid_->setValue(false);
+            errorMessage->setValue(result.error()->message());
+            isValid->setValue(false);
             return false;
         }
     }
     sideValid = true;
-    errorMessage_->setValue(std::nullopt);
-    isValid_->setValue(otherValid);
+    errorMessage->setValue(std::nullopt);
+    isValid->setValue(otherValid);
     return true;
 }
 
@@ -108,9 +111,8 @@ void DoubleInputFieldFormItemCell::configure(const std::shared_ptr<DoubleInputFi
         if (item->placeholder()) placeholder = left ? item->placeholder()->left : item->placeholder()->right;
         field->setObjectName(QString::fromStdString(identifier.value_or("")));
         field->setPlaceholder(placeholder);
-        field->setSecureTextEntry(configuration.isSecureTextEntry);
-        field->setAlignment(configuration.textAlignment == TextAlignment::center ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+        // All of the side's entry settings, so that a reused cell keeps nothing of the row before.
+        applyEntrySettings(*field, configuration);
     }
     ratio_ = item->textFieldsWidthRatio();
     place();

@@ -101,16 +101,19 @@ void Form::replaceFormSection(int at, std::shared_ptr<FormSection> section) {
 }
 
 void Form::updateValidity() {
+    // A handler of the message may replace and so destroy this form; the validity must still be published.
+    auto errorMessage = errorMessage_;
+    auto isValid = isValid_;
     for (auto& item : inputItems()) {
         auto* input = asInputFormItem(item);
         if (!input->isValid()->value()) {
-            errorMessage_->setValue(input->errorMessage()->value());
-            isValid_->setValue(false);
+            errorMessage->setValue(input->errorMessage()->value());
+            isValid->setValue(false);
             return;
         }
     }
-    errorMessage_->setValue(std::nullopt);
-    isValid_->setValue(true);
+    errorMessage->setValue(std::nullopt);
+    isValid->setValue(true);
 }
 
 }  // namespace velumo

@@ -37,16 +37,19 @@ void InputFieldFormItem::validate() {
 void InputFieldFormItem::validate(const std::optional<std::string>& text) {
     // The rules may be handed the text that a handler changes while they run.
     auto value = text;
+    // A handler of the message may let go of this row; the validity must still be published.
+    auto errorMessage = errorMessage_;
+    auto isValid = isValid_;
     for (const auto& rule : validationRules_) {
         auto result = rule->validate(value);
         if (!result) {
-            errorMessage_->setValue(result.error()->message());
-            isValid_->setValue(false);
+            errorMessage->setValue(result.error()->message());
+            isValid->setValue(false);
             return;
         }
     }
-    errorMessage_->setValue(std::nullopt);
-    isValid_->setValue(true);
+    errorMessage->setValue(std::nullopt);
+    isValid->setValue(true);
 }
 
 }  // namespace velumo

@@ -28,6 +28,19 @@ std::function<void()> observeFrom(QObject* owner, const ObservablePointer<Value>
 
 }  // namespace
 
+void applyEntrySettings(CustomizableTextField& field, const InputFieldConfiguration& configuration) {
+    field.setSecureTextEntry(configuration.isSecureTextEntry);
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
+                                               Qt::AlignLeading};
+    field.setAlignment(alignments[int(configuration.textAlignment)] | Qt::AlignVCenter);
+    field.setInputMethodHints(configuration.keyboardType == KeyboardType::decimalPad ||
+                                      configuration.keyboardType == KeyboardType::numberPad
+                                  ? Qt::ImhFormattedNumbersOnly
+                              : configuration.keyboardType == KeyboardType::phonePad     ? Qt::ImhDialableCharactersOnly
+                              : configuration.keyboardType == KeyboardType::emailAddress ? Qt::ImhEmailCharactersOnly
+                                                                                         : Qt::ImhNone);
+}
+
 InputFieldFormView::InputFieldFormView(QWidget* parent)
     : View(parent),
       textField_(new CustomizableTextField(this)),
@@ -67,15 +80,7 @@ void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& it
                                     [this](bool first) { first ? becomeFirstResponder() : resignFirstResponder(); }));
     bindings_.push_back(observeFrom(this, item->isUserInteractionEnabled(),
                                     [this](bool enabled) { setUserInteractionEnabled(enabled); }));
-    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
-                                               Qt::AlignLeading};
-    textField_->setAlignment(alignments[int(configuration.textAlignment)] | Qt::AlignVCenter);
-    textField_->setInputMethodHints(
-        configuration.keyboardType == KeyboardType::decimalPad || configuration.keyboardType == KeyboardType::numberPad
-            ? Qt::ImhFormattedNumbersOnly
-        : configuration.keyboardType == KeyboardType::phonePad     ? Qt::ImhDialableCharactersOnly
-        : configuration.keyboardType == KeyboardType::emailAddress ? Qt::ImhEmailCharactersOnly
-                                                                   : Qt::ImhNone);
+    applyEntrySettings(*textField_, configuration);
     formattingHandler_ = item->formatter();
     // A recycled view must not keep the spacing of the row it showed before.
     applyLayout(configuration.layoutAdjustments);

@@ -22,6 +22,9 @@
 
 namespace velumo {
 
+/// Gives a field the entry settings of a configuration: secure entry, alignment and the kind of keyboard.
+void applyEntrySettings(CustomizableTextField& field, const InputFieldConfiguration& configuration);
+
 class InputFieldFormView : public View {
 public:
     explicit InputFieldFormView(QWidget* parent = nullptr);

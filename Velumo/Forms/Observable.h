@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 #include <Platform/Core/Values/Uuid.h>
 
@@ -34,15 +35,12 @@ public:
     /// The owner's destruction hook keeps this publisher alive.
     std::string addObserver(QObject* owner, Handler handler) {
         auto token = platform::Uuid::random().toString();
-        auto entry = std::make_shared<Entry>(std::move(handler));
+        auto entry = std::make_shared<Entry>(std::move(handler), owner);
         observers_.emplace(token, entry);
         if (owner) {
             auto self = this->shared_from_this();
             entry->ownerHook =
-                QObject::connect(owner, &QObject::destroyed, [self, token, weakEntry = std::weak_ptr(entry)] {
-                    if (auto entry = weakEntry.lock()) entry->ownerGone = true;
-                    self->removeObserver(token);
-                });
+                QObject::connect(owner, &QObject::destroyed, [self, token] { self->removeObserver(token); });
         }
         return token;
     }
@@ -68,7 +66,8 @@ protected:
         for (auto& [token, entry] : observers_)
             snapshot.push_back(entry);
         for (auto& entry : snapshot) {
-            if (entry->ownerGone) continue;
+            // Also when the subscription was removed by token before its owner went in this delivery.
+            if (entry->hasOwner && !entry->owner) continue;
             auto handler = entry->handler;
             handler(value);
         }
@@ -76,10 +75,12 @@ protected:
 
 private:
     struct Entry {
-        explicit Entry(Handler handler) : handler(std::move(handler)) {}
+        Entry(Handler handler, QObject* owner)
+            : handler(std::move(handler)), owner(owner), hasOwner(owner != nullptr) {}
         Handler handler;
         QMetaObject::Connection ownerHook;
-        bool ownerGone = false;
+        QPointer<QObject> owner;
+        bool hasOwner;
     };
 
     std::map<std::string, std::shared_ptr<Entry>> observers_;
@@ -103,6 +104,13 @@ public:
     void setValue(Value value) {
         oldValue_ = std::exchange(value_, std::move(value));
         Value published = value_;
+        // A handler may assign again during this delivery; later handlers still compare with this assignment's own
+        // old value, not with that of the nested one.
+        duplicates_.push_back(published == oldValue_);
+        struct Pop {
+            std::vector<bool>& stack;
+            ~Pop() { stack.pop_back(); }
+        } pop{duplicates_};
         this->deliver(published);
     }
 
@@ -124,7 +132,8 @@ public:
             Publisher<Value>::addObserver(owner, [weakSelf, shouldIgnoreDuplicates, handler](const Value& value) {
                 auto self = weakSelf.lock();
                 if (!self) return;
-                if (shouldIgnoreDuplicates && value == self->oldValue_) return;
+                bool duplicate = self->duplicates_.empty() ? value == self->oldValue_ : bool(self->duplicates_.back());
+                if (shouldIgnoreDuplicates && duplicate) return;
                 handler(value);
             });
         if (notifyInitialValue) {
@@ -137,6 +146,7 @@ public:
 private:
     Value value_;
     Value oldValue_;
+    std::vector<bool> duplicates_;
 };
 
 template <class Value>

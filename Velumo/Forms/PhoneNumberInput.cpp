@@ -24,6 +24,9 @@ std::string regionOfLocale() {
     return region && !region->empty() ? *region : "US";
 }
 
+/// The longest text that the phone-number library parses; nothing longer is parsed or grouped.
+constexpr std::size_t maximumFormattedLength = 250;
+
 const platform::Regex& testNumberPattern() {
     static const platform::Regex pattern(R"(^\+4174\d{7}$)");
     return pattern;
@@ -39,6 +42,8 @@ struct InternationalPhoneNumberFormatter::Library {
 
     /// Parsed for the default region and valid: parsing alone would also take numbers that cannot exist.
     std::optional<i18n::phonenumbers::PhoneNumber> parse(const std::string& text) const {
+        // The library refuses longer texts anyway, but only after work that grows with the square of the length.
+        if (text.size() > maximumFormattedLength) return std::nullopt;
         i18n::phonenumbers::PhoneNumber number;
         if (utility.Parse(text, region, &number) != PhoneNumberUtil::NO_PARSING_ERROR) return std::nullopt;
         if (!utility.IsValidNumber(number)) return std::nullopt;
@@ -46,6 +51,9 @@ struct InternationalPhoneNumberFormatter::Library {
     }
 
     std::string formatAsYouType(const std::string& digits) {
+        // Long before this length the formatter has stopped grouping and hands the input back unchanged, but at a cost
+        // that grows with the square of the length: a pasted wall of digits would hold up the interface for minutes.
+        if (digits.size() > maximumFormattedLength) return digits;
         asYouType->Clear();
         std::string result;
         for (char digit : digits)

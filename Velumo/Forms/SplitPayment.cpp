@@ -157,6 +157,8 @@ bool SplitPaymentFormItemCell::isShaking() const {
 
 void SplitPaymentFormItemCell::shake() {
     QPointer<CustomizableTextField> field = amountTextField_;
+    // A running shake first puts the field back, so that the new one starts from its resting place.
+    Animation::cancel(field, shakeKey);
     int origin = field->x();
     Animation::run(
         field, shakeKey, {platform::Seconds(1.0), {}, AnimationCurve::linear},

@@ -313,7 +313,7 @@ void CheckmarkTextFormItemView::configure(const std::shared_ptr<CheckmarkTextFor
             errorLabel_->setVisible(message.has_value());
             place(width());
             updateGeometry();
-            if (onErrorChange) onErrorChange();
+            if (delegate_) delegate_->checkmarkTextFormItemViewDidChangeError(*this);
         });
         bindings_.push_back([weak = std::weak_ptr(error->message), token] {
             if (auto message = weak.lock()) message->removeObserver(token);
@@ -389,9 +389,11 @@ CheckmarkTextFormItemCell::CheckmarkTextFormItemCell(QWidget* parent)
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(checkmarkView_);
-    checkmarkView_->onErrorChange = [this] {
-        if (auto* delegate = this->delegate()) delegate->updateHeight(*this);
-    };
+    checkmarkView_->setDelegate(this);
+}
+
+void CheckmarkTextFormItemCell::checkmarkTextFormItemViewDidChangeError(CheckmarkTextFormItemView&) {
+    if (auto* delegate = this->delegate()) delegate->updateHeight(*this);
 }
 
 void CheckmarkTextFormItemCell::configure(const std::shared_ptr<CheckmarkTextFormItem>& item) {

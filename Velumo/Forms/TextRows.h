@@ -152,6 +152,15 @@ private:
     QWidget* checkmarkImageView_;
 };
 
+class CheckmarkTextFormItemView;
+
+/// Told by a check-box view when its error line changed, so that its row can be measured again.
+class CheckmarkTextFormItemViewDelegate {
+public:
+    virtual ~CheckmarkTextFormItemViewDelegate() = default;
+    virtual void checkmarkTextFormItemViewDidChangeError(CheckmarkTextFormItemView& view) = 0;
+};
+
 class CheckmarkTextFormItemView : public View {
 public:
     explicit CheckmarkTextFormItemView(QWidget* parent = nullptr);
@@ -166,8 +175,9 @@ public:
     /// A tap on a link: whether it may open.
     bool shouldInteract(const QUrl& url, TextRange range);
 
-    /// Told after the error line changed.
-    std::function<void()> onErrorChange;
+    /// Told after the error line changed; not owned.
+    CheckmarkTextFormItemViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(CheckmarkTextFormItemViewDelegate* delegate) { delegate_ = delegate; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -182,18 +192,21 @@ private:
     RunningTextView* disclaimerTextView_;
     QLabel* errorLabel_;
     Button* checkmarkButton_;
+    CheckmarkTextFormItemViewDelegate* delegate_ = nullptr;
     std::shared_ptr<CheckmarkTextFormItem> formItem_;
     std::vector<std::pair<TextRange, QUrl>> links_;
     std::vector<std::function<void()>> bindings_;
 };
 
-class CheckmarkTextFormItemCell final : public FormTableViewCell<CheckmarkTextFormItem> {
+class CheckmarkTextFormItemCell final : public FormTableViewCell<CheckmarkTextFormItem>,
+                                        public CheckmarkTextFormItemViewDelegate {
 public:
     explicit CheckmarkTextFormItemCell(QWidget* parent = nullptr);
 
     CheckmarkTextFormItemView* checkmarkView() const { return checkmarkView_; }
     void configure(const std::shared_ptr<CheckmarkTextFormItem>& item) override;
     void prepareForReuse() override;
+    void checkmarkTextFormItemViewDidChangeError(CheckmarkTextFormItemView& view) override;
 
 private:
     CheckmarkTextFormItemView* checkmarkView_;

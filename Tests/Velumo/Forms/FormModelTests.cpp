@@ -103,6 +103,32 @@ TEST_F(FormModelTests, FormTakesTheFirstInvalidRowsMessage) {
     EXPECT_FALSE(form->indexPath(*plainRow()));
 }
 
+TEST_F(FormModelTests, AHandlerMayLetGoOfTheRowOrFormThatPublishes) {
+    // The host drops the row, and then the form, when the message comes; the validity still follows.
+    auto text = textObservable("ok");
+    auto rowValid = flag(true);
+    auto row = std::make_shared<InputFieldFormItem>(
+        text, std::nullopt, textObservable(), InputFieldConfiguration::country(), std::nullopt, nullptr,
+        std::vector{atLeast(3, "short")}, flag(false), flag(true), ValidationTrigger::editingChanged, rowValid,
+        std::nullopt, flag(true), false);
+    auto form = std::make_shared<Form>(std::vector{std::make_shared<FormSection>(
+        std::nullopt, std::vector<std::shared_ptr<FormItem>>{row}, std::nullopt, std::nullopt, false)});
+    auto formValid = form->isValid();
+    // No weak references: they would keep the memory of a destroyed row or form around.
+    int destroyed = 0;
+    QObject::connect(row.get(), &QObject::destroyed, [&] { ++destroyed; });
+    QObject::connect(form.get(), &QObject::destroyed, [&] { ++destroyed; });
+    Owner owner;
+    row->errorMessage()->addObserver(&owner, [&](const Text&) { row.reset(); });
+    form->errorMessage()->addObserver(&owner, [&](const Text&) { form.reset(); });
+
+    text->setValue("no");
+
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_FALSE(rowValid->value());
+    EXPECT_FALSE(formValid->value());
+}
+
 TEST_F(FormModelTests, FormWithoutInputsStaysValid) {
     Form form({std::make_shared<FormSection>(std::nullopt, std::vector{plainRow()}, std::nullopt, std::nullopt, true)});
     form.validate();

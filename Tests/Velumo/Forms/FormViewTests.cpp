@@ -567,10 +567,15 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     locked->setValue(true);
     EXPECT_TRUE(field->font().bold());
     Animation::setEnabled(true);
+    auto resting = field->x();
     shaking->setValue(true);
+    EXPECT_TRUE(cell->isShaking());
+    field->move(resting + 15, field->y());  // where a frame in mid-shake has put it
+    shaking->setValue(true);                // a new start replaces the running shake
     EXPECT_TRUE(cell->isShaking());
     shaking->setValue(false);
     EXPECT_FALSE(cell->isShaking());
+    EXPECT_EQ(field->x(), resting);
     Animation::setEnabled(false);
 }
 
@@ -653,6 +658,37 @@ std::vector<std::shared_ptr<FormItem>> everyKind(int index) {
             IBANInputFieldFormItem::Configuration{label, "Use", "Bad"}, std::nullopt, label, label, textObservable(),
             std::vector<ValidationRulePointer>{}),
     };
+}
+
+TEST_F(FormViewTests, DoubleInputFieldsTakeEachSidesEntrySettings) {
+    auto pair = [](InputFieldConfiguration left, InputFieldConfiguration right) {
+        return std::make_shared<DoubleInputFieldFormItem>(
+            Pair<TextObservable>{textObservable(), textObservable()}, std::nullopt, textObservable(),
+            Pair<InputFieldConfiguration>{left, right}, Pair<std::vector<ValidationRulePointer>>{{}, {}},
+            ValidationTrigger::editingChanged, flag(false), std::nullopt,
+            Observable<DoubleInputFieldFormItem::FirstResponder>::make(DoubleInputFieldFormItem::FirstResponder::none),
+            0.5f, std::nullopt);
+    };
+    show({section({pair(InputFieldConfiguration::pinCode(), InputFieldConfiguration::phoneNumberNatural())})});
+    auto* cell = cellAt<DoubleInputFieldFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* left = cell->leftTextField();
+    auto* right = cell->rightTextField();
+    EXPECT_EQ(left->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(left->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(left->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
+    EXPECT_EQ(right->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeading);
+    EXPECT_EQ(right->inputMethodHints(), Qt::ImhDialableCharactersOnly);
+
+    // Reused for a row of other settings, the cell keeps none of them.
+    screen->formController()->replaceFormSection(
+        0, section({pair(InputFieldConfiguration::fullName(), InputFieldConfiguration::emailAddress())}),
+        TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<DoubleInputFieldFormItemCell>(0), cell);
+    EXPECT_EQ(left->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(left->inputMethodHints(), Qt::ImhNone);
+    EXPECT_EQ(right->inputMethodHints(), Qt::ImhEmailCharactersOnly);
 }
 
 TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {

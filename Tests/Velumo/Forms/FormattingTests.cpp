@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -178,6 +179,18 @@ TEST_F(FormattingTests, PhoneNumbersFormatWhenValidAndGroupWhileTyped) {
     swiss.setDefaultRegion("DE");
     EXPECT_EQ(swiss.defaultRegion(), "DE");
     EXPECT_EQ(swiss.format("030 1234567"), "+49 30 1234567");
+}
+
+TEST_F(FormattingTests, PhoneFormattingOfAPastedWallOfDigitsStaysQuick) {
+    InternationalPhoneNumberFormatter swiss("CH");
+    auto digits = std::string(50000, '7');
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(swiss.format("(" + digits + ")"), digits);
+    EXPECT_EQ(swiss.format("00" + digits), "+" + digits);
+    EXPECT_FALSE(swiss.isValidPhoneNumber(digits));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Up to the length the library parses, it still decides.
+    EXPECT_EQ(swiss.format(std::string(250, '7')), std::string(250, '7'));
 }
 
 TEST_F(FormattingTests, PhoneTestNumbersOnlyInUITestMode) {

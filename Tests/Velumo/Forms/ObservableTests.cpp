@@ -80,22 +80,28 @@ TEST(ObservableTests, RemovedDuringDeliveryIsStillCalledButNotOnceItsOwnerWent) 
     for (int round = 0; round < 40; ++round) {
         auto publisher = std::make_shared<Publisher<int>>();
         auto doomed = std::make_unique<Owner>();
+        // Ended by token first, as a reused cell does, and then destroyed in the same delivery.
+        auto unboundThenDoomed = std::make_unique<Owner>();
         Owner owner;
         std::vector<std::string> calls;
-        std::string removedToken;
+        std::string removedToken, unboundToken;
         publisher->addObserver(&owner, [&](int) {
             calls.push_back("destroyer");
             publisher->removeObserver(removedToken);
             doomed.reset();
+            publisher->removeObserver(unboundToken);
+            unboundThenDoomed.reset();
         });
         removedToken = publisher->addObserver(&owner, [&](int) { calls.push_back("removed"); });
         publisher->addObserver(doomed.get(), [&](int) { calls.push_back("doomed"); });
+        unboundToken = publisher->addObserver(unboundThenDoomed.get(), [&](int) { calls.push_back("unbound"); });
 
         publisher->publish(1);
 
         EXPECT_NE(std::find(calls.begin(), calls.end(), "removed"), calls.end());
         auto destroyer = std::find(calls.begin(), calls.end(), "destroyer");
         EXPECT_EQ(std::find(destroyer, calls.end(), "doomed"), calls.end());
+        EXPECT_EQ(std::find(destroyer, calls.end(), "unbound"), calls.end());
         sawDestroyerFirst = sawDestroyerFirst || calls.front() == "destroyer";
         calls.clear();
         publisher->publish(2);
@@ -120,6 +126,27 @@ TEST(ObservableTests, HandlersMayWriteTheObservableAndSubscribeDuringDelivery) {
     // The nested write reaches both handlers; the one added during the first delivery missed that one.
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 102}));
+}
+
+TEST(ObservableTests, ANestedWriteDoesNotTurnTheOuterValueIntoADuplicate) {
+    // Handler order follows the random tokens, so the writer comes first in some rounds.
+    for (int round = 0; round < 40; ++round) {
+        auto observable = Observable<std::string>::make("a");
+        Owner owner;
+        std::vector<std::string> distinct;
+        observable->addObserver(&owner, false, false, [&](const std::string& value) {
+            if (value == "b") observable->setValue("c");
+        });
+        observable->addObserver(&owner, false, true, [&](const std::string& value) { distinct.push_back(value); });
+
+        observable->setValue("b");
+
+        std::sort(distinct.begin(), distinct.end());
+        EXPECT_EQ(distinct, (std::vector<std::string>{"b", "c"}));
+        distinct.clear();
+        observable->setValue("c");
+        EXPECT_TRUE(distinct.empty());
+    }
 }
 
 TEST(ObservableTests, UnknownTokensChangeNothingAndReuseLeavesNoHooks) {
