@@ -9,6 +9,9 @@
 namespace platform {
 namespace {
 
+/// Every whole number of this many digits fits into 64 bits.
+constexpr std::size_t maximumPlainDigits = 18;
+
 class JsonWriter {
 public:
     explicit JsonWriter(JsonStyle style) : style_(style) {}
@@ -26,7 +29,7 @@ private:
             case flag:
             case integer: out_ += value.description(); break;
             case real: out_ += std::isfinite(*value.real()) ? value.description() : "null"; break;
-            case decimal: out_ += value.decimal()->isNaN() ? "null" : value.description(); break;
+            case decimal: writeDecimal(*value.decimal()); break;
             case text: writeText(*value.text()); break;
             case bytes: writeText(encodeBase64(*value.bytes())); break;
             case list:
@@ -34,6 +37,24 @@ private:
                 break;
             case dictionary: writeDictionary(*value.dictionary()); break;
         }
+    }
+
+    /// JSON readers, this library's own among them, refuse a whole number beyond 64 bits but read any number with an
+    /// exponent. Such a number is written with one, in the same exact digits.
+    void writeDecimal(const Decimal& decimal) {
+        if (decimal.isNaN()) {
+            out_ += "null";
+            return;
+        }
+        std::string digits = decimal.toString();
+        const std::size_t length = digits.size() - digits.starts_with('-');
+        if (digits.find('.') == std::string::npos && length > maximumPlainDigits) {
+            const std::size_t end = digits.find_last_not_of('0') + 1;
+            const std::size_t zeros = digits.size() - end;
+            digits.resize(end);
+            digits += fmt::format("e{}", zeros);
+        }
+        out_ += digits;
     }
 
     void writeDictionary(const Dictionary& dictionary) {

@@ -124,4 +124,20 @@ TEST(Json, WritesExactDigitsAndAlwaysValidText) {
     EXPECT_NE(json("1"), json("true"));
 }
 
+TEST(Json, WritesWholeNumbersBeyond64BitsSoThatTheyReadBack) {
+    for (const auto& [number, text] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"123456789012345678", "123456789012345678"},
+             {"1234567890123456789", "1234567890123456789e0"},
+             {"-123456789012345640000000", "-12345678901234564e7"},
+             {"1e40", "1e40"},
+             {"123456789012345678901.5", "123456789012345678901.5"},
+         }) {
+        const std::string written = writeJson(decimal(number));
+        EXPECT_EQ(written, text);
+        EXPECT_TRUE(parseJson(written)) << written;
+    }
+    // The reader goes through a double, which holds these digits.
+    EXPECT_EQ(valueOf(parseJson("-12345678901234564e7")).decimal(), decimal("-123456789012345640000000"));
+}
+
 }  // namespace
