@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -8,9 +9,6 @@
 
 namespace platform {
 namespace {
-
-/// Every whole number of this many digits fits into 64 bits.
-constexpr std::size_t maximumPlainDigits = 18;
 
 class JsonWriter {
 public:
@@ -40,15 +38,17 @@ private:
     }
 
     /// JSON readers, this library's own among them, refuse a whole number beyond 64 bits but read any number with an
-    /// exponent. Such a number is written with one, in the same exact digits.
+    /// exponent. Such a number is written with one, in the same exact digits; one within stays as it is, since a
+    /// reader keeps all its digits.
     void writeDecimal(const Decimal& decimal) {
         if (decimal.isNaN()) {
             out_ += "null";
             return;
         }
+        using Limits = std::numeric_limits<std::int64_t>;
         std::string digits = decimal.toString();
-        const std::size_t length = digits.size() - digits.starts_with('-');
-        if (digits.find('.') == std::string::npos && length > maximumPlainDigits) {
+        const bool isWithin = decimal >= Decimal(Limits::min(), 0) && decimal <= Decimal(Limits::max(), 0);
+        if (digits.find('.') == std::string::npos && !isWithin) {
             const std::size_t end = digits.find_last_not_of('0') + 1;
             const std::size_t zeros = digits.size() - end;
             digits.resize(end);

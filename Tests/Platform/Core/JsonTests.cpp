@@ -126,8 +126,8 @@ TEST(Json, WritesExactDigitsAndAlwaysValidText) {
 
 TEST(Json, WritesWholeNumbersBeyond64BitsSoThatTheyReadBack) {
     for (const auto& [number, text] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"123456789012345678", "123456789012345678"},
-             {"1234567890123456789", "1234567890123456789e0"},
+             {"-9223372036854775808", "-9223372036854775808"},
+             {"9223372036854775808", "9223372036854775808e0"},
              {"-123456789012345640000000", "-12345678901234564e7"},
              {"1e40", "1e40"},
              {"123456789012345678901.5", "123456789012345678901.5"},
@@ -136,7 +136,8 @@ TEST(Json, WritesWholeNumbersBeyond64BitsSoThatTheyReadBack) {
         EXPECT_EQ(written, text);
         EXPECT_TRUE(parseJson(written)) << written;
     }
-    // The reader goes through a double, which holds these digits.
+    // A whole number within 64 bits is read exactly, and a greater one through a double, which holds these digits.
+    EXPECT_EQ(valueOf(parseJson("-9223372036854775808")).decimal(), decimal("-9223372036854775808"));
     EXPECT_EQ(valueOf(parseJson("-12345678901234564e7")).decimal(), decimal("-123456789012345640000000"));
 }
 
