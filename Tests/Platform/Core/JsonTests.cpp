@@ -109,6 +109,15 @@ TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
               Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: red for Colour"));
 }
 
+TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
+    for (const std::string_view text : {R"({"count": 1, "paid": false, "count": 2, "count": 3})",
+                                        R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"}) {
+        EXPECT_EQ(valueOf(decode<Basket>(text)).count, 3) << text;
+        EXPECT_EQ(valueOf(decodeValue<Basket>(valueOf(parseJson(text)))).count, 3) << text;
+        EXPECT_FALSE(valueOf(decode<Basket>(text)).paid);
+    }
+}
+
 TEST(Json, PassesOverAByteOrderMark) {
     EXPECT_EQ(valueOf(decode<Line>("\uFEFF{\"count\": 7}")).count, 7);
     EXPECT_FALSE(parseJson("\uFEFF"));
