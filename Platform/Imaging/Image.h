@@ -15,7 +15,8 @@ namespace platform {
 inline constexpr std::string_view imagingErrorDomain = "ImagingErrorDomain";
 
 /// The codes of `imagingErrorDomain`.
-enum class ImagingFailure { unknownFormat = 1, corrupt, tooLarge, notEncodable };
+/// `noFrame`: a well-formed file that holds no picture.
+enum class ImagingFailure { unknownFormat = 1, corrupt, tooLarge, notEncodable, noFrame };
 
 /// An sRGB colour, not multiplied by its alpha.
 struct Pixel {

@@ -30,6 +30,9 @@ public:
     static constexpr std::string_view didEnterBackgroundNotification = "platform.application.didEnterBackground";
     static constexpr std::string_view willEnterForegroundNotification = "platform.application.willEnterForeground";
     static constexpr std::string_view didBecomeActiveNotification = "platform.application.didBecomeActive";
+    /// Posted by the host when the system asks apps to free memory; caches empty themselves.
+    static constexpr std::string_view didReceiveMemoryWarningNotification =
+        "platform.application.didReceiveMemoryWarning";
 
     static Bundle bundle();
     static void setBundle(Bundle bundle);

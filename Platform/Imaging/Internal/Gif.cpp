@@ -147,7 +147,7 @@ Result<Animation> decodeFrames(ByteView file, double scale, std::size_t frameLim
     Extensions extensions;
     const auto first = advanceToFrame(*gif, extensions);
     if (!first) return Failure(first.error());
-    if (!*first) return gifFailure(D_GIF_ERR_NO_IMAG_DSCR);
+    if (!*first) return imagingFailure(ImagingFailure::noFrame, "The GIF holds no frame.");
     if (const auto size = checkImageSize(gif->Image.Width, gif->Image.Height); !size) return Failure(size.error());
 
     // Some encoders give a screen that is smaller than the first frame.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Platform/Core/Json/Model.h>
+#include <Platform/Core/Values/Bytes.h>
 #include <ZenopLib/Commons/Prelude.h>
 
 namespace zenop {
@@ -23,5 +24,14 @@ struct ZNLContentReference {
     ZNLContentReferenceSourceType source{};
 };
 void describe(Fields& fields, ZNLContentReference& content);
+
+/// A GIF or gift that the host hands over with a transfer, with its bytes when it already has them. The bytes never
+/// travel in the reference.
+struct P2PContentReference {
+    std::string reference;
+    ZNLContentReferenceSourceType source{};
+    std::optional<Bytes> data;
+};
+using ZNLP2PContentReference = P2PContentReference;
 
 }  // namespace zenop

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,18 @@ private:
 
 ImageProcessingError processingFailed(std::string description) {
     return {ImageProcessingErrorType::processingFailed, std::move(description)};
+}
+
+/// Bytes that are no GIF, a GIF without a frame, and one whose frames are all broken or too large.
+ImageProcessingError splittingFailure(const Error& error) {
+    if (error.domain() == imagingErrorDomain) {
+        if (error.code() == std::to_underlying(ImagingFailure::unknownFormat)) {
+            return processingFailed("Failed to convert gif data to image sequence");
+        }
+        if (error.code() == std::to_underlying(ImagingFailure::noFrame))
+            return processingFailed("Empty image sequence");
+    }
+    return processingFailed("Failed to process gif data with error: " + error.description());
 }
 
 /// One GIF call: whichever of the time-out and the result comes first is the one the caller hears of.
@@ -190,15 +203,13 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
 
     auto animation = decodeAnimation(data);
     if (!animation) {
-        const bool unreadable = animation.error().code() == static_cast<int>(ImagingFailure::unknownFormat);
         if (!call->claim()) return;
         if (Queue::main().isCurrent()) {
             call->timeout.cancel();
         } else {
             Queue::main().post([call] { call->timeout.cancel(); });
         }
-        call->completion(std::unexpected(
-            processingFailed(unreadable ? "Failed to convert gif data to image sequence" : "Empty image sequence")));
+        call->completion(std::unexpected(splittingFailure(animation.error())));
         return;
     }
     call->frames = std::move(animation->frames);
@@ -211,7 +222,9 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
     }
     auto writer = std::make_shared<GifWriter>(std::move(*created));
 
-    call->frameQueue = std::make_shared<OperationQueue>("ImageProcessingUtility.gifFrames", concurrentFrames);
+    // Held here too: the final operation lets the call's hold go, perhaps before the last `addOperation` returned.
+    const auto frameQueue = std::make_shared<OperationQueue>("ImageProcessingUtility.gifFrames", concurrentFrames);
+    call->frameQueue = frameQueue;
     const auto final = std::make_shared<WorkOperation>([call, writer, file] {
         const auto queue = std::move(call->frameQueue);
         writeGif(call, *writer, file);
@@ -230,9 +243,9 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
         frameOperations.push_back(std::move(operation));
     }
     for (auto& operation : frameOperations) {
-        call->frameQueue->addOperation(std::move(operation));
+        frameQueue->addOperation(std::move(operation));
     }
-    call->frameQueue->addOperation(final);
+    frameQueue->addOperation(final);
 }
 
 }  // namespace zenop

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -129,21 +130,62 @@ TEST_F(ImageProcessingTest, AGifIsReencodedFrameByFrame) {
     EXPECT_EQ(clock.pendingTimers(), 0U);
 }
 
-TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
-    const std::pair<Bytes, std::string_view> cases[] = {
-        {*decodeHex("6e6f207069637475726521"), "Failed to convert gif data to image sequence"},
-        {*decodeHex("474946383961"
-                    "04000200910000"
-                    "000000ff000000ff000000ff"
-                    "3b"),
-         "Empty image sequence"},
+TEST_F(ImageProcessingTest, PartialFramesComeBackWholeAndScaled) {
+    // A red screen of 300 by 200, then a blue corner of 100 by 100 that leaves the rest as it was.
+    const Path path = testDirectory() + "/partial.gif";
+    GifWriter writer = valueOf(GifWriter::create(path));
+    writer.add(Image::filled(300, 200, Pixel{255, 0, 0}), Seconds(0.5));
+    writer.add(Image::filled(100, 100, Pixel{0, 0, 255}), Seconds(0.5));
+    valueOf(writer.finish(0));
+
+    const Awaited<ImageProcessingResult> outcome;
+    utility.processGif(valueOf(readFile(path)), outcome);
+    const Bytes& file = outcome.get().value().data();
+    int* delays = nullptr;
+    int width = 0, height = 0, frames = 0, channels = 0;
+    const std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_gif_from_memory(
+        file.data(), static_cast<int>(file.size()), &delays, &width, &height, &frames, &channels, 4));
+    const Handle<int, std::free> owner(delays);
+    ASSERT_TRUE(pixels) << stbi_failure_reason();
+    ASSERT_EQ(std::tuple(width, height, frames), std::tuple(220, 147, 2));
+    const auto at = [&](int frame, int x, int y) {
+        const stbi_uc* pixel = pixels.get() + ((static_cast<std::size_t>(frame) * height + y) * width + x) * 4;
+        return std::tuple(pixel[0] > 128, pixel[1] > 128, pixel[2] > 128);
     };
-    for (const auto& [bytes, message] : cases) {
+    const auto red = std::tuple(true, false, false);
+    const auto blue = std::tuple(false, false, true);
+    EXPECT_EQ(at(0, 20, 20), red);
+    EXPECT_EQ(at(1, 20, 20), blue);
+    EXPECT_EQ(at(1, 200, 130), red);
+    EXPECT_EQ(at(1, 200, 20), red);
+    EXPECT_EQ(at(1, 20, 130), red);
+}
+
+TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
+    const std::string_view header =
+        "474946383961"
+        "04000200910000"
+        "000000ff000000ff000000ff";
+    const std::string splitting = "Failed to process gif data with error: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"6e6f207069637475726521", "Failed to convert gif data to image sequence"},
+        {std::string(header) + "3b", "Empty image sequence"},
+        // A frame whose pixels never come, and one that claims more pixels than memory holds.
+        {std::string(header) + "2c00000000040002000007", splitting},
+        {"474946383961ffffffff910000000000ff000000ff000000ff2c00000000ffffffff000703800381003b", splitting},
+    };
+    for (const auto& [hex, message] : cases) {
         const Awaited<ImageProcessingResult> outcome;
-        utility.processGif(bytes, outcome);
+        utility.processGif(*decodeHex(hex), outcome);
         ASSERT_TRUE(outcome.hasArrived()) << message;
-        EXPECT_EQ(outcome.get().error(),
-                  ImageProcessingError(ImageProcessingErrorType::processingFailed, std::string(message)));
+        const ImageProcessingError error = outcome.get().error();
+        EXPECT_EQ(error.type(), ImageProcessingErrorType::processingFailed);
+        if (message == splitting) {
+            EXPECT_TRUE(error._description()->starts_with(splitting)) << *error._description();
+            EXPECT_GT(error._description()->size(), splitting.size());
+        } else {
+            EXPECT_EQ(error._description(), message);
+        }
     }
     EXPECT_EQ(clock.pendingTimers(), 0U);
 }

@@ -1,0 +1,66 @@
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <Beaconry/Beaconry.h>
+#include <Benchmarks/Support/Ratio.h>
+#include <Platform/Core/Queues/Clock.h>
+
+namespace benchmarks {
+namespace {
+
+using namespace beaconry;
+
+class QuietDelegate final : public BeaconryStrategyDelegate {
+public:
+    void didDetectCloseProximityToBeacon(const std::shared_ptr<BLEBeaconEntry>&) override {}
+    void setBeaconForPairing(const std::shared_ptr<BLEBeaconEntry>&) override {}
+    void didDetectBeacon(const std::shared_ptr<BLEBeaconEntry>&, float, bool) override {}
+    void didFeedFilterWithSignalStrength(double, const std::shared_ptr<BLEBeaconEntry>&) override {}
+    void didDesignateBeaconForManualPairing(const std::shared_ptr<BLEBeaconEntry>&, std::uint64_t, double, double,
+                                            double) override {}
+};
+
+/// A strategy among `count` beacons whose samples arrive between its ticks.
+class Crowd {
+public:
+    explicit Crowd(int count) {
+        strategy_->setPairingStrategyDelegate(delegate_);
+        for (int index = 0; index < count; ++index) {
+            const std::string service = "F0E1D2C3-B4A5-4697-8877-665544332211";
+            auto entry = std::make_shared<BLEBeaconEntry>(BLEBeaconInfo(service), nullptr);
+            table_->devices.emplace(std::to_string(entry->handle()), entry);
+            entries_.push_back(std::move(entry));
+        }
+    }
+
+    /// The samples of one tick, and this crowd's strategy as the one that ticks.
+    void prepare(Crowd& other) {
+        other.strategy_->stopScanning();
+        strategy_->startScanning();
+        const std::lock_guard lock(table_->mutex);
+        for (const auto& entry : entries_)
+            strategy_->processRssiValue(static_cast<float>(noise_(random_)), entry);
+    }
+
+private:
+    std::shared_ptr<BLEDeviceTable> table_ = std::make_shared<BLEDeviceTable>();
+    std::shared_ptr<BLETimeDiscretePairingStrategy> strategy_ =
+        std::make_shared<BLETimeDiscretePairingStrategy>(platform::Queue::serial("ch.zenop.bleprocessing"), table_);
+    std::shared_ptr<QuietDelegate> delegate_ = std::make_shared<QuietDelegate>();
+    std::vector<std::shared_ptr<BLEBeaconEntry>> entries_;
+    std::mt19937 random_{7};
+    std::uniform_real_distribution<double> noise_{-90, -40};
+};
+
+// One tick of the strategy among 200 beacons against one among 20: the work must grow with the beacons, not faster.
+const Ratio growth("beacon-growth", 12, [] {
+    platform::ManualClock clock;
+    Crowd many(200);
+    Crowd few(20);
+    const auto tick = [&] { clock.advance(std::chrono::milliseconds(62)); };
+    return compare({tick, [&] { many.prepare(few); }}, {tick, [&] { few.prepare(many); }});
+});
+
+}  // namespace
+}  // namespace benchmarks

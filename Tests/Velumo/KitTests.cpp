@@ -1,0 +1,211 @@
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <Platform/Core/Queues/Queue.h>
+#include <Tests/Velumo/VelumoFixture.h>
+#include <Velumo/Components/Buttons.h>
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/MainQueue.h>
+#include <Velumo/Kit/TableView.h>
+
+namespace tests {
+namespace {
+
+using namespace velumo;
+
+class KitTest : public VelumoTest {};
+
+TEST_F(KitTest, AnimatesOnThePlatformClockAndStopsItsFrameTimer) {
+    auto* view = new View(&window());
+    std::vector<double> steps;
+    bool finished = false;
+    Animation::run(
+        view, "x", {.duration = platform::Seconds(1), .curve = AnimationCurve::linear},
+        [&](double t) { steps.push_back(t); }, [&](bool done) { finished = done; });
+    EXPECT_TRUE(Animation::hasFrameTimer());
+    advance(0.5);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_NEAR(steps.back(), 0.5, 0.02);
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(steps.back(), 1.0);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(Animation::hasFrameTimer());
+
+    // Replaced under the same key: the first hears false. Off: at once.
+    bool first = true;
+    Animation::run(view, "x", {.duration = platform::Seconds(1)}, nullptr, [&](bool done) { first = done; });
+    Animation::run(view, "x", {.duration = platform::Seconds(1)}, nullptr);
+    EXPECT_FALSE(first);
+    Animation::cancel(view, "x");
+    AnimationsDisabled off;
+    double last = 0;
+    Animation::run(view, "y", {.duration = platform::Seconds(1)}, [&](double t) { last = t; });
+    EXPECT_DOUBLE_EQ(last, 1.0);
+    EXPECT_FALSE(Animation::hasFrameTimer());
+}
+
+TEST_F(KitTest, AnAnimationEndsWithItsTarget) {
+    auto* view = new View(&window());
+    bool called = false;
+    Animation::run(view, "x", {.duration = platform::Seconds(1)}, [&](double) { called = true; });
+    delete view;
+    advance(2);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(Animation::hasFrameTimer());
+}
+
+TEST_F(KitTest, LayersClipRoundAndDrawBorders) {
+    auto* holder = new View(&window());
+    holder->setGeometry(0, 0, 100, 100);
+    holder->setBackgroundColor(Qt::white);
+    holder->show();
+    auto* view = new View(holder);
+    view->setGeometry(10, 10, 80, 80);
+    view->setBackgroundColor(Qt::red);
+    view->show();
+    layer(view)->setCornerRadius(20);
+    layer(view)->setMasksToBounds(true);
+    layer(view)->setBorderWidth(4);
+    layer(view)->setBorderColor(QColor(Qt::blue));
+    const QImage image = picture(*holder);
+    EXPECT_COLOR(image.pixelColor(11, 11), QColor(Qt::white));
+    EXPECT_COLOR(image.pixelColor(50, 11), QColor(Qt::blue));
+    EXPECT_COLOR(image.pixelColor(50, 50), QColor(Qt::red));
+    setAlpha(view, 0.5);
+    EXPECT_COLOR(picture(*holder).pixelColor(50, 50), QColor(255, 128, 128));
+}
+
+TEST_F(KitTest, DrivesTheMainQueueFromQtsEventLoop) {
+    clock.reset();
+    MainQueue::attachToEventLoop();
+    bool ran = false;
+    platform::Queue::main().post([&] { ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+    MainQueue::detachFromEventLoop();
+}
+
+/// Rows of text, some long enough to wrap.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<QString> texts;
+    std::vector<IndexPath> selected;
+    int made = 0;
+
+    int numberOfRowsInSection(TableView&, int) override { return static_cast<int>(texts.size()); }
+    TableViewCell* cellForRowAt(TableView& table, IndexPath indexPath) override {
+        auto* cell = static_cast<TableViewCell*>(table.dequeueReusableCell("Row", indexPath));
+        auto* label = cell->contentView()->findChild<QLabel*>();
+        label->setText(texts[indexPath.row()]);
+        return cell;
+    }
+    void didSelectRowAt(TableView&, IndexPath indexPath) override { selected.push_back(indexPath); }
+};
+
+TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
+    Rows rows;
+    for (int index = 0; index < 100; ++index) {
+        rows.texts.push_back(index == 1 ? QString("A long line that wraps. ").repeated(8) : QString::number(index));
+    }
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    table.registerCellClass("Row", [&rows] {
+        ++rows.made;
+        auto* cell = new TableViewCell;
+        auto* column = new QVBoxLayout(cell->contentView());
+        column->setContentsMargins(16, 11, 16, 11);
+        auto* label = new QLabel;
+        label->setWordWrap(true);
+        column->addWidget(label);
+        return cell;
+    });
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    settle();
+    EXPECT_LT(rows.made, 20);
+    const double wrapped = table.rectForRow({0, 1}).height();
+    EXPECT_GT(wrapped, table.rectForRow({0, 0}).height() * 2);
+    // Narrower, the long row wraps onto more lines and is measured again.
+    table.resize(200, 400);
+    settle();
+    EXPECT_GT(table.rectForRow({0, 1}).height(), wrapped);
+
+    table.scrollToRow({0, 90}, TableViewScrollPosition::top, false);
+    settle();
+    EXPECT_LT(rows.made, 30);
+    TableViewCell* cell = table.cellForRow({0, 90});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), "90");
+    EXPECT_EQ(table.indexPathForCell(cell), IndexPath::forRow(90, 0));
+
+    QTest::mouseClick(cell->contentView()->findChild<QLabel*>(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(rows.selected, std::vector<IndexPath>{IndexPath::forRow(90, 0)});
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(90, 0));
+    table.deselectRow({0, 90}, false);
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+
+    // An inserted row fades in; the others stay, and so does the place in the list.
+    const QPointF offset = table.contentOffset();
+    rows.texts.insert(rows.texts.begin() + 91, "new");
+    table.insertRows({IndexPath::forRow(91, 0)}, TableViewRowAnimation::fade);
+    EXPECT_EQ(table.contentOffset(), offset);
+    ASSERT_TRUE(table.cellForRow({0, 90}));
+    TableViewCell* inserted = table.cellForRow({0, 91});
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->contentView()->findChild<QLabel*>()->text(), "new");
+    EXPECT_DOUBLE_EQ(alpha(inserted), 0);
+    for (TableViewCell* other : table.visibleCells()) {
+        if (other != inserted) {
+            EXPECT_DOUBLE_EQ(alpha(other), 1);
+        }
+    }
+    advance(0.35);
+    EXPECT_DOUBLE_EQ(alpha(inserted), 1);
+}
+
+TEST_F(KitTest, AScrollViewTakesATouchFromAButtonAndCancelsIt) {
+    Rows rows;
+    for (int index = 0; index < 50; ++index)
+        rows.texts.push_back(QString::number(index));
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    std::vector<ControlEvent> events;
+    table.registerCellClass("Row", [&events] {
+        auto* cell = new TableViewCell;
+        auto* column = new QHBoxLayout(cell->contentView());
+        column->addWidget(new QLabel);
+        auto* button = new Button;
+        button->setTitle("Go", ControlState::normal);
+        for (const auto event : {ControlEvent::touchDown, ControlEvent::touchUpInside, ControlEvent::touchCancel}) {
+            button->addAction(event, [&events, event](Control&) { events.push_back(event); });
+        }
+        column->addWidget(button);
+        return cell;
+    });
+    table.setDataSource(&rows);
+    settle();
+    Button* button = nullptr;
+    for (QWidget* child : table.cellForRow({0, 2})->findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<Button*>(child)) button = found;
+    }
+    ASSERT_TRUE(button);
+    const QPoint start = button->mapTo(&window(), button->rect().center());
+    ASSERT_EQ(window().childAt(start), button);
+    QWindow* handle = window().windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    ASSERT_EQ(events, std::vector<ControlEvent>{ControlEvent::touchDown});
+    for (int step = 1; step <= 5; ++step) {
+        advance(0.016);
+        QTest::mouseMove(handle, start - QPoint(0, step * 20));
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 100));
+    EXPECT_EQ(events, (std::vector<ControlEvent>{ControlEvent::touchDown, ControlEvent::touchCancel}));
+    EXPECT_GT(table.contentOffset().y(), 50);
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,244 @@
+#include <QLinearGradient>
+#include <gtest/gtest.h>
+
+#include <Tests/Velumo/VelumoFixture.h>
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/Layer.h>
+#include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Helpers.h>
+#include <Velumo/Style/Highlighting.h>
+#include <Velumo/Style/Localization.h>
+
+namespace tests {
+namespace {
+
+using namespace velumo;
+
+TEST(Colors, ReadsHexTextWithAlphaLast) {
+    struct Case {
+        const char* text;
+        std::optional<QColor> expected;
+    };
+    const Case cases[] = {
+        {"#FF0000", QColor(255, 0, 0)},
+        {"FF0000", QColor(255, 0, 0)},
+        {"##ff0000", QColor(255, 0, 0)},
+        {"#FF000080", QColor(255, 0, 0, 128)},
+        {"+FF0000F", QColor(15, 240, 0, 15)},
+        {"-0000000", QColor(0, 0, 0, 0)},
+        {"-0000001", std::nullopt},
+        {"#F00", std::nullopt},
+        {"", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"#FF00 00", std::nullopt},
+        {"#FF0000#", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto color = colorFromHex(text);
+        ASSERT_EQ(color.has_value(), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(color->rgba(), expected->rgba()) << text;
+        }
+    }
+}
+
+TEST(Colors, WritesHexTextCutTowardZero) {
+    EXPECT_EQ(hexString(QColor(255, 0, 0)), "#FF0000");
+    EXPECT_EQ(hexString(QColor::fromRgbF(1, 0, 0, 0.5)), "#FF00007F");
+    EXPECT_EQ(hexString(QColor::fromRgbF(0.5, 0.5, 0.5)), "#7F7F7F");
+    EXPECT_EQ(hexString(QColor()), std::nullopt);
+    for (const QColor color : {QColor(38, 38, 38), QColor(1, 2, 3, 4), QColor(0, 122, 255, 254)}) {
+        EXPECT_EQ(colorFromHex(*hexString(color))->rgba(), color.rgba());
+    }
+}
+
+TEST(Colors, RaisesBrightnessOnly) {
+    const QColor base = QColor::fromHsvF(0.3f, 0.6f, 0.5f, 0.8f);
+    const QColor raised = lighter(base, 0.1);
+    EXPECT_NEAR(raised.valueF(), 0.6, 0.001);
+    EXPECT_NEAR(raised.hsvHueF(), 0.3, 0.001);
+    EXPECT_NEAR(raised.hsvSaturationF(), 0.6, 0.001);
+    EXPECT_NEAR(raised.alphaF(), 0.8, 0.001);
+    EXPECT_NEAR(lighter(base, 0.9).valueF(), 1.0, 0.001);
+}
+
+class FontTest : public VelumoTest {};
+
+TEST_F(FontTest, AreTheSystemFontAtFixedSizes) {
+    EXPECT_EQ(zenopNavtitle().family(), systemFontFamily());
+    EXPECT_EQ(zenopNavtitle().pixelSize(), 13);
+    EXPECT_EQ(fontWeight(zenopNavtitle()), FontWeight::bold);
+    EXPECT_TRUE(zenopAlert().italic());
+    EXPECT_EQ(zenopAlert().pixelSize(), 11);
+    EXPECT_EQ(fontWeight(zenopWelcomeTitle()), FontWeight::thin);
+    // The family is installed: the font that shows is the one asked for.
+    EXPECT_EQ(QFontInfo(zenopTitle0()).family(), systemFontFamily());
+}
+
+class PaletteTest : public VelumoTest {};
+
+TEST_F(PaletteTest, AsksTheBrandAtEveryRead) {
+    ColorPalette& palette = ColorPalette::current();
+    EXPECT_EQ(palette.primaryButtonColor(), QColor(10, 20, 200));
+    brand->primary = QColor(1, 1, 1);
+    EXPECT_EQ(palette.primaryButtonColor(), QColor(1, 1, 1));
+    EXPECT_FALSE(palette.dividerColor());
+    EXPECT_EQ(palette.successBackgroundGradientStart(), QColor(76, 175, 80));
+    EXPECT_EQ(palette.errorBackgroundGradientEnd(), brand->brandErrorGradientEnd());
+    EXPECT_EQ(palette.iconButtonHighlightedColor(), QColor::fromRgbF(38 / 255.f, 38 / 255.f, 38 / 255.f, 0.75f));
+    EXPECT_EQ(palette.spotlightCardGradientColors(), palette.spotlightP2PCardGradientColors());
+    EXPECT_EQ(palette.grayBlackGradientColors(), (std::vector<QColor>{QColor(89, 89, 89), QColor(38, 38, 38)}));
+}
+
+TEST_F(PaletteTest, PlacesGradientColoursAtFixedLocations) {
+    ColorPalette& palette = ColorPalette::current();
+    const QGradientStops brandStops = palette.brandGradient().stops;
+    ASSERT_EQ(brandStops.size(), 4);
+    const double locations[] = {0.1, 0.2, 0.6, 0.9};
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_DOUBLE_EQ(brandStops[index].first, locations[index]);
+        EXPECT_EQ(brandStops[index].second, colours[index]);
+    }
+    EXPECT_EQ(palette.brandGradient({Qt::red, Qt::blue}).stops,
+              (QGradientStops{{0.1, QColor(Qt::red)}, {0.2, QColor(Qt::blue)}}));
+    // More colours than locations: the first four. None: a gradient that paints nothing.
+    EXPECT_EQ(palette.brandGradient({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::black, Qt::white}).stops,
+              brandStops);
+    EXPECT_TRUE(palette.brandGradient({}).stops.isEmpty());
+    EXPECT_TRUE(ColorPalette::cgColors({}).empty());
+}
+
+TEST(PaletteDeathTest, StopsAViewThatNeedsAnUnsetPalette) {
+    ColorPalette::setShared(nullptr);
+    EXPECT_FALSE(ColorPalette::shared());
+    EXPECT_DEATH(ColorPalette::current(), "ColorPalette::shared\\(\\) is not set");
+}
+
+TEST(Localization, FindsTheLibraryTextsAndFillsFormats) {
+    EXPECT_EQ(ZNLocalizedString("qvapp_p2p_button_accessibilityaddgif"), "Add a GIF");
+    EXPECT_EQ(ZNLocalizedString("qvapp_missing_key"), "qvapp_missing_key");
+    EXPECT_EQ(fillFormat("%@ owes %@ %d%%", {"Anna", "Jonas", "5"}), "Anna owes Jonas 5%");
+    EXPECT_EQ(fillFormat("%2$@ before %1$@", {"one", "two"}), "two before one");
+}
+
+class HelperTest : public VelumoTest {};
+
+TEST_F(HelperTest, BuildsTheStyleBlockOfHtml) {
+    EXPECT_EQ(htmlWithStyleBlock("<b>Hi</b>", zenopFont(15, FontWeight::regular), Qt::white),
+              "<style> html * {font-family: -apple-system !important;font-size: 15.0 !important;color: #FFFFFF "
+              "!important;}</style> <b>Hi</b>");
+    QFont custom("DejaVu Serif");
+    custom.setPixelSize(13);
+    EXPECT_EQ(htmlWithStyleBlock("x", custom, QColor(0, 0, 0, 128)),
+              "<style> html * {font-family: DejaVu Serif !important;font-size: 13.0 !important;color: #00000080 "
+              "!important;}</style> x");
+}
+
+TEST_F(HelperTest, ReadsHtmlWithoutLoadingAnything) {
+    const auto text = attributedText("Pay <b>now</b><img src=\"/etc/passwd\">", zenopFont(15, FontWeight::regular),
+                                     QColor(200, 0, 0), Qt::AlignRight, LineBreakMode::wordWrapping);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->string().startsWith("Pay now"));
+    EXPECT_EQ(text->foregroundColor(0), QColor(200, 0, 0));
+    EXPECT_EQ(text->font(0).family(), systemFontFamily());
+    EXPECT_TRUE(text->font(5).bold());
+    EXPECT_EQ(text->alignment(0), Qt::AlignRight);
+    EXPECT_FALSE(text->document().resource(QTextDocument::ImageResource, QUrl("/etc/passwd")).isValid());
+}
+
+TEST_F(HelperTest, PadsAndPinsAndRotates) {
+    QImage image(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    const auto padded = imageWithInsets(image, {5, 5, 5, 5});
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->size(), QSize(20, 20));
+    EXPECT_EQ(padded->pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(padded->pixelColor(2, 2).alpha(), 0);
+
+    QWidget& root = window();
+    auto* target = new QWidget(&root);
+    target->setGeometry(20, 30, 100, 40);
+    auto* pinned = new QWidget(&root);
+    target->show();
+    pinned->show();
+    pinAnchorConstraints(pinned, target, {10, 10, 10, 10});
+    // All four insets are added: shifted right and down by 10, the same size.
+    EXPECT_EQ(pinned->geometry(), QRect(30, 40, 100, 40));
+    target->setGeometry(0, 0, 50, 50);
+    settle();
+    EXPECT_EQ(pinned->geometry(), QRect(10, 10, 50, 50));
+
+    auto constraint = Constraint::equal(anchor(pinned, LayoutAttribute::width), anchor(target, LayoutAttribute::width));
+    constraint->setPriority(1000);
+    auto changed = changeMultiplier(constraint, 2);
+    EXPECT_FALSE(constraint->isActive());
+    EXPECT_TRUE(changed->isActive());
+    EXPECT_EQ(changed->priority(), 1000);
+
+    layer(pinned)->setTransform(QTransform().scale(2, 2));
+    setRotationDegree(pinned, 90);
+    EXPECT_TRUE(layer(pinned)->transform().isRotating());
+    EXPECT_NEAR(layer(pinned)->transform().map(QPointF(1, 0)).y(), 1.0, 1e-9);
+}
+
+TEST_F(HelperTest, GrayBalancesAPicture) {
+    QImage image(QSize(4, 1), QImage::Format_ARGB32);
+    image.setPixelColor(0, 0, QColor(255, 0, 0));
+    image.setPixelColor(1, 0, QColor(0, 255, 0));
+    image.setPixelColor(2, 0, QColor(0, 0, 255));
+    image.setPixelColor(3, 0, QColor(20, 20, 20));
+    const auto grey = grayBalance(image);
+    ASSERT_TRUE(grey);
+    for (int x = 0; x < 4; ++x) {
+        const QColor pixel = grey->pixelColor(x, 0);
+        EXPECT_EQ(pixel.red(), pixel.green());
+        EXPECT_EQ(pixel.green(), pixel.blue());
+    }
+    // Stretched: the darkest (blue) is black and the brightest (green) white.
+    EXPECT_EQ(grey->pixelColor(2, 0).red(), 0);
+    EXPECT_EQ(grey->pixelColor(1, 0).red(), 255);
+}
+
+TEST_F(HelperTest, HighlightsAtOnceAndEasesBack) {
+    int applied = 0;
+    HighlightingAppearance::configure<QWidget>(nullptr, true, true, [&](QWidget&, bool) { ++applied; });
+    EXPECT_EQ(applied, 0);
+
+    auto* view = new View(&window());
+    view->resize(20, 20);
+    view->show();
+    HighlightingAppearance::alpha(view, true, true);
+    EXPECT_DOUBLE_EQ(alpha(view), 0.4);
+    HighlightingAppearance::alpha(view, false, false);
+    EXPECT_DOUBLE_EQ(alpha(view), 0.4);
+    advance(0.2);
+    EXPECT_GT(alpha(view), 0.4);
+    EXPECT_LT(alpha(view), 1.0);
+    advance(0.25);
+    EXPECT_DOUBLE_EQ(alpha(view), 1.0);
+    EXPECT_FALSE(Animation::hasFrameTimer());
+
+    auto* outside = new View;
+    HighlightingAppearance::cellBackground(outside, false, true);
+    EXPECT_EQ(outside->backgroundColor(), QColor(Qt::white));
+    HighlightingAppearance::cellBackground(outside, true, true);
+    EXPECT_EQ(outside->backgroundColor(), QColor(191, 191, 191));
+    delete outside;
+}
+
+TEST_F(HelperTest, ReportsHighlightChangesOnlyWhenAsked) {
+    auto* control = new Control(&window());
+    std::vector<bool> changes, all;
+    const auto onChange = observeIsHighlighted(*control, [&](bool on) { changes.push_back(on); }, true);
+    const auto every = observeIsHighlighted(*control, [&](bool on) { all.push_back(on); }, false);
+    control->setHighlighted(true);
+    control->setHighlighted(true);
+    control->setHighlighted(false);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(all, (std::vector<bool>{true, true, false}));
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Text/Format.h>
+#include <Platform/Core/Text/Unicode.h>
+#include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
+#include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
+#include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverWebService.h>
+
+namespace tests {
+namespace {
+
+using namespace zenop;
+
+/// Hands out a fixed scanner section, and nothing else.
+class FixedConfiguration final : public ZNLRemoteConfigurationService {
+public:
+    explicit FixedConfiguration(ZNLQrScannerModule scanner) : scanner_(std::move(scanner)) {}
+
+    void refreshConfigurationWithCompletion(Completion<> completion) override { completion({}); }
+    void addRemoteConfigurationObserver(const std::shared_ptr<ZNLRemoteConfigurationObserver>&) override {}
+    void removeRemoteConfigurationObserver(const ZNLRemoteConfigurationObserver&) override {}
+    std::optional<ZNLExperiment> experimentWithName(std::string_view) const override { return std::nullopt; }
+    std::optional<std::vector<ZNLSmartbeaconInfo>> smartbeaconInfos() const override { return std::nullopt; }
+    std::optional<ZNLQrScannerModule> qrScannerConfiguration() const override { return scanner_; }
+    void applicationUpdatesWithParameters(const ZNLGetConfigurationsHTTPRequest&,
+                                          Completion<ZNLApplicationUpdateType>) override {}
+
+private:
+    ZNLQrScannerModule scanner_;
+};
+
+struct Outcome {
+    ZNLResolvedOperationType type{};
+    ZNLResolvedPayload payload;
+    std::optional<Error> error;
+
+    int code() const { return error ? error->code() : 0; }
+};
+
+class CodeResolverTest : public PaymentTest {
+protected:
+    Outcome resolveWith(std::string code, ZNLCodeResolutionOptions options) {
+        auto outcome = std::make_shared<std::optional<Outcome>>();
+        processor->resolveCode(
+            std::move(code), options,
+            [outcome](ZNLResolvedOperationType type, ZNLResolvedPayload payload, std::optional<Error> error) {
+                expectMainQueue();
+                EXPECT_FALSE(outcome->has_value());
+                outcome->emplace(type, std::move(payload), std::move(error));
+            });
+        if (!eventually([&] { return outcome->has_value(); })) throw Exception("Timed out", "no resolution came");
+        return **outcome;
+    }
+
+    Outcome resolveAnswered(Answer answer) {
+        backend.expect(codeRoute, std::move(answer));
+        return resolveWith("CODE", options);
+    }
+
+    ZNLCodeResolutionOptions options{false, ZNLStartingOrigin::userInput};
+};
+
+TEST_F(CodeResolverTest, EmptyBusyAndIgnoredCodesAreRefusedInThatOrder) {
+    resolver->remoteConfigurationDidChange(*std::make_shared<FixedConfiguration>(ZNLQrScannerModule({{
+        {.iOSRegEx = "^https://bank\\.example/", .reference = "qvapp_bank_code"},
+        {.iOSRegEx = "ignored", .reference = "qvapp_first"},
+        {.iOSRegEx = "ignored-too", .reference = "qvapp_second"},
+    }})));
+    EXPECT_EQ(resolveWith("", options).code(), 501);
+    const Outcome ignored = resolveWith("a code that is ignored-too", options);
+    EXPECT_EQ(ignored.code(), 510);
+    EXPECT_EQ(zenopErrorKey(*ignored.error), "qvapp_first");
+
+    backend.hold(pollRoute());
+    startPayment();
+    EXPECT_EQ(resolveWith("", options).code(), 501);
+    EXPECT_EQ(resolveWith("ignored", options).code(), 909);
+    settle();
+    EXPECT_EQ(backend.requests(codeRoute).size(), 1U);
+}
+
+TEST_F(CodeResolverTest, BackendRefusalsBecomeTheModuleErrorOfTheirKey) {
+    struct Case {
+        Answer answer;
+        int code;
+    };
+    for (const Case& each : std::vector<Case>{
+             {Answer::error(400, "ORDERSERVICE.EVOUCHERUSED"), 506},
+             {Answer::error(400, "pairingservice.invalidToken"), 502},
+             {Answer::error(400, "qvapp_smartphoneservice_codeRetries_error_lockedTooManyInvalidAttemps"), 508},
+             {Answer::error(400, "qvapp_something_else"), 105},
+             {Answer::error(400, "smartphoneservice.error.swiss_qr_code_unsupported"), 105},
+             {Answer::json(R"({"identifier": "payment"})"), 501},
+             {Answer::json("not json"), 501},
+             {Answer::status(401), 104},
+         }) {
+        const Outcome outcome = resolveAnswered(each.answer);
+        EXPECT_EQ(outcome.type, ZNLResolvedOperationType::none);
+        EXPECT_EQ(outcome.code(), each.code) << each.answer.body;
+    }
+}
+
+TEST_F(CodeResolverTest, EachKindOfAnswerStartsItsWorkOrHandsBackItsPayload) {
+    const Outcome campaign = resolveAnswered(Answer::json(
+        R"({"identifier": "CAMPAIGNING", "campaigning": {"operationStatus": "SUCCESS", "message": "Hi"}})"));
+    EXPECT_EQ(campaign.type, ZNLResolvedOperationType::campaign);
+    EXPECT_EQ(std::get<ZNLCampaigningResponse>(campaign.payload).message, "Hi");
+
+    const Outcome url =
+        resolveAnswered(Answer::json(R"({"identifier": "OPEN_URL", "url": {"url": "https://a.example"}})"));
+    EXPECT_EQ(url.type, ZNLResolvedOperationType::openUrl);
+    EXPECT_EQ(std::get<ZNLUrlData>(url.payload).url, "https://a.example");
+
+    const Outcome wrong = resolveAnswered(Answer::json(R"({"identifier": "WRONG_VERSION"})"));
+    EXPECT_EQ(wrong.type, ZNLResolvedOperationType::none);
+    EXPECT_FALSE(wrong.error);
+
+    const Outcome empty = resolveAnswered(Answer::json(R"({"identifier": "PAYMENT"})"));
+    EXPECT_EQ(empty.type, ZNLResolvedOperationType::none);
+    EXPECT_EQ(empty.code(), 501);
+    EXPECT_EQ(service->currentPayment(), nullptr);
+
+    const std::string offer = fmt::format(
+        R"({{"certificateSigningRequest": "{}", "creationDate": "2026-01-16T08:00:00Z",
+             "expirationDate": "2027-01-16T08:00:00Z", "orderUuid": "{}"}})",
+        "-----BEGIN CERTIFICATE REQUEST-----", otherOrderId);
+    const Outcome registration =
+        resolveAnswered(Answer::json(fmt::format(R"({{"identifier": "UOF", "uofRegistration": {}}})", offer)));
+    EXPECT_EQ(registration.type, ZNLResolvedOperationType::uofRegistration);
+    EXPECT_EQ(std::get<ZNLUofRegistrationResponse>(registration.payload).orderUuid, uuid(otherOrderId));
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+    EXPECT_EQ(resolveWith("NEXT", options).code(), 1106);
+}
+
+/// A code that stands for a payment combined with the merchant's user-on-file offer.
+Answer combinedAnswer() {
+    const std::string offer = fmt::format(
+        R"({{"certificateSigningRequest": "{}", "creationDate": "2026-01-16T08:00:00Z",
+             "expirationDate": "2027-01-16T08:00:00Z", "orderUuid": "{}"}})",
+        replaceAll(makeCertificateRequest("Bakery"), "\n", "\\n"), otherOrderId);
+    return Answer::json(fmt::format(
+        R"({{"identifier": "PAYMENT_WITH_UOFREGISTRATION",
+             "combinedPaymentUof": {{"initiatePayment": {}, "mandatoryUofRegistration": false, "uofRegistration": {}}}}})",
+        paymentJson("CUSTOMER_PAIRED", ""), offer));
+}
+
+TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsForTheMerchant) {
+    const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    backend.expect(codeRoute, combinedAnswer());
+    resolveWith("CODE", options);
+    service->processCurrentPayment(nullptr);
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+    const PaymentInfo payment = host->lastPayment;
+
+    // The issuer first wants more; the offer stays for the second attempt.
+    backend.expect("POST /smartphone/service/v22/payments/confirmWithUof",
+                   Answer::error(400, "finp.sender.issuerDeclined.insufficient_user_authorization"));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt,
+                                           std::nullopt, nullptr));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "error 915");
+    EXPECT_TRUE(userOnFile->currentCombineRegistration());
+
+    const Exchange confirmation =
+        backend.expect("POST /smartphone/service/v22/payments/confirmWithUofAndAdditionalAuthentication",
+                       Answer::json(fmt::format(
+                           R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
+                 "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
+                 "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
+                           paymentJson("SUCCESSFUL"), connectionId, otherPairingId)));
+    backend.expect(
+        "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&"
+        "uofConnectionUuid=" +
+            connectionId,
+        Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "SUCCESSFUL"}})"));
+    std::optional<ZNLSignedCertificate> uploaded;
+    valueOf(service->confirmPaymentWithUof(
+        signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt, std::vector<std::string>{"otp:1"},
+        [&](const ZNLUofConnectionResponse&, const ZNLSignedCertificate& certificate) { uploaded = certificate; }));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
+    EXPECT_EQ(host->events.back(), "success " + orderId);
+    EXPECT_TRUE(payment->isUofAccepted);
+    ASSERT_TRUE(uploaded);
+    const Value registration = confirmation.request().json()["uofRegistrationRequest"];
+    EXPECT_EQ(registration["signatureCertificate"].text(), uploaded->pemCertificate);
+    EXPECT_TRUE(isIssuedBy(uploaded->pemCertificate, signers.caSigner->getCertificate()));
+    EXPECT_FALSE(userOnFile->currentCombineRegistration());
+}
+
+TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
+    const Outcome combined = resolveAnswered(combinedAnswer());
+    EXPECT_EQ(combined.type, ZNLResolvedOperationType::paymentWithUofRegistration);
+    EXPECT_FALSE(combined.error);
+    EXPECT_TRUE(service->currentPayment()->isCombinedWithUof);
+    EXPECT_EQ(userOnFile->currentCombineRegistration()->orderUuid, uuid(otherOrderId));
+
+    // Before it has an order, it is cancelled by its pairing.
+    const Exchange cancellation = backend.expect(cancelRoute, Answer::json("{}"));
+    service->cancelCurrentPayment();
+    EXPECT_EQ(cancellation.request().json()["pairingUuid"].text(), pairingId);
+    ASSERT_TRUE(eventually([&] { return service->currentPayment() == nullptr; }));
+}
+
+TEST_F(CodeResolverTest, PreConfirmedOptionsSendASignatureOverTheLimitAndNoOrder) {
+    ZNLPaymentOptions paymentOptions{.signer = signers.signer,
+                                     .financialAccountId = "CH-1",
+                                     .automaticPaymentConfirmationLimit = Amount(50, Currency::chf()),
+                                     .isBnplEligible = true};
+    const Exchange code = backend.expect(codeRoute, Answer::json(R"({"identifier": "WRONG_VERSION"})"));
+    resolveWith("CODE", ZNLCodeResolutionOptions(true, ZNLStartingOrigin::none, paymentOptions));
+    const Value body = code.request().json();
+    EXPECT_TRUE(isSignedConfirmation(body["preConfirmation"], *signers.signer, "50.00"));
+    EXPECT_EQ(body["preConfirmation"]["financialAccountId"].text(), "CH-1");
+    EXPECT_TRUE(body["orderUuid"].isNull());
+    EXPECT_TRUE(body["startingOrigin"].isNull());
+    EXPECT_EQ(body["bnplEligible"], Value(true));
+    EXPECT_EQ(body["requireUserConfirmation"], Value(true));
+
+    paymentOptions.signer = std::make_shared<FailingSigner>(signers.signer);
+    EXPECT_EQ(resolveWith("CODE", ZNLCodeResolutionOptions(true, ZNLStartingOrigin::none, paymentOptions)).code(), 204);
+}
+
+TEST_F(CodeResolverTest, AHostBuiltBeaconResolutionStartsAnAutomaticPairing) {
+    ZNLOperationDispatcher dispatcher(service, userOnFile);
+    const auto dispatched = dispatcher.dispatchOperationForCodeResolution(
+        {.isAutomaticBeaconPairing = true, .identifier = ZNLQrType::wrongVersion}, ZNLStartingOrigin::none, false);
+    EXPECT_EQ(dispatched.type, ZNLResolvedOperationType::automaticBeaconPairing);
+    EXPECT_EQ(beacon->pairings, 1);
+    EXPECT_EQ(service->currentPayment()->source, ZNLPaymentSource::beaconPairing);
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+}
+
+TEST_F(CodeResolverTest, AnAnswerAfterTheProcessorWentAwayStartsNothing) {
+    const Exchange code = backend.hold(codeRoute);
+    auto outcome = std::make_shared<std::optional<Outcome>>();
+    processor->resolveCode("CODE", options,
+                           [outcome](ZNLResolvedOperationType type, ZNLResolvedPayload payload,
+                                     std::optional<Error> error) { outcome->emplace(type, payload, error); });
+    code.request();
+    processor.reset();
+    code.answer(codeAnswer());
+    ASSERT_TRUE(eventually([&] { return outcome->has_value(); }));
+    EXPECT_EQ((*outcome)->code(), 108);
+    EXPECT_EQ(service->currentPayment(), nullptr);
+}
+
+TEST_F(CodeResolverTest, AnAppLinkWithoutARequestIsRefused) {
+    bool arrived = false;
+    processor->consumeUrl(*Url::parse("wallet://pay?other=1"), options,
+                          [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<Error> error) {
+                              arrived = true;
+                              EXPECT_EQ(type, ZNLResolvedOperationType::none);
+                              EXPECT_EQ(error->code(), 401);
+                          });
+    EXPECT_TRUE(arrived);
+}
+
+}  // namespace
+}  // namespace tests

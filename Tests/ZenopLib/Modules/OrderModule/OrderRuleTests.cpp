@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include <Tests/Support/TestSupport.h>
+#include <ZenopLib/Modules/OrderModule/OrderHistoryStores.h>
+#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+
+namespace tests {
+namespace {
+
+using namespace zenop;
+using Side = ZNLTransactionSide;
+using State = ZNLOrderState;
+using Type = ZNLOrderType;
+using Authorization = ZNLPaymentAuthorizationType;
+
+struct Order {
+    Type type;
+    State state;
+    Side side = Side::debit;
+    Authorization authorization = Authorization::none;
+    std::optional<std::string> creditProvider;
+};
+
+class OrderRuleTest : public testing::Test {
+protected:
+    std::shared_ptr<Transaction> saved(const Order& order) {
+        const auto row = store.newObject();
+        row->setOrderType(order.type);
+        row->setOrderState(order.state);
+        row->setTransactionSide(order.side);
+        row->setPaymentAuthorizationType(order.authorization);
+        row->setCreditProviderName(order.creditProvider);
+        store.save();
+        return row;
+    }
+
+    bool kept(const Order& order) {
+        const auto row = saved(order);
+        FetchRequest request = store.newFetchRequest();
+        request.predicate =
+            Transaction::storedTransactionFilter() && Predicate::equal("orderUuidString", std::monostate());
+        const Transactions matching = store.fetch(request);
+        const bool found = std::ranges::find(matching, row) != matching.end();
+        store.deleteObject(row);
+        store.save();
+        return found;
+    }
+
+    std::shared_ptr<CoreDataStack> stack = [] {
+        auto builder = CoreDataStackBuilder::makeDefaultBuilder();
+        builder.persistentStoreUrl.reset();
+        return valueOf(builder.build());
+    }();
+    TransactionStoreWrapper store{stack->context()};
+};
+
+TEST_F(OrderRuleTest, DecidesWhetherAnOrderIsOpenAndNeedsAction) {
+    const std::string lender = "Lender";
+    const std::vector<std::tuple<Order, bool, bool>> cases = {
+        {{Type::payment, State::waitingMerchantUpdate, Side::debit, Authorization::preAuth}, true, false},
+        {{Type::payment, State::waitingMerchantUpdate, Side::debit, Authorization::finalAuth}, false, false},
+        {{Type::payment, State::waitingMerchantUpdate, Side::debit, Authorization::finalAuth, lender}, true, true},
+        {{Type::payment, State::failed, Side::debit, Authorization::none, lender}, false, false},
+        {{Type::p2pRequestMoney, State::p2pWaitingConfirmation, Side::debit}, true, true},
+        {{Type::p2pRequestMoney, State::p2pWaitingConfirmationReminded, Side::credit}, true, false},
+        {{Type::p2pRequestMoney, State::p2pAwaitingRegistrationReceiver, Side::debit}, true, false},
+        {{Type::p2pSendMoney, State::p2pAwaitingDormantReceiver, Side::credit}, true, false},
+        {{Type::credit, State::waitingMerchantUpdate}, true, false},
+        {{Type::credit, State::successful}, false, false},
+        {{Type::loadLsv, State::lsvWaitingEsrJobUpdate}, true, false},
+        {{Type::unloadPc, State::unloadPcWaitingCreateMirdEntry}, true, false},
+        {{Type::manualBooking, State::successful, Side::debit, Authorization::none, lender}, true, true},
+    };
+    for (const auto& [order, open, action] : cases) {
+        const auto row = saved(order);
+        EXPECT_EQ(row->isOpenTransaction(), open)
+            << std::to_underlying(order.type) << "/" << std::to_underlying(order.state);
+        EXPECT_EQ(row->isActionNeeded(), action)
+            << std::to_underlying(order.type) << "/" << std::to_underlying(order.state);
+    }
+}
+
+TEST_F(OrderRuleTest, TellsCancelledOrdersAndRoles) {
+    EXPECT_TRUE(saved({Type::pinReset, State::failed})->isCancelled());
+    EXPECT_FALSE(saved({Type::payment, State::canceledByApp})->isCancelled());
+    EXPECT_TRUE(saved({Type::payment, State::cancelledAfterConfirmation})->isCancelled());
+    EXPECT_TRUE(saved({Type::loadLsvPrefinanced, State::lsvWaitingPaymentFullyRefunded})->isCancelled());
+    EXPECT_TRUE(saved({Type::p2pSendMoney, State::rejected})->isCancelled());
+    EXPECT_TRUE(saved({Type::paymentUof, State::successful})->isPayment());
+    EXPECT_TRUE(saved({Type::p2pRequestMoney, State::successful, Side::credit})->isUserCreatorOfP2PTransaction());
+    EXPECT_FALSE(saved({Type::p2pRequestMoney, State::successful, Side::debit})->isUserCreatorOfP2PTransaction());
+    EXPECT_TRUE(saved({Type::p2pSendMoney, State::successful})->isP2P());
+}
+
+TEST_F(OrderRuleTest, TheFilterKeepsTheHistorysOrders) {
+    EXPECT_FALSE(kept({Type::payment, State::canceledByApp}));
+    EXPECT_TRUE(kept({Type::payment, State::failedAfterConfirmation}));
+    EXPECT_TRUE(kept({Type::p2pSendMoney, State::p2pAwaitingDormantReceiver, Side::debit}));
+    EXPECT_FALSE(kept({Type::p2pSendMoney, State::p2pAwaitingDormantReceiver, Side::credit}));
+    EXPECT_TRUE(kept({Type::p2pRequestMoney, State::failed, Side::credit}));
+    EXPECT_FALSE(kept({Type::p2pRequestMoney, State::failed, Side::debit}));
+    EXPECT_FALSE(kept({Type::redeemEvoucher, State::successful}));
+    EXPECT_TRUE(kept({Type::bankApiLoadPrepaid, State::awaitingDeleteReservation}));
+}
+
+TEST_F(OrderRuleTest, ASaveWithoutChangesWritesTheFlagsOnce) {
+    const auto row = saved({Type::credit, State::successful});
+    row->setOrderState(State::waitingMerchantUpdate);
+    store.save();
+    EXPECT_TRUE(row->isOpenTransaction());
+    EXPECT_FALSE(row->hasChanges());
+    row->setOrderState(State::waitingMerchantUpdate);
+    EXPECT_FALSE(stack->context()->hasChanges());
+}
+
+TEST_F(OrderRuleTest, ReadsStoredValuesThatNameNoCaseAsEmptyAndMoneyOnlyInFrancs) {
+    const auto row = saved({Type::payment, State::successful});
+    row->setUofTransactionTypeValue(9);
+    row->setOrderStateValue(99);
+    row->setContentReferenceSourceValue(7);
+    EXPECT_EQ(row->uofTransactionType(), ZNLUofTransactionType{});
+    EXPECT_EQ(row->orderState(), State::none);
+    EXPECT_EQ(row->contentReferenceSource(), ZNLContentReferenceSourceType::none);
+
+    row->setPaidAmount(decimal("4.20"));
+    EXPECT_EQ(row->getAmount("paidAmount"), std::nullopt);
+    row->setCurrencyCode("EUR");
+    EXPECT_EQ(row->getCurrency(), std::nullopt);
+    EXPECT_EQ(row->getAmount("paidAmount"), std::nullopt);
+    row->setCurrency(Currency::chf());
+    EXPECT_EQ(row->getAmount("paidAmount"), Amount(decimal("4.20"), Currency::chf()));
+    EXPECT_EQ(row->getAmount("discount"), std::nullopt);
+
+    row->setOrderUuid(uuid("ABCDEF00-0000-4000-8000-000000000000"));
+    EXPECT_EQ(row->orderUuidString(), "abcdef00-0000-4000-8000-000000000000");
+    row->setMerchantLogoUuidString("not a uuid");
+    EXPECT_EQ(row->merchantLogoUuid(), std::nullopt);
+}
+
+TEST_F(OrderRuleTest, ThePredicateOfSideAndTypeTakesAnyStateWhenGivenNone) {
+    saved({Type::credit, State::successful, Side::credit});
+    saved({Type::credit, State::waitingMerchantUpdate, Side::credit});
+    saved({Type::credit, State::successful, Side::debit});
+    FetchRequest request = store.newFetchRequest();
+    request.predicate = Transaction::predicate(Side::credit, Type::credit);
+    EXPECT_EQ(store.count(request), 2U);
+    request.predicate = Transaction::predicate(Side::credit, Type::credit, State::successful);
+    EXPECT_EQ(store.count(request), 1U);
+}
+
+}  // namespace
+}  // namespace tests

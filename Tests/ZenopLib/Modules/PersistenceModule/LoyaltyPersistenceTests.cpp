@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include <Platform/Core/Queues/Clock.h>
+#include <Tests/ZenopLib/Modules/PersistenceModule/OrderHistory.h>
+
+namespace tests {
+namespace {
+
+using namespace zenop;
+using testing::ElementsAre;
+
+ZNLLoyaltySubscription subscription(std::string_view id, std::string title, bool withProgram = true) {
+    ZNLMerchantLoyaltyResponse program{.programBarcodeType = ZNLLoyaltyProgramBarcodeType::ean13,
+                                       .programColor = "#112233",
+                                       .programTitleTheme = ZNLLoyaltyProgramTitleTheme::light,
+                                       .programType = ZNLLoyaltyProgramType::numeric,
+                                       .programUuid = uuid(id),
+                                       .showOnPaymentScreen = true,
+                                       .programTitle = std::move(title)};
+    return {.programUuid = uuid(id),
+            .programNumber = "123",
+            .loyaltyProgram = withProgram ? std::optional(program) : std::nullopt};
+}
+
+std::vector<std::string> titles(const LocalLoyaltySubscriptions& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows) {
+        texts.push_back(row->title().value_or("-"));
+    }
+    return texts;
+}
+
+const std::string p = "11111111-0000-4000-8000-000000000001";
+const std::string q = "22222222-0000-4000-8000-000000000002";
+const std::string r = "33333333-0000-4000-8000-000000000003";
+
+TEST(LoyaltyPersistenceTest, ARefreshReplacesTheRowsAndKeepsWhenEachProgrammeWasLastUsed) {
+    auto persistence = openPersistence();
+    persistence->persist({subscription(p, "P"), subscription(r, "R")});
+    auto& store = *persistence->loyaltyStore();
+    const Date yesterday = Clock::now() - std::chrono::hours(24);
+    for (const auto& row : store.allObjects()) {
+        if (row->title() == "P") row->setLastUsed(yesterday);
+    }
+    store.save();
+
+    const Date before = Clock::now();
+    persistence->persist({subscription(p, "P"), subscription(q, "Q"), subscription(r, "R", false)});
+    const auto rows = openPersistence()->loyaltyStore()->allObjects();
+    ASSERT_THAT(titles(rows), ElementsAre("Q", "P"));
+    EXPECT_GE(rows[0]->lastUsed(), before);
+    EXPECT_EQ(rows[1]->lastUsed(), yesterday);
+    EXPECT_EQ(rows[1]->programTitleTheme(), ZNLLoyaltyProgramTitleTheme::light);
+    EXPECT_EQ(rows[1]->programType(), ZNLLoyaltyProgramBarcodeType::ean13);
+    EXPECT_EQ(rows[1]->programNumber(), "123");
+    EXPECT_EQ(rows[1]->status(), std::nullopt);
+    EXPECT_EQ(rows[1]->logoUuid(), std::nullopt);
+    EXPECT_EQ(rows[1]->iconPath(), std::nullopt);
+
+    persistence->persist({});
+    EXPECT_TRUE(openPersistence()->loyaltyStore()->allObjects().empty());
+}
+
+TEST(LoyaltyPersistenceTest, OffersOnThePaymentScreenOnlyEan13CardsThatAskForIt) {
+    auto persistence = openPersistence();
+    auto shown = subscription(p, "A");
+    auto noBarcode = subscription(q, "B");
+    noBarcode.loyaltyProgram->programBarcodeType = ZNLLoyaltyProgramBarcodeType::none;
+    auto hidden = subscription(r, "C");
+    hidden.loyaltyProgram->showOnPaymentScreen = false;
+    hidden.loyaltyProgram->programLogoUuid = uuid(r);
+    persistence->persist({shown, noBarcode, hidden, shown});
+    EXPECT_THAT(titles(persistence->loyaltyStore()->allPaymentSubscriptions()), ElementsAre("A", "A"));
+    const auto all = persistence->loyaltyStore()->allObjects();
+    ASSERT_EQ(all.size(), 4U);
+    const auto withLogo = std::ranges::find_if(all, [](const auto& row) { return row->title() == "C"; });
+    EXPECT_EQ((*withLogo)->iconPath(), hidden.loyaltyProgram->loyaltyProgramIconPath());
+    EXPECT_NE((*withLogo)->iconPath(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,620 @@
+#include <Velumo/Kit/TableView.h>
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/Control.h>
+#include <Velumo/Kit/Gestures.h>
+#include <Velumo/Kit/Layer.h>
+
+namespace velumo {
+namespace {
+
+constexpr double defaultSeparatorLeft = 16;
+constexpr double insetGroupedMargin = 16;
+constexpr double insetGroupedRadius = 10;
+constexpr double groupedHeaderHeight = 30;
+/// Headers and footers are pooled apart from the cells.
+const std::string headerFooterKey = "header/";
+
+}  // namespace
+
+// Cells.
+
+TableViewCell::TableViewCell(QWidget* parent) : CollectionReusableView(parent), contentView_(new View(this)) {
+    setBackgroundColor(Qt::white);
+}
+
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
+    accessory_ = type;
+    resizeEvent(nullptr);
+    update();
+}
+
+void TableViewCell::setSelected(bool selected, bool) {
+    selected_ = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool) {
+    highlighted_ = highlighted;
+    update();
+}
+
+bool TableViewCell::becomeFirstResponder() {
+    for (QWidget* child : contentView_->findChildren<QWidget*>()) {
+        if (child->focusPolicy() & Qt::ClickFocus && child->isVisible() && child->isEnabled()) {
+            child->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+double TableViewCell::accessoryWidth() const {
+    return accessory_ == TableViewCellAccessoryType::none ? 0 : 34;
+}
+
+QSize TableViewCell::sizeHint() const {
+    QSize hint = contentView_->layout() ? contentView_->layout()->sizeHint() : contentView_->sizeHint();
+    return hint.expandedTo(QSize(0, 44));
+}
+
+bool TableViewCell::hasHeightForWidth() const {
+    return contentView_->layout() && contentView_->layout()->hasHeightForWidth();
+}
+
+int TableViewCell::heightForWidth(int width) const {
+    if (contentView_->layout() && contentView_->layout()->hasHeightForWidth()) {
+        return contentView_->layout()->heightForWidth(width - static_cast<int>(accessoryWidth()));
+    }
+    return sizeHint().height();
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event) {
+    if (event) CollectionReusableView::resizeEvent(event);
+    contentView_->setGeometry(0, 0, width() - static_cast<int>(accessoryWidth()), height());
+}
+
+void TableViewCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = backgroundColor();
+    if ((selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::none)
+        fill = QColor(209, 209, 214);
+    if (roundTop_ || roundBottom_) {
+        QPainterPath path;
+        const QRectF bounds(rect());
+        const double r = insetGroupedRadius;
+        path.moveTo(bounds.left(), bounds.top() + (roundTop_ ? r : 0));
+        if (roundTop_) {
+            path.quadTo(bounds.topLeft(), {bounds.left() + r, bounds.top()});
+            path.lineTo(bounds.right() - r, bounds.top());
+            path.quadTo(bounds.topRight(), {bounds.right(), bounds.top() + r});
+        } else {
+            path.lineTo(bounds.topRight());
+        }
+        if (roundBottom_) {
+            path.lineTo(bounds.right(), bounds.bottom() - r);
+            path.quadTo(bounds.bottomRight(), {bounds.right() - r, bounds.bottom()});
+            path.lineTo(bounds.left() + r, bounds.bottom());
+            path.quadTo(bounds.bottomLeft(), {bounds.left(), bounds.bottom() - r});
+        } else {
+            path.lineTo(bounds.bottomRight());
+            path.lineTo(bounds.bottomLeft());
+        }
+        path.closeSubpath();
+        painter.fillPath(path, fill);
+    } else if (fill.alpha() > 0) {
+        painter.fillRect(rect(), fill);
+    }
+    if (separatorColor_) {
+        double left = separatorInset_.left;
+        if (left == automaticDimension) left = defaultSeparatorLeft;
+        if (left < width()) {
+            painter.setPen(QPen(*separatorColor_, 0.5));
+            painter.drawLine(QPointF(left, height() - 0.25), QPointF(width(), height() - 0.25));
+        }
+    }
+    // The accessory marks, drawn as the phone draws them.
+    const double right = width() - 16;
+    const double middle = height() / 2.0;
+    QPen pen(QColor(196, 196, 199), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (accessory_) {
+        case TableViewCellAccessoryType::disclosureIndicator:
+            painter.setPen(pen);
+            painter.drawPolyline(QPolygonF({{right - 6, middle - 6}, {right, middle}, {right - 6, middle + 6}}));
+            break;
+        case TableViewCellAccessoryType::checkmark:
+            pen.setColor(QColor(0, 122, 255));
+            painter.setPen(pen);
+            painter.drawPolyline(QPolygonF({{right - 14, middle}, {right - 9, middle + 5}, {right, middle - 6}}));
+            break;
+        case TableViewCellAccessoryType::detailButton:
+        case TableViewCellAccessoryType::detailDisclosureButton:
+            pen.setColor(QColor(0, 122, 255));
+            pen.setWidthF(1.5);
+            painter.setPen(pen);
+            painter.drawEllipse(QPointF(right - 10, middle), 10, 10);
+            painter.drawLine(QPointF(right - 10, middle - 1), QPointF(right - 10, middle + 5));
+            painter.drawPoint(QPointF(right - 10, middle - 5));
+            break;
+        case TableViewCellAccessoryType::none: break;
+    }
+}
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(QWidget* parent)
+    : CollectionReusableView(parent), contentView_(new View(this)) {}
+
+QSize TableViewHeaderFooterView::sizeHint() const {
+    const QSize hint = contentView_->layout() ? contentView_->layout()->sizeHint() : contentView_->sizeHint();
+    return hint.expandedTo(QSize(0, 0));
+}
+
+bool TableViewHeaderFooterView::hasHeightForWidth() const {
+    return contentView_->layout() && contentView_->layout()->hasHeightForWidth();
+}
+
+int TableViewHeaderFooterView::heightForWidth(int width) const {
+    return hasHeightForWidth() ? contentView_->layout()->heightForWidth(width) : sizeHint().height();
+}
+
+void TableViewHeaderFooterView::resizeEvent(QResizeEvent* event) {
+    CollectionReusableView::resizeEvent(event);
+    contentView_->setGeometry(rect());
+}
+
+// The table.
+
+class TableView::Tap {
+public:
+    explicit Tap(TableView& owner)
+        : recognizer(&owner,
+                     [&owner](TapGestureRecognizer& tap) { owner.tapped(tap.view()->mapToGlobal(tap.location())); }) {}
+    TapGestureRecognizer recognizer;
+};
+
+TableView::TableView(QWidget* parent, TableViewStyle style)
+    : ScrollView(parent), style_(style), tap_(std::make_unique<Tap>(*this)) {
+    setBackgroundColor(style == TableViewStyle::plain ? QColor(Qt::white) : QColor(242, 242, 247));
+    setAlwaysBounceVertical(true);
+    didScroll = [this](ScrollView& view) {
+        if (delegate_) delegate_->scrollViewDidScroll(view);
+    };
+}
+
+TableView::~TableView() {
+    tap_.reset();
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource) {
+    dataSource_ = dataSource;
+    reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate) {
+    delegate_ = delegate;
+    reloadData();
+}
+
+void TableView::setRowHeight(double height) {
+    rowHeight_ = height;
+    dataChanged();
+}
+
+void TableView::setSeparatorColor(const QColor& color) {
+    separatorColor_ = color;
+    update();
+}
+
+void TableView::setShowsSeparators(bool shows) {
+    showsSeparators_ = shows;
+    update();
+}
+
+void TableView::registerCellClass(const std::string& reuseIdentifier, CellFactory factory) {
+    pool_.registerFactory(reuseIdentifier, std::move(factory));
+}
+
+void TableView::registerCellNib(const std::string& reuseIdentifier, const Nib& nib) {
+    registerCellClass(reuseIdentifier, ReusePool::factoryFrom(nib));
+}
+
+void TableView::registerHeaderFooterClass(const std::string& reuseIdentifier, CellFactory factory) {
+    pool_.registerFactory(headerFooterKey + reuseIdentifier, std::move(factory));
+}
+
+void TableView::registerHeaderFooterNib(const std::string& reuseIdentifier, const Nib& nib) {
+    registerHeaderFooterClass(reuseIdentifier, ReusePool::factoryFrom(nib));
+}
+
+CollectionReusableView* TableView::dequeueReusableCell(const std::string& reuseIdentifier, IndexPath) {
+    return pool_.take(reuseIdentifier, this);
+}
+
+CollectionReusableView* TableView::dequeueReusableHeaderFooterView(const std::string& reuseIdentifier) {
+    return pool_.take(headerFooterKey + reuseIdentifier, this);
+}
+
+void TableView::recycle(CollectionReusableView* view) {
+    // A row that goes while it fades in comes back whole.
+    if (Animation::isRunning(view, "alpha")) {
+        Animation::cancel(view, "alpha");
+        setAlpha(view, 1);
+    }
+    if (auto* cell = dynamic_cast<TableViewCell*>(view)) {
+        cell->selected_ = false;
+        cell->highlighted_ = false;
+    }
+    pool_.give(view);
+}
+
+void TableView::dataChanged(bool keepHeights) {
+    for (const auto& [indexPath, cell] : visible_)
+        recycle(cell);
+    visible_.clear();
+    for (const auto& [key, view] : visibleHeaders_)
+        recycle(view);
+    visibleHeaders_.clear();
+    if (!keepHeights) {
+        measured_.clear();
+        measuredHeaders_.clear();
+    }
+    layoutValid_ = false;
+    layoutContent();
+}
+
+void TableView::shiftMeasuredRows(IndexPath from, int by) {
+    // Rows after an inserted or deleted one keep their heights under their new positions.
+    std::map<IndexPath, double> shifted;
+    for (const auto& [indexPath, height] : measured_) {
+        if (indexPath.section != from.section || indexPath.row() < from.row()) {
+            shifted[indexPath] = height;
+        } else if (by > 0 || indexPath.row() > from.row()) {
+            shifted[IndexPath::forRow(indexPath.row() + by, indexPath.section)] = height;
+        }
+    }
+    measured_ = std::move(shifted);
+}
+
+void TableView::reloadData() {
+    selected_.reset();
+    dataChanged();
+}
+
+void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation) {
+    if (animation == TableViewRowAnimation::none || !Animation::areEnabled()) return;
+    for (const auto& [indexPath, cell] : visible_) {
+        if (!appears(indexPath)) continue;
+        setAlpha(cell, 0);
+        Animation::animate({.duration = platform::Seconds(0.3)}, [cell] { setAlpha(cell, 1); });
+    }
+}
+
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
+}
+
+void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
+    selected_.reset();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted);
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, 1);
+    dataChanged(true);
+    fadeIn([&](IndexPath at) { return std::ranges::find(indexPaths, at) != indexPaths.end(); }, animation);
+}
+
+void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    selected_.reset();
+    auto sorted = indexPaths;
+    std::ranges::sort(sorted, std::greater<>());
+    for (const IndexPath& indexPath : sorted)
+        shiftMeasuredRows(indexPath, -1);
+    dataChanged(true);
+}
+
+void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    selected_.reset();
+    dataChanged();
+    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
+}
+
+void TableView::deleteSections(const std::vector<int>&, TableViewRowAnimation) {
+    selected_.reset();
+    dataChanged();
+}
+
+void TableView::performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion) {
+    if (updates) updates();
+    measured_.clear();
+    measuredHeaders_.clear();
+    layoutValid_ = false;
+    layoutContent();
+    if (completion) completion(true);
+}
+
+int TableView::numberOfSections() const {
+    return static_cast<int>(sections_.size());
+}
+
+int TableView::numberOfRows(int section) const {
+    return section >= 0 && section < numberOfSections() ? sections_[section].rowCount : 0;
+}
+
+double TableView::rowLeft() const {
+    return style_ == TableViewStyle::insetGrouped ? insetGroupedMargin : 0;
+}
+
+double TableView::rowWidth() const {
+    return width() - 2 * rowLeft();
+}
+
+double TableView::measure(QWidget* view) const {
+    const int width = static_cast<int>(rowWidth());
+    if (view->hasHeightForWidth()) return view->heightForWidth(width);
+    return view->sizeHint().height();
+}
+
+double TableView::rowHeightAt(IndexPath indexPath) {
+    if (const auto fixed = delegate_ ? delegate_->heightForRowAt(*this, indexPath) : std::nullopt;
+        fixed && *fixed != automaticDimension) {
+        return *fixed;
+    }
+    if (rowHeight_ != automaticDimension) return rowHeight_;
+    if (const auto found = measured_.find(indexPath); found != measured_.end()) return found->second;
+    return (delegate_ ? delegate_->estimatedHeightForRowAt(*this, indexPath) : std::nullopt)
+        .value_or(estimatedRowHeight_);
+}
+
+double TableView::headerFooterHeight(int section, bool header) {
+    const auto asked = delegate_ ? (header ? delegate_->heightForHeaderInSection(*this, section)
+                                           : delegate_->heightForFooterInSection(*this, section))
+                                 : std::nullopt;
+    if (asked && *asked != automaticDimension) return *asked <= tinyDimension ? 0 : *asked;
+    if (const auto found = measuredHeaders_.find({section, header}); found != measuredHeaders_.end()) {
+        return found->second;
+    }
+    if (asked) {
+        // Automatic: measured once the view shows, estimated until then.
+        const auto estimate = delegate_ ? (header ? delegate_->estimatedHeightForHeaderInSection(*this, section)
+                                                  : delegate_->estimatedHeightForFooterInSection(*this, section))
+                                        : std::nullopt;
+        return estimate.value_or(44) <= tinyDimension ? 0 : estimate.value_or(44);
+    }
+    if (style_ != TableViewStyle::plain && header) return groupedHeaderHeight;
+    return 0;
+}
+
+void TableView::computeLayout() {
+    rows_.clear();
+    sections_.clear();
+    double y = 0;
+    if (dataSource_) {
+        const int sections = std::max(0, dataSource_->numberOfSections(*this));
+        for (int section = 0; section < sections; ++section) {
+            SectionGeometry geometry;
+            geometry.headerTop = y;
+            geometry.headerHeight = headerFooterHeight(section, true);
+            y += geometry.headerHeight;
+            geometry.firstRow = static_cast<int>(rows_.size());
+            geometry.rowCount = std::max(0, dataSource_->numberOfRowsInSection(*this, section));
+            for (int row = 0; row < geometry.rowCount; ++row) {
+                const IndexPath indexPath{section, row};
+                const double height = rowHeightAt(indexPath);
+                rows_.push_back({indexPath, y, height});
+                y += height;
+            }
+            geometry.footerTop = y;
+            geometry.footerHeight = headerFooterHeight(section, false);
+            y += geometry.footerHeight;
+            sections_.push_back(geometry);
+        }
+    }
+    layoutValid_ = true;
+    ScrollView::setContentSize({static_cast<double>(width()), y});
+}
+
+void TableView::layoutIfNeeded() {
+    layoutContent();
+}
+
+void TableView::layoutContent() {
+    if (laying_) return;
+    laying_ = true;
+    // Measuring a row can move the rows after it: go round until the heights hold.
+    for (int round = 0; round < 4; ++round) {
+        if (!layoutValid_) computeLayout();
+        bool changed = false;
+        const QRectF visibleRect = QRectF(contentOffset(), QSizeF(size())).adjusted(0, -1, 0, 1);
+        std::map<IndexPath, TableViewCell*> keep;
+        for (const auto& [indexPath, cell] : visible_) {
+            const auto row = std::find_if(rows_.begin(), rows_.end(),
+                                          [&](const Row& candidate) { return candidate.indexPath == indexPath; });
+            if (row != rows_.end() && QRectF(0, row->top, width(), row->height).intersects(visibleRect)) {
+                keep[indexPath] = cell;
+            } else {
+                recycle(cell);
+            }
+        }
+        visible_ = keep;
+        for (Row& row : rows_) {
+            if (!QRectF(0, row.top, width(), std::max(row.height, 1.0)).intersects(visibleRect)) continue;
+            TableViewCell* cell = nullptr;
+            if (const auto found = visible_.find(row.indexPath); found != visible_.end()) {
+                cell = found->second;
+            } else if (dataSource_) {
+                cell = dataSource_->cellForRowAt(*this, row.indexPath);
+                if (!cell) continue;
+                cell->setSelected(selected_ == row.indexPath, false);
+                visible_[row.indexPath] = cell;
+            }
+            if (!cell) continue;
+            const bool automatic =
+                rowHeight_ == automaticDimension &&
+                !(delegate_ &&
+                  delegate_->heightForRowAt(*this, row.indexPath).value_or(automaticDimension) != automaticDimension);
+            if (automatic && !measured_.contains(row.indexPath)) {
+                cell->resize(static_cast<int>(rowWidth()), cell->height());
+                const double height = std::max(1.0, measure(cell));
+                measured_[row.indexPath] = height;
+                if (height != row.height) changed = true;
+            }
+            const auto& section = sections_[row.indexPath.section];
+            cell->roundTop_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == 0;
+            cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == section.rowCount - 1;
+            const bool last = row.indexPath.row() == section.rowCount - 1;
+            cell->separatorColor_ = showsSeparators_ && !(last && style_ != TableViewStyle::plain)
+                                        ? std::optional(separatorColor_)
+                                        : std::nullopt;
+            cell->setGeometry(QRectF(rowLeft(), row.top - contentOffset().y(), rowWidth(), row.height).toRect());
+            cell->show();
+            cell->lower();
+        }
+        std::map<std::pair<int, bool>, TableViewHeaderFooterView*> keepHeaders;
+        for (int section = 0; section < numberOfSections() && delegate_; ++section) {
+            for (const bool header : {true, false}) {
+                const auto& geometry = sections_[section];
+                const double top = header ? geometry.headerTop : geometry.footerTop;
+                const double height = header ? geometry.headerHeight : geometry.footerHeight;
+                const auto key = std::pair{section, header};
+                TableViewHeaderFooterView* view = nullptr;
+                if (const auto found = visibleHeaders_.find(key); found != visibleHeaders_.end()) {
+                    view = found->second;
+                    visibleHeaders_.erase(found);
+                }
+                const bool shows = height > 0 && QRectF(0, top, width(), height).intersects(visibleRect);
+                if (!shows && !(height == 0 && !measuredHeaders_.contains(key) && !view &&
+                                QRectF(0, top, width(), 1).intersects(visibleRect))) {
+                    if (view) recycle(view);
+                    continue;
+                }
+                if (!view) {
+                    view = header ? delegate_->viewForHeaderInSection(*this, section)
+                                  : delegate_->viewForFooterInSection(*this, section);
+                }
+                if (!view) continue;
+                const auto asked = header ? delegate_->heightForHeaderInSection(*this, section)
+                                          : delegate_->heightForFooterInSection(*this, section);
+                if ((!asked || *asked == automaticDimension) && !measuredHeaders_.contains(key)) {
+                    view->resize(width(), view->height());
+                    const double measured = std::max(0.0, measure(view));
+                    measuredHeaders_[key] = measured;
+                    if (measured != height) changed = true;
+                }
+                keepHeaders[key] = view;
+                view->setGeometry(QRectF(0, top - contentOffset().y(), width(), height).toRect());
+                view->setVisible(height > 0);
+            }
+        }
+        for (const auto& [key, view] : visibleHeaders_)
+            recycle(view);
+        visibleHeaders_ = keepHeaders;
+        if (!changed) break;
+        layoutValid_ = false;
+    }
+    laying_ = false;
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    // Heights measured at another width no longer hold.
+    if (event->oldSize().width() != width()) {
+        measured_.clear();
+        measuredHeaders_.clear();
+        layoutValid_ = false;
+    }
+    ScrollView::resizeEvent(event);
+}
+
+TableViewCell* TableView::cellForRow(IndexPath indexPath) const {
+    const auto found = visible_.find(indexPath);
+    return found == visible_.end() ? nullptr : found->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const QWidget* cell) const {
+    for (const auto& [indexPath, shown] : visible_) {
+        if (shown == cell) return indexPath;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRow(QPointF point) const {
+    for (const Row& row : rows_) {
+        if (point.y() >= row.top && point.y() < row.top + row.height) return row.indexPath;
+    }
+    return std::nullopt;
+}
+
+std::vector<TableViewCell*> TableView::visibleCells() const {
+    std::vector<TableViewCell*> cells;
+    for (const auto& [indexPath, cell] : visible_)
+        cells.push_back(cell);
+    return cells;
+}
+
+QRectF TableView::rectForRow(IndexPath indexPath) const {
+    for (const Row& row : rows_) {
+        if (row.indexPath == indexPath) return {rowLeft(), row.top, rowWidth(), row.height};
+    }
+    return {};
+}
+
+void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated) {
+    if (!layoutValid_) computeLayout();
+    const QRectF rect = rectForRow(indexPath);
+    if (rect.isNull()) return;
+    const double visible = height() - contentInset().bottom;
+    QPointF target = contentOffset();
+    switch (position) {
+        case TableViewScrollPosition::none: scrollRectToVisible(rect, animated); return;
+        case TableViewScrollPosition::top: target.setY(rect.top()); break;
+        case TableViewScrollPosition::middle: target.setY(rect.center().y() - visible / 2); break;
+        case TableViewScrollPosition::bottom: target.setY(rect.bottom() - visible); break;
+    }
+    target.setY(std::clamp(target.y(), minimumOffset().y(), maximumOffset().y()));
+    setContentOffset(target, animated);
+}
+
+void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position) {
+    if (selected_) {
+        if (TableViewCell* previous = cellForRow(*selected_)) previous->setSelected(false, animated);
+    }
+    selected_ = indexPath;
+    if (!indexPath) return;
+    if (TableViewCell* cell = cellForRow(*indexPath)) cell->setSelected(true, animated);
+    if (position != TableViewScrollPosition::none) scrollToRow(*indexPath, position, animated);
+}
+
+void TableView::deselectRow(IndexPath indexPath, bool animated) {
+    if (selected_ != indexPath) return;
+    selected_.reset();
+    if (TableViewCell* cell = cellForRow(indexPath)) cell->setSelected(false, animated);
+}
+
+void TableView::tapped(QPointF global) {
+    if (isDecelerating() || !delegate_) return;
+    const auto indexPath = indexPathForRow(mapFromGlobal(global) + contentOffset());
+    if (!indexPath) return;
+    TableViewCell* cell = cellForRow(*indexPath);
+    if (!cell || !cell->geometry().contains(mapFromGlobal(global).toPoint())) return;
+    // A tap on a control inside the row belongs to the control.
+    QWidget* hit = childAt(mapFromGlobal(global).toPoint());
+    for (QWidget* widget = hit; widget && widget != cell; widget = widget->parentWidget()) {
+        if (dynamic_cast<Control*>(widget) || widget->focusPolicy() & Qt::ClickFocus) return;
+    }
+    const auto chosen = delegate_->willSelectRowAt(*this, *indexPath);
+    if (!chosen) return;
+    const QPointer<TableView> guard(this);
+    selectRow(chosen, false, TableViewScrollPosition::none);
+    delegate_->didSelectRowAt(*this, *chosen);
+}
+
+}  // namespace velumo

@@ -1,0 +1,53 @@
+#pragma once
+
+// The design system and views of the wallet, on Qt Widgets. Before creating any view, a host makes its palette:
+//
+//     velumo::MainQueue::attachToEventLoop();
+//     velumo::ColorPalette::setShared(std::make_shared<velumo::ColorPalette>(std::make_shared<MyBrandColors>()));
+
+#include <string_view>
+
+#include <Velumo/Components/AvatarView.h>
+#include <Velumo/Components/BottomNavigationFactory.h>
+#include <Velumo/Components/Buttons.h>
+#include <Velumo/Components/ChallengeView.h>
+#include <Velumo/Components/GIFPlayerView.h>
+#include <Velumo/Components/HeaderGradientView.h>
+#include <Velumo/Components/ManagedObjectObserver.h>
+#include <Velumo/Components/MultiLineLabel.h>
+#include <Velumo/Components/NibLoadable.h>
+#include <Velumo/Components/PageCollectionView.h>
+#include <Velumo/Components/SnackBarView.h>
+#include <Velumo/Components/YouTubePlayerView.h>
+#include <Velumo/Components/ZenopAnimationView.h>
+#include <Velumo/Kit/ActivityIndicatorView.h>
+#include <Velumo/Kit/AnimatedImageView.h>
+#include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/AttributedText.h>
+#include <Velumo/Kit/Bundle.h>
+#include <Velumo/Kit/Button.h>
+#include <Velumo/Kit/CollectionView.h>
+#include <Velumo/Kit/Constraint.h>
+#include <Velumo/Kit/Control.h>
+#include <Velumo/Kit/Gestures.h>
+#include <Velumo/Kit/ImageView.h>
+#include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/MainQueue.h>
+#include <Velumo/Kit/ScrollView.h>
+#include <Velumo/Kit/TableView.h>
+#include <Velumo/Kit/View.h>
+#include <Velumo/Kit/ViewController.h>
+#include <Velumo/Kit/WebView.h>
+#include <Velumo/Style/ColorPalette.h>
+#include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Helpers.h>
+#include <Velumo/Style/Highlighting.h>
+#include <Velumo/Style/Localization.h>
+
+namespace velumo {
+
+extern const double VelumoVersionNumber;
+extern const std::string_view VelumoVersionString;
+
+}  // namespace velumo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <ZenopLib/Commons/Operation/ZNLAsyncOperation.h>
+#include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolution.h>
+
+namespace zenop {
+
+/// One resolution on the blocking queue, which it holds until the data source has answered. Any thread; the
+/// completion runs where the data source answers, after the operation has finished, and at most once.
+///
+/// Cancelling it only keeps the completion from being called: the request that is under way still holds the queue.
+class ZNLCodeResolutionOperation final : public ZNLAsyncOperation {
+public:
+    ZNLCodeResolutionOperation(std::string code, ZNLCodeResolutionOptions options,
+                               std::shared_ptr<ZNLCodeResolverDataSource> dataSource,
+                               ZNLCodeResolutionCompletion completion);
+
+    void start() override;
+
+    const std::string& code() const { return code_; }
+    const ZNLCodeResolutionOptions& options() const { return options_; }
+    const std::shared_ptr<ZNLCodeResolverDataSource>& dataSource() const { return dataSource_; }
+
+private:
+    void handleAnswer(std::optional<ZNLCodeResolutionInfo> info, std::optional<Error> error);
+
+    const std::string code_;
+    const ZNLCodeResolutionOptions options_;
+    const std::shared_ptr<ZNLCodeResolverDataSource> dataSource_;
+    ZNLCodeResolutionCompletion completion_;
+};
+
+}  // namespace zenop

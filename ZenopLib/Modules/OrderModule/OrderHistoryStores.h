@@ -1,0 +1,122 @@
+#pragma once
+
+// The stores of the order history and the wrappers through which the host reaches them. Main queue.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <ZenopLib/Modules/OrderModule/Transaction.h>
+#include <ZenopLib/Modules/PersistenceModule/Stack/BaseStore.h>
+
+namespace zenop {
+
+using Transactions = std::vector<std::shared_ptr<Transaction>>;
+using TransactionGroups = std::vector<std::shared_ptr<TransactionGroup>>;
+
+class TransactionStore : public BaseStore<Transaction> {
+public:
+    using BaseStore::BaseStore;
+
+    /// Finds the row whatever the case in which the caller wrote the UUID.
+    virtual std::shared_ptr<Transaction> transaction(Uuid orderUuid);
+
+    /// Fully loaded rows.
+    virtual Transactions transactions(const std::set<Uuid>& orderUuids);
+
+    /// The rows that the history does not keep.
+    virtual Transactions discardableTransactions();
+
+    /// Takes the order's row or a new one, copies the answer into it and saves. Links stay as they are.
+    virtual std::shared_ptr<Transaction> updateTransaction(const ZNLOrderDetailResponse& order);
+
+    Transactions fetchActionNeededTransactions();
+
+    /// The newest order that is in no group and is no repayment.
+    std::shared_ptr<Transaction> fetchLatestTransaction();
+};
+
+class TransactionGroupStore : public BaseStore<TransactionGroup> {
+public:
+    using BaseStore::BaseStore;
+
+    /// Always a new group, not saved.
+    virtual std::shared_ptr<TransactionGroup> transactionGroup(const ZNLOrderOverviewGroupResponse& group);
+    virtual TransactionGroups transactionGroups(const std::set<Uuid>& uuids);
+    virtual std::shared_ptr<TransactionGroup> fetchLatestTransactionGroup();
+};
+
+class SyncInfoStore : public BaseStore<SyncInfo> {
+public:
+    using BaseStore::BaseStore;
+
+    /// The one row, made (dated 1970, not saved) when there is none.
+    std::shared_ptr<SyncInfo> sharedSyncInfo();
+
+    /// Reads the date in a later turn of the main queue.
+    void mostRecentlyModifiedTransactionModificationDate(std::function<void(Date)> completion);
+};
+
+class TransactionStoreWrapper {
+public:
+    explicit TransactionStoreWrapper(std::shared_ptr<ObjectContext> context);
+
+    const std::shared_ptr<ObjectContext>& context() const { return transactionStore->context(); }
+
+    std::shared_ptr<Transaction> transaction(Uuid orderUuid) { return transactionStore->transaction(orderUuid); }
+    Transactions fetch(const FetchRequest& request) { return transactionStore->fetch(request); }
+    std::size_t count(const FetchRequest& request) { return transactionStore->count(request); }
+    void deleteObject(const std::shared_ptr<Transaction>& row) { transactionStore->deleteObject(row); }
+    void deleteObjects(const Transactions& rows) { transactionStore->deleteObjects(rows); }
+    void save() { transactionStore->save(); }
+    Transactions transactions(const std::set<Uuid>& orderUuids) { return transactionStore->transactions(orderUuids); }
+    std::shared_ptr<Transaction> newObject() { return transactionStore->newObject(); }
+    Transactions discardableTransactions() { return transactionStore->discardableTransactions(); }
+    Transactions allObjects() { return transactionStore->allObjects(); }
+    FetchRequest newFetchRequest() { return transactionStore->newFetchRequest(); }
+    std::shared_ptr<Transaction> updateTransaction(const ZNLOrderDetailResponse& order) {
+        return transactionStore->updateTransaction(order);
+    }
+    Transactions fetchActionNeededTransactions() { return transactionStore->fetchActionNeededTransactions(); }
+    std::shared_ptr<Transaction> fetchLatestTransaction() { return transactionStore->fetchLatestTransaction(); }
+
+    const std::shared_ptr<TransactionStore> transactionStore;
+};
+
+class TransactionGroupStoreWrapper {
+public:
+    explicit TransactionGroupStoreWrapper(std::shared_ptr<ObjectContext> context);
+
+    const std::shared_ptr<ObjectContext>& context() const { return store->context(); }
+
+    std::shared_ptr<TransactionGroup> newObject() { return store->newObject(); }
+    TransactionGroups allObjects() { return store->allObjects(); }
+    std::shared_ptr<TransactionGroup> transactionGroup(const ZNLOrderOverviewGroupResponse& group) {
+        return store->transactionGroup(group);
+    }
+    TransactionGroups transactionGroups(const std::set<Uuid>& uuids) { return store->transactionGroups(uuids); }
+    FetchRequest newFetchRequest() { return store->newFetchRequest(); }
+    TransactionGroups fetch(const FetchRequest& request) { return store->fetch(request); }
+    std::shared_ptr<TransactionGroup> fetchLatestTransactionGroup() { return store->fetchLatestTransactionGroup(); }
+
+    const std::shared_ptr<TransactionGroupStore> store;
+};
+
+class SyncInfoStoreWrapper {
+public:
+    explicit SyncInfoStoreWrapper(std::shared_ptr<ObjectContext> context);
+
+    const std::shared_ptr<ObjectContext>& context() const { return syncInfoStore->context(); }
+
+    std::shared_ptr<SyncInfo> sharedSyncInfo() { return syncInfoStore->sharedSyncInfo(); }
+    void save() { syncInfoStore->save(); }
+    void mostRecentlyModifiedTransactionModificationDate(std::function<void(Date)> completion) {
+        syncInfoStore->mostRecentlyModifiedTransactionModificationDate(std::move(completion));
+    }
+
+    const std::shared_ptr<SyncInfoStore> syncInfoStore;
+};
+
+}  // namespace zenop

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <ZenopLib/Commons/Operation/BlockingOperationQueue.h>
+#include <ZenopLib/Models/Payment/ZNLPaymentCancellation.h>
+#include <ZenopLib/Modules/OrderProcessingModule/ZNLOrderProcessingService.h>
+#include <ZenopLib/Modules/PaymentModule/ZNLPaymentService.h>
+#include <ZenopLib/Modules/PaymentModule/ZNLPendingPaymentService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>
+
+namespace zenop {
+
+class ZNLBackendService;
+
+/// The payment service. Main queue.
+///
+/// Every payment and every cancellation gets a token of its own, and whatever answers arrive for one that is no
+/// longer current are dropped, so that no answer of an ended payment reaches the next one. The sources are split by
+/// concern: the payment's life, its confirmation, its cancellation, pending payments and the beacon.
+class ZNLPaymentDefaultService final : public ZNLPaymentServiceInternal,
+                                       public ZNLOrderObserver,
+                                       public std::enable_shared_from_this<ZNLPaymentDefaultService> {
+public:
+    /// Throws "PaymentModule.exception.invalidArgument" when any of the first four is missing.
+    static std::shared_ptr<ZNLPaymentDefaultService> create(
+        std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration,
+        std::shared_ptr<ZNLBackendService> backendService, std::shared_ptr<ZNLSmartBeaconService> smartBeaconService,
+        std::shared_ptr<ZNLOrderProcessingService> orderProcessingService,
+        std::shared_ptr<BlockingOperationQueue> blockingOperationQueue);
+
+    // ZNLPaymentService
+    void setConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration) override;
+    void processCurrentPayment(Completion<> completion) override;
+    Result<> confirmPayment(std::shared_ptr<const ZNLSigner> signer, const PaymentInfo& paymentInfo,
+                            std::optional<std::string> financialAccountId,
+                            std::optional<std::vector<std::string>> additionalAuthentication) override;
+    Result<> confirmPaymentWithUof(std::shared_ptr<const ZNLSigner> signer, std::shared_ptr<const ZNLSigner> uofSigner,
+                                   const PaymentInfo& paymentInfo, std::optional<std::string> financialAccountId,
+                                   std::optional<ZNLSecurityCoreCSRConfiguration> csrSigningConfiguration,
+                                   std::optional<std::vector<std::string>> additionalAuthentication,
+                                   ZNLCertificateUploadedHandler certificateUploadedHandler) override;
+    Result<> confirmBnplPayment(std::shared_ptr<const ZNLSigner> signer, std::string bnplProduct,
+                                const PaymentInfo& paymentInfo, std::optional<std::string> financialAccountId) override;
+    void cancelCurrentPayment() override;
+    Result<> resetPaymentModule() override;
+    void checkForPendingPayment(std::function<void(PaymentInfo)> completion) override;
+    Result<> restorePendingPayment(const PaymentInfo& payment, bool isBnplEligible) override;
+    Result<> cancelPendingPayment(const PaymentInfo& payment) override;
+    void pairBeaconWithOptions(ZNLPaymentOptions options) override;
+    std::shared_ptr<ZNLPaymentServiceDelegate> delegate() const override { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZNLPaymentServiceDelegate> delegate) override;
+    PaymentInfo currentPayment() const override { return paymentInfo_; }
+
+    // ZNLPaymentServiceInternal
+    Result<> initiatePayment(const PaymentInfo& payment, std::optional<ZNLPaymentOptions> options) override;
+
+    // ZNLOrderObserver
+    void didReceiveOrderConfirmationNeeded(const ZNLPaymentInformationResponse& response) override;
+    void didReceiveOrderSucceededWithConfirmationResponse(const ZNLConfirmPaymentResponse& response) override;
+    void didReceiveOrderSucceededWithUofResponse(const ZNLConfirmPaymentWithUofResponse& response) override;
+    void didReceiveOrderSucceededWithInformationResponse(const ZNLPaymentInformationResponse& response) override;
+    void didReceiveOrderSucceededWithBnplResponse(const ZNLConfirmPaymentWithBnplResponse& response) override;
+    void didReceiveOrderFailed(const Error& error) override;
+    void didReceiveBnplOrderFailed(const Error& error) override;
+    void didReceiveOrderCancelled() override;
+
+    /// Whether a payment operation holds the blocking queue.
+    bool hasPaymentInProgress() const;
+
+    /// Created from the backend service on first use.
+    std::shared_ptr<ZNLPendingPaymentService> pendingPaymentService();
+    void setPendingPaymentService(std::shared_ptr<ZNLPendingPaymentService> service);
+
+    std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration() const { return configuration_; }
+    const std::shared_ptr<ZNLBackendService>& backendService() const { return backendService_; }
+    const std::shared_ptr<ZNLSmartBeaconService>& smartBeaconService() const { return smartBeaconService_; }
+    const std::shared_ptr<ZNLOrderProcessingService>& orderProcessingService() const { return orderProcessingService_; }
+    const std::shared_ptr<BlockingOperationQueue>& blockingOperationQueue() const { return queue_; }
+    bool isOnlinePayment() const { return isOnlinePayment_; }
+    PaymentInfo pendingPayment() const { return pendingPayment_; }
+
+    /// Whether the given UUIDs are those of the current payment: at least one equal, and none different.
+    bool hasCurrentPaymentOrderUuid(const std::optional<Uuid>& orderUuid, const std::optional<Uuid>& pairingUuid) const;
+
+    /// Whether `payment` stands for the current payment.
+    bool isCurrentPayment(const PaymentInfo& payment) const;
+
+private:
+    ZNLPaymentDefaultService(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration,
+                             std::shared_ptr<ZNLBackendService> backendService,
+                             std::shared_ptr<ZNLSmartBeaconService> smartBeaconService,
+                             std::shared_ptr<ZNLOrderProcessingService> orderProcessingService,
+                             std::shared_ptr<BlockingOperationQueue> blockingOperationQueue);
+
+    // The payment's life.
+    void verifyModuleState() const;
+    Result<> startPaymentOperation();
+    void finishPaymentOperations();
+    void startObserving(const PaymentInfo& payment);
+    Result<> validate(const PaymentInfo& payment) const;
+    bool acceptsOrderUuid(const std::optional<Uuid>& orderUuid);
+    void handleSuccess();
+    void abortPayment(const PaymentInfo& payment, const Error& error);
+    /// A cancellation of a payment that the backend never knew needs no validation.
+    void handleCancellationConfirmed(bool validates);
+    void cancellationFailed(const PaymentInfo& payment, const Error& error);
+    void reset();
+
+    /// Finishes the operations, tells the delegate with `report`, and resets unless `report` began another payment.
+    void endPayment(const std::function<void(ZNLPaymentServiceDelegate&)>& report);
+
+    /// Whether an observer callback may act: some payment is in progress.
+    bool isFollowing(std::string_view what) const;
+
+    // Confirmation.
+    Result<> checkOnlineConfirmation(const std::shared_ptr<const ZNLSigner>& signer, const PaymentInfo& paymentInfo);
+    void handleSigningFailure(const Error& error);
+
+    // Cancellation.
+    void cancelPayment(const PaymentInfo& payment, ZNLPaymentCancellationFailureReason reason);
+    void sendCancelPaymentToBackendWithPaymentInfo(const PaymentInfo& payment,
+                                                   ZNLPaymentCancellationFailureReason reason,
+                                                   std::function<void(Result<>)> completion);
+
+    // Pending payments.
+    void checkForPendingPaymentIfNeeded();
+
+    bool isInitializedAfterDelegateSet_ = false;
+    bool isOnlinePayment_ = true;
+    std::weak_ptr<ZNLPaymentServiceDelegate> delegate_;
+    const std::shared_ptr<ZNLBackendService> backendService_;
+    const std::shared_ptr<ZNLSmartBeaconService> smartBeaconService_;
+    const std::shared_ptr<ZNLOrderProcessingService> orderProcessingService_;
+    std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration_;
+    const std::shared_ptr<BlockingOperationQueue> queue_;
+    std::shared_ptr<ZNLPendingPaymentService> pendingPaymentService_;
+    PaymentInfo paymentInfo_;
+    ZNLStartingOrigin origin_ = ZNLStartingOrigin::none;
+    ZNLPaymentSource paymentSource_ = ZNLPaymentSource::backendInitiated;
+    std::optional<ZNLPaymentOptions> paymentOptions_;
+    PaymentInfo pendingPayment_;
+    /// Runs, once, in place of the cancelled callback when the next cancellation is confirmed.
+    std::function<void()> onPaymentCancellationConfirmedByOrderProcessingService_;
+
+    /// Changes with every payment that starts and every reset.
+    std::uint64_t paymentToken_ = 0;
+};
+
+}  // namespace zenop
