@@ -10,6 +10,7 @@
 #include <ZenopLib/Models/CodeResolution/ZNLCampaigningResponse.h>
 #include <ZenopLib/Models/CodeResolution/ZNLUrlData.h>
 #include <ZenopLib/Models/Loyalty/ZNLMerchantLoyaltyResponse.h>
+#include <ZenopLib/Models/Marketing/ZNLChallenge.h>
 #include <ZenopLib/Models/Marketing/ZNLCouponDataFromSAS.h>
 #include <ZenopLib/Models/Notification/ZNLIosNotification.h>
 #include <ZenopLib/Models/Orders/ZNLOrderDetailCoupon.h>
@@ -18,6 +19,7 @@
 #include <ZenopLib/Models/Orders/ZNLSmartphoneOrderDocument.h>
 #include <ZenopLib/Models/P2P/ZNLContentReference.h>
 #include <ZenopLib/Models/P2P/ZNLName.h>
+#include <ZenopLib/Models/P2P/ZNLP2PSettingsResponse.h>
 #include <ZenopLib/Models/Payment/ZNLMerchantInformation.h>
 #include <ZenopLib/Models/Payment/ZNLPairing.h>
 #include <ZenopLib/Models/Payment/ZNLPaymentCancellation.h>
@@ -28,10 +30,24 @@
 #include <ZenopLib/Models/SmartBeacon/ZNLSmartBeaconModule.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofConnection.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofRegistration.h>
+#include <ZenopLib/Modules/AccountModule/ZNLAccountService.h>
+#include <ZenopLib/Modules/AccountModule/ZNLZenopId.h>
 #include <ZenopLib/Modules/AppUrlModule/ZNLAppLink.h>
+#include <ZenopLib/Modules/AttachmentModule/ZNLAttachmentModels.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLServiceInfo.h>
 #include <ZenopLib/Modules/BnplModule/ZNLBnplPreferences.h>
+#include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolution.h>
+#include <ZenopLib/Modules/LogUploadModule/ZNLFileService.h>
+#include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyModels.h>
+#include <ZenopLib/Modules/MigrationModule/MigrationService.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLMessageStatusUpdate.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingItem.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingRequests.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLSASMessageData.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLVariablePlaceHolders.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLZenopMoreItems.h>
 #include <ZenopLib/Modules/NotificationModule/ZNLNotificationSettings.h>
+#include <ZenopLib/Modules/P2PModule/ZNLP2PModels.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLExperiment.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLGetConfigurations.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLMobileConfig.h>
@@ -53,28 +69,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view json = fuzzing::textOf(data, size);
     decodeEach<Value, Dictionary, std::vector<Value>, Decimal, Date, Uuid>(json);
     decodeEach<
-        UrlObserverResponse, ZNLAppLinkReferer, ZNLAppLinkRequest, ZNLAppLinkRequestExtras, ZNLAppLinkResponse,
-        ZNLAppLinkResponseExtras, ZNLBnplPaymentInfo, ZNLBnplPreferences, ZNLBnplProduct, ZNLCampaigningResponse,
-        ZNLCancelUofRegistrationStatusResponse, ZNLCombinedPaymentUofResponse,
+        MigrationRecord, UrlObserverResponse, ZNLAccountSummaryResponse, ZNLAppLinkReferer, ZNLAppLinkRequest,
+        ZNLAppLinkRequestExtras, ZNLAppLinkResponse, ZNLAppLinkResponseExtras, ZNLBadge, ZNLBnplPaymentInfo,
+        ZNLBnplPreferences, ZNLBnplProduct, ZNLCampaigningResponse, ZNLCancelUofRegistrationStatusResponse,
+        ZNLChallenge, ZNLChallengesOverviewResponse, ZNLChallengesSummary, ZNLCombinedPaymentUofResponse,
         ZNLCombinedPaymentWithUofCancellationRequest, ZNLConfigsResponse, ZNLConfirmPaymentConfirmationResponse,
         ZNLConfirmPaymentResponse, ZNLConfirmPaymentWithBnplRequest, ZNLConfirmPaymentWithBnplResponse,
-        ZNLConfirmPaymentWithUofResponse, ZNLContentReference, ZNLCouponDataFromSAS, ZNLCreatePairingRequest,
-        ZNLCreatePairingResponse, ZNLCurrencyAmount, ZNLErrorBody, ZNLErrorResponse, ZNLExperiment,
-        ZNLExperimentsModule, ZNLGetBnplPreferencesResponse, ZNLIgnoredQRCode, ZNLIosAps, ZNLIosNotification,
-        ZNLJsonNode, ZNLLoyaltyInformationListResponse, ZNLMerchantInformationResponse, ZNLMerchantLoyaltyResponse,
-        ZNLMessageButton, ZNLMessageContent, ZNLMessageHeader, ZNLMobileConfigResponse, ZNLMobileDeviceCharacteristics,
-        ZNLMonitorPairingResponse, ZNLMonitorUofRegistrationResponse, ZNLName, ZNLNotificationIssuerData,
-        ZNLNotificationSchemeData, ZNLNotificationSettingsCategory, ZNLNotificationSettingsResponse,
-        ZNLOrderDetailCoupon, ZNLOrderDetailResponse, ZNLOrderDetailResponseOrderDetailEntry,
-        ZNLOrderOverviewEntryResponse, ZNLOrderOverviewGroupResponse, ZNLOrderOverviewResponse,
+        ZNLConfirmPaymentWithUofResponse, ZNLContentReference, ZNLCouponDataFromSAS, ZNLCreateOrUpdateZenopIdRequest,
+        ZNLCreatePairingRequest, ZNLCreatePairingResponse, ZNLCurrencyAmount, ZNLDateValuePlaceholder, ZNLEmail,
+        ZNLErrorBody, ZNLErrorResponse, ZNLExperiment, ZNLExperimentsModule, ZNLFileUploadResponse,
+        ZNLFindMessageContentsViaCmsRequest, ZNLFindZenopMoreFavoriteItemsResponse, ZNLFindZenopMoreItemsResponse,
+        ZNLGetBadgesResponse, ZNLGetBnplPreferencesResponse, ZNLGetChallengeResponse, ZNLGifSearchResult,
+        ZNLGifSearchResultsResponse, ZNLGiftWrappingItem, ZNLHomestreamMessageDataFromSAS, ZNLIgnoredQRCode, ZNLIosAps,
+        ZNLIosNotification, ZNLJsonNode, ZNLListGiftWrappingItem, ZNLListHomestreamMessageDataFromSAS,
+        ZNLListMarketplaceMessageDataFromSAS, ZNLListWalletMessageDataFromSAS, ZNLLoyaltyChangeRequest,
+        ZNLLoyaltyInformationListResponse, ZNLLoyaltyRequest, ZNLMarketplaceMessageDataFromSAS,
+        ZNLMerchantInformationResponse, ZNLMerchantLoyaltyResponse, ZNLMessageButton, ZNLMessageContent,
+        ZNLMessageHeader, ZNLMessageStatusSASUpdateData, ZNLMobileConfigResponse, ZNLMobileDeviceCharacteristics,
+        ZNLMobileMarketingItemFields, ZNLMonitorPairingResponse, ZNLMonitorUofRegistrationResponse, ZNLName,
+        ZNLNotificationIssuerData, ZNLNotificationSchemeData, ZNLNotificationSettingsCategory,
+        ZNLNotificationSettingsResponse, ZNLNumberValuePlaceholder, ZNLOrderDetailCoupon, ZNLOrderDetailResponse,
+        ZNLOrderDetailResponseOrderDetailEntry, ZNLOrderOverviewEntryResponse, ZNLOrderOverviewGroupResponse,
+        ZNLOrderOverviewResponse, ZNLP2PAcceptRequestMoneyRequest, ZNLP2PAcceptRequestMoneyResponse, ZNLP2PAttachment,
+        ZNLP2PGroupRequestMoneyRequest, ZNLP2PGroupRequestMoneyResponse, ZNLP2PRequestMoneyBaseType,
+        ZNLP2PRequestMoneyRequest, ZNLP2PRequestMoneyResponse, ZNLP2PSendMoneyRequest, ZNLP2PSendMoneyResponse,
+        ZNLP2PSettingsResponse, ZNLP2PUpdateStatusRequest, ZNLP2PUpdateStatusResponse, ZNLPastChallengesResponse,
         ZNLPaymentCancellationRequest, ZNLPaymentConfirmation, ZNLPaymentConfirmationWithAdditionalAuthentication,
         ZNLPaymentInformationResponse, ZNLPaymentResponse, ZNLPaymentWithUofConfirmation,
-        ZNLPaymentWithUofConfirmationAndAdditionalAuthentication, ZNLQrScannerModule, ZNLRemoteConfiguration,
-        ZNLServiceInfoResponse, ZNLSmartBeaconModule, ZNLSmartbeaconInfo, ZNLSmartphoneOrderDocument,
-        ZNLUofConnectionRegistrationStateResponse, ZNLUofConnectionResponse, ZNLUofConnectionSearchResponse,
-        ZNLUofConnectionStatusResponse, ZNLUofConnectionUpdateRequest, ZNLUofRegistrationRequest,
-        ZNLUofRegistrationResponse, ZNLUpdateBnplPreferencesRequest, ZNLUpdateNotificationSettingsRequest, ZNLUrlData>(
-        json);
+        ZNLPaymentWithUofConfirmationAndAdditionalAuthentication, ZNLPhoneNumber, ZNLPostalAddress,
+        ZNLQrCodeProcessingRequest, ZNLQrCodeProcessingResponse, ZNLQrScannerModule, ZNLRemoteConfiguration,
+        ZNLSASMessagesUpdateRequest, ZNLServiceInfoResponse, ZNLSmartBeaconModule, ZNLSmartbeaconInfo,
+        ZNLSmartphoneOrderDocument, ZNLStringValuePlaceholder, ZNLUofConnectionRegistrationStateResponse,
+        ZNLUofConnectionResponse, ZNLUofConnectionSearchResponse, ZNLUofConnectionStatusResponse,
+        ZNLUofConnectionUpdateRequest, ZNLUofRegistrationRequest, ZNLUofRegistrationResponse,
+        ZNLUpdateBnplPreferencesRequest, ZNLUpdateNotificationSettingsRequest, ZNLUrlData, ZNLVariablePlaceHolders,
+        ZNLVehicle, ZNLWalletMessageDataFromSAS, ZNLZenopId, ZNLZenopIdResponse, ZNLZenopIdSummary,
+        ZNLZenopMoreFavoriteItem, ZNLZenopMoreFeaturedItem, ZNLZenopMoreListItem>(json);
     // The answers that come as lists.
     decodeEach<std::vector<ZNLOrderOverviewEntryResponse>, std::vector<ZNLExperiment>, std::vector<ZNLErrorBody>>(json);
     return 0;
