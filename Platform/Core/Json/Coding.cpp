@@ -1,5 +1,8 @@
 #include <Platform/Core/Json/Coding.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
 
@@ -11,6 +14,30 @@ struct Fields::Member {
     std::string_view key;
     JsonReader value;
 };
+
+namespace {
+
+/// A key that occurs more than once counts with its last value, as in a `Dictionary`, whichever field asks first.
+void keepLastOfEachKey(auto& members) {
+    boost::container::small_vector<std::uint32_t, 64> order(members.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::ranges::stable_sort(order, {}, [&](std::uint32_t index) { return members[index].key; });
+    boost::container::small_vector<bool, 64> isReplaced(members.size());
+    bool anyReplaced = false;
+    for (std::size_t place = 1; place < order.size(); ++place) {
+        if (members[order[place - 1]].key != members[order[place]].key) continue;
+        isReplaced[order[place - 1]] = true;
+        anyReplaced = true;
+    }
+    if (!anyReplaced) return;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (!isReplaced[index]) members[kept++] = members[index];
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+}
+
+}  // namespace
 
 void Fields::type(std::string_view name) {
     if (typeName_.empty()) typeName_ = name;
@@ -27,6 +54,7 @@ Result<> Fields::decode(const JsonReader& json, Describer describer, void* model
         return Result<>();
     });
     if (!listed) return listed;
+    keepLastOfEachKey(members);
 
     Fields fields(Mode::decoding);
     fields.members_ = {members.data(), members.size()};

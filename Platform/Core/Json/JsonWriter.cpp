@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -26,7 +27,7 @@ private:
             case flag:
             case integer: out_ += value.description(); break;
             case real: out_ += std::isfinite(*value.real()) ? value.description() : "null"; break;
-            case decimal: out_ += value.decimal()->isNaN() ? "null" : value.description(); break;
+            case decimal: writeDecimal(*value.decimal()); break;
             case text: writeText(*value.text()); break;
             case bytes: writeText(encodeBase64(*value.bytes())); break;
             case list:
@@ -34,6 +35,26 @@ private:
                 break;
             case dictionary: writeDictionary(*value.dictionary()); break;
         }
+    }
+
+    /// JSON readers, this library's own among them, refuse a whole number beyond 64 bits but read any number with an
+    /// exponent. Such a number is written with one, in the same exact digits; one within stays as it is, since a
+    /// reader keeps all its digits.
+    void writeDecimal(const Decimal& decimal) {
+        if (decimal.isNaN()) {
+            out_ += "null";
+            return;
+        }
+        using Limits = std::numeric_limits<std::int64_t>;
+        std::string digits = decimal.toString();
+        const bool isWithin = decimal >= Decimal(Limits::min(), 0) && decimal <= Decimal(Limits::max(), 0);
+        if (digits.find('.') == std::string::npos && !isWithin) {
+            const std::size_t end = digits.find_last_not_of('0') + 1;
+            const std::size_t zeros = digits.size() - end;
+            digits.resize(end);
+            digits += fmt::format("e{}", zeros);
+        }
+        out_ += digits;
     }
 
     void writeDictionary(const Dictionary& dictionary) {

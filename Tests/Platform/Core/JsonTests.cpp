@@ -109,6 +109,15 @@ TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
               Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: red for Colour"));
 }
 
+TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
+    for (const std::string_view text : {R"({"count": 1, "paid": false, "count": 2, "count": 3})",
+                                        R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"}) {
+        EXPECT_EQ(valueOf(decode<Basket>(text)).count, 3) << text;
+        EXPECT_EQ(valueOf(decodeValue<Basket>(valueOf(parseJson(text)))).count, 3) << text;
+        EXPECT_FALSE(valueOf(decode<Basket>(text)).paid);
+    }
+}
+
 TEST(Json, PassesOverAByteOrderMark) {
     EXPECT_EQ(valueOf(decode<Line>("\uFEFF{\"count\": 7}")).count, 7);
     EXPECT_FALSE(parseJson("\uFEFF"));
@@ -122,6 +131,23 @@ TEST(Json, WritesExactDigitsAndAlwaysValidText) {
               "{\n  \"a\" : \"\\/\",\n  \"b\" : [\n    1,\n    {}\n  ]\n}");
     EXPECT_EQ(json(R"({"a": 1, "b": 2.5})"), Value(Dictionary{{"b", decimal("2.50")}, {"a", 1.0}}));
     EXPECT_NE(json("1"), json("true"));
+}
+
+TEST(Json, WritesWholeNumbersBeyond64BitsSoThatTheyReadBack) {
+    for (const auto& [number, text] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"-9223372036854775808", "-9223372036854775808"},
+             {"9223372036854775808", "9223372036854775808e0"},
+             {"-123456789012345640000000", "-12345678901234564e7"},
+             {"1e40", "1e40"},
+             {"123456789012345678901.5", "123456789012345678901.5"},
+         }) {
+        const std::string written = writeJson(decimal(number));
+        EXPECT_EQ(written, text);
+        EXPECT_TRUE(parseJson(written)) << written;
+    }
+    // A whole number within 64 bits is read exactly, and a greater one through a double, which holds these digits.
+    EXPECT_EQ(valueOf(parseJson("-9223372036854775808")).decimal(), decimal("-9223372036854775808"));
+    EXPECT_EQ(valueOf(parseJson("-12345678901234564e7")).decimal(), decimal("-123456789012345640000000"));
 }
 
 }  // namespace
