@@ -3,7 +3,9 @@
 #include <unordered_map>
 
 #include <Platform/Core/Json/Json.h>
+#include <Platform/Core/Utilities/Weak.h>
 #include <ZenopLib/Commons/Money/ZNLDecimalNumberFormatter.h>
+#include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
 
 namespace zenop {
 namespace {
@@ -201,6 +203,11 @@ std::shared_ptr<ZNLMobileMarketingFunction> ZNLMobileMarketingFunction::create(
     std::shared_ptr<ZNLMobileMarketingFunction> function(
         new ZNLMobileMarketingFunction(std::move(processor), std::move(contactBookService)));
     function->locationService_->addListener(function);
+    function->bluetoothObserver_ = NotificationCenter::defaultCenter().addObserver(
+        BluetoothService::didUpdateStateNotification,
+        whileAlive(*function, [self = function.get()](const Notification& notification) {
+            self->bluetoothDidChangeAvailabilityStatus(notification);
+        }));
     return function;
 }
 
@@ -260,6 +267,16 @@ std::vector<std::shared_ptr<ZNLWalletItem>> ZNLMobileMarketingFunction::assemble
         ZNLMarketingContentTemplateTransformer::transform(contentTemplates), Suffix::detailView, *processor);
     numberItems(items);
     return items;
+}
+
+void ZNLMobileMarketingFunction::bluetoothDidChangeAvailabilityStatus(const Notification& notification) {
+    const BluetoothServiceProtocol* service = nullptr;
+    if (const auto* posted = notification.objectAs<std::shared_ptr<BluetoothService>>()) {
+        service = posted->get();
+    } else if (const auto* protocol = notification.objectAs<std::shared_ptr<BluetoothServiceProtocol>>()) {
+        service = protocol->get();
+    }
+    if (service) homeStreamSettings_->setIsBleEnabled(service->isBluetoothEnabled());
 }
 
 void ZNLMobileMarketingFunction::didUpdateLocation(ZNLLocationService&, const Location& location) {

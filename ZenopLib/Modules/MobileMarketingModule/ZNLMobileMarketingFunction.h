@@ -1,14 +1,16 @@
 #pragma once
 
 // Turns a screen's campaign messages and their content templates into filled, numbered items, and keeps the screen
-// settings current from the device's location.
+// settings current from the device's location and the phone's Bluetooth state.
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Utilities/Locked.h>
+#include <Platform/Core/Utilities/Subscription.h>
 #include <ZenopLib/Commons/Device/ZNLLocationService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLContactBookService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLCouponItems.h>
@@ -88,7 +90,8 @@ void numberItems(const std::vector<std::shared_ptr<Item>>& items) {
 class ZNLMobileMarketingFunction final : public ZNLLocationServiceListener,
                                          public std::enable_shared_from_this<ZNLMobileMarketingFunction> {
 public:
-    /// Listens to a location service of its own, which it asks for nothing yet.
+    /// Listens to a location service of its own, which it asks for nothing yet, and to the Bluetooth state of any
+    /// Bluetooth service.
     static std::shared_ptr<ZNLMobileMarketingFunction> create(
         std::shared_ptr<ZNLPlaceholderProcessing> processor, std::shared_ptr<ZNLContactBookService> contactBookService);
 
@@ -114,6 +117,10 @@ public:
     std::vector<std::shared_ptr<ZNLWalletItem>> assembleWalletItems(const ZNLListWalletMessageDataFromSAS& messages,
                                                                     const ZNLContentTemplates& contentTemplates) const;
 
+    /// Takes the Bluetooth flag of the home-stream settings from the Bluetooth service that posted the notification;
+    /// a notification without one changes nothing.
+    void bluetoothDidChangeAvailabilityStatus(const Notification& notification);
+
     void didUpdateLocation(ZNLLocationService& service, const Location& location) override;
     void didFailWithError(ZNLLocationService&, const Error&) override {}
     void didChangeAuthorizationStatus(ZNLLocationService&, LocationAuthorization) override {}
@@ -130,6 +137,7 @@ private:
     const std::shared_ptr<ZNLHomeStreamSettings> homeStreamSettings_;
     const std::shared_ptr<ZNLMarketplaceSettings> marketplaceSettings_;
     const std::shared_ptr<ZNLLocationService> locationService_;
+    Subscription bluetoothObserver_;
 };
 
 }  // namespace zenop

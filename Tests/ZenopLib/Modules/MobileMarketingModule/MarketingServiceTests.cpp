@@ -2,9 +2,12 @@
 
 #include <Platform/Core/Device/Location.h>
 #include <Platform/Core/Environment/Application.h>
+#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Text/Format.h>
+#include <Simulators/Beacon/SimulatedRadio.h>
 #include <Tests/Support/Backend/BackendFixture.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingService.h>
+#include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
 
 namespace tests {
 namespace {
@@ -452,6 +455,60 @@ TEST_F(MarketingServiceTest, TheSettingsFollowTheDevicesLocation) {
 
     DeviceLocation::setAuthorization(LocationAuthorization::denied);
     EXPECT_FALSE(service->getDefaultMarketplaceSettings().isLocationEnabled());
+}
+
+struct FixedBluetooth final : BluetoothServiceProtocol {
+    explicit FixedBluetooth(bool enabled) : enabled(enabled) {}
+    BluetoothServiceAuthorization authorization() const override {
+        return BluetoothServiceAuthorization::allowedAlways;
+    }
+    BluetoothServiceState state() const override {
+        return enabled ? BluetoothServiceState::poweredOn : BluetoothServiceState::poweredOff;
+    }
+    bool isBluetoothAuthorized() const override { return true; }
+    bool isBluetoothEnabled() const override { return enabled; }
+    void initialize() override {}
+    bool enabled;
+};
+
+TEST_F(MarketingServiceTest, TheHomeStreamSettingsFollowTheBluetoothState) {
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    platform::Radio::setDefault(radio);
+    const auto bluetooth = std::make_shared<BluetoothService>();
+    EXPECT_FALSE(service->getDefaultHomeStreamSettings().isBleEnabled());
+
+    bluetooth->initialize();
+    settle();
+    const ZNLHomeStreamSettings powered = service->getDefaultHomeStreamSettings();
+    EXPECT_TRUE(powered.isBleEnabled());
+    const Exchange messages = backend.expect(homeStreamRoute, Answer::json("{}"));
+    const Exchange search = backend.expect(searchRoute, Answer::json("{}"));
+    const Outcome<ZNLItems<ZNLHomeStreamItem>> outcome;
+    service->getHomeStreamItemsWith(powered, outcome, outcome.onFailure());
+    EXPECT_TRUE(valueOf(outcome.get()).empty());
+    EXPECT_EQ(messages.request().query(),
+              "balance=0&isBle=true&isLocation=false&isOptin=false&isPush=false&latitude=0&longitude=0");
+    search.request();
+
+    // Only a Bluetooth service that posts counts, whatever its class; other objects, or none, change nothing.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(BluetoothService::didUpdateStateNotification, this, std::any(false));
+    center.post(BluetoothService::didUpdateStateNotification, this);
+    EXPECT_TRUE(service->getDefaultHomeStreamSettings().isBleEnabled());
+    const auto other = std::make_shared<FixedBluetooth>(false);
+    center.post(BluetoothService::didUpdateStateNotification, other.get(),
+                std::any(std::shared_ptr<BluetoothServiceProtocol>(other)));
+    EXPECT_FALSE(service->getDefaultHomeStreamSettings().isBleEnabled());
+    other->enabled = true;
+    center.post(BluetoothService::didUpdateStateNotification, other.get(),
+                std::any(std::shared_ptr<BluetoothServiceProtocol>(other)));
+    EXPECT_TRUE(service->getDefaultHomeStreamSettings().isBleEnabled());
+
+    radio->setState(platform::BluetoothState::poweredOff);
+    settle();
+    EXPECT_FALSE(service->getDefaultHomeStreamSettings().isBleEnabled());
+    EXPECT_TRUE(powered.isBleEnabled());
+    platform::Radio::setDefault(nullptr);
 }
 
 }  // namespace
