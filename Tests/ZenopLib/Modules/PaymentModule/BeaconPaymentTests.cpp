@@ -343,6 +343,27 @@ TEST_F(BeaconPaymentTest, ACancelledCheckInSaysNothingMoreAndTheNextOnePays) {
     EXPECT_EQ(beacon->received().longCodes.size(), 1U);
 }
 
+TEST_F(BeaconPaymentTest, ACheckInStartedBeforeTheOldPairingEndedIsRefusedOnceAndNotByTheOldPairingsEnd) {
+    backend.expect(merchantRoute, Answer::status(503));
+    pay();
+    ASSERT_EQ(flow().back(), "confirm");
+    payment->cancelCurrentPayment();
+    // The old pairing ends only later, on the main queue: the beacon library refuses the new one meanwhile, and the
+    // old one's end is not the new one's.
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "cancelled", "error 1010"));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+
+    backend.expect(merchantRoute, Answer::status(503));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    EXPECT_THAT(flow().back(), testing::StartsWith("success "));
+    EXPECT_EQ(beacon->received().longCodes.size(), 1U);
+}
+
 TEST_F(BeaconPaymentTest, GoingToTheBackgroundBeforeTheBeaconAnsweredEndsTheCheckIn) {
     // The merchant is known, so the payment reads CUSTOMER_PAIRED, but nothing has been paired with the backend.
     beacon->setFaults({.silentToChallenge = true});
