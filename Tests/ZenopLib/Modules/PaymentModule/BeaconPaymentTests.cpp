@@ -178,6 +178,27 @@ TEST_F(BeaconPaymentTest, OfflineAfterAFailedLookupTheBeaconVerifiesTheAuthorisa
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, ASecondOfflineConfirmationIsRefusedAndTheSuccessNamesTheOrderTheBeaconGot) {
+    backend.expect(merchantRoute, Answer::status(503));
+    std::optional<Error> second;
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+        auto again = payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt);
+        if (!again) second = again.error();
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->code(), 913);
+    ASSERT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith("success ")));
+    const auto codes = beacon->received().longCodes;
+    ASSERT_EQ(codes.size(), 1U);
+    Uuid order;
+    EXPECT_TRUE(beaconAccepts(codes[0], *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304, &order));
+    EXPECT_EQ(host->lastPayment->orderUuid, order);
+}
+
 TEST_F(BeaconPaymentTest, AtAnOfflineOnlyBeaconNothingGoesOverHttp) {
     remoteConfiguration->infos = std::vector{beaconService(beaconServiceText, ZNLPaymentMethod::offline)};
     service->remoteConfigurationDidChange(*remoteConfiguration);
