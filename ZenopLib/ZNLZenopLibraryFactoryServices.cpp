@@ -131,7 +131,7 @@ std::shared_ptr<ZNLPaymentServiceInternal> ZNLZenopLibraryFactory::getPaymentSer
 
 std::shared_ptr<ZNLSmartBeaconService> ZNLZenopLibraryFactory::getSmartBeaconService() {
     return withServices([&](Services& services) {
-        if (!services.paymentService) initializeServices();
+        if (!services.smartBeaconService) initializeServices();
         return services.smartBeaconService;
     });
 }

@@ -70,6 +70,8 @@ TEST_F(FactoryTest, AnInjectedPaymentServiceIsKeptAndFollowsTheOrders) {
         ZNLOrderProcessingDefaultService::create(nullptr, nullptr, ZNLUrlObserver::create(transport), transport),
         BlockingOperationQueue::blockingOperationQueue());
     factory.injectCustomPaymentService(stack);
+    // Asked first, the beacon service is built too, though a payment service is there already.
+    EXPECT_NE(std::dynamic_pointer_cast<ZNLSmartBeaconDefaultService>(factory.getSmartBeaconService()), nullptr);
     EXPECT_NE(factory.codeResolverService(), nullptr);
     EXPECT_EQ(factory.getPaymentService(), stack);
     EXPECT_EQ(factory.orderProcessingService()->orderObserver(), std::dynamic_pointer_cast<ZNLOrderObserver>(stack));

@@ -132,6 +132,12 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
             ZNLSmartBeaconErrorCode::unknown,
             {{std::string(Error::localizedFailureReasonKey), invalidArgument("beaconUUID nil")}}));
     }
+    // The beacon takes the first authorisation; a second would rename the payment's order after another one.
+    if (isConfirming_) {
+        return Failure(confirmationError(ZNLPaymentErrorCode::authorisationInProgress,
+                                         "Confirm offline payment failed due to a confirmation already being sent",
+                                         "A confirmation of this payment is already in progress."));
+    }
     const ZNLBeaconEntry beacon = *beaconEntry_;
     auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
         Amount(*Decimal::parse(offlineReservedAmount), Currency("CHF")), Uuid::random(), financialAccountId, *signer);
@@ -160,6 +166,7 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
     const Bytes hmac = ZNLByteComputingHelper::calculateHmac(payload, key);
     ZNL_LOG(verbose, payment, "HMAC size in bytes: {}", hmac.size());
     const Date timestamp = sharedZNLDateAndTimeFormatter().parse(confirmation->reservationDate).value_or(Clock::now());
+    isConfirming_ = true;
     smartBeaconService_->confirmOfflinePayment(signature, confirmation->certificateFingerprint, *paymentInfo_, beacon,
                                                hmac, timestamp, financialAccountId);
     return {};

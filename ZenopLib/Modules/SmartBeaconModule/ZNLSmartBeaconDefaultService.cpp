@@ -116,7 +116,11 @@ void ZNLSmartBeaconDefaultService::pairWithBeacon() {
 
 bool ZNLSmartBeaconDefaultService::belongsToCheckIn(const std::shared_ptr<beaconry::Beaconry>& pairing) {
     if (!checkIn_) return false;
-    if (!checkIn_->pairing) checkIn_->pairing = pairing;
+    if (!checkIn_->pairing) {
+        // The pairing of the check-in before may still end after this one began; that end is not this one's.
+        if (pairing == pairing_) return false;
+        checkIn_->pairing = pairing;
+    }
     return checkIn_->pairing == pairing;
 }
 

@@ -178,6 +178,27 @@ TEST_F(BeaconPaymentTest, OfflineAfterAFailedLookupTheBeaconVerifiesTheAuthorisa
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, ASecondOfflineConfirmationIsRefusedAndTheSuccessNamesTheOrderTheBeaconGot) {
+    backend.expect(merchantRoute, Answer::status(503));
+    std::optional<Error> second;
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+        auto again = payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt);
+        if (!again) second = again.error();
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->code(), 913);
+    ASSERT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith("success ")));
+    const auto codes = beacon->received().longCodes;
+    ASSERT_EQ(codes.size(), 1U);
+    Uuid order;
+    EXPECT_TRUE(beaconAccepts(codes[0], *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304, &order));
+    EXPECT_EQ(host->lastPayment->orderUuid, order);
+}
+
 TEST_F(BeaconPaymentTest, AtAnOfflineOnlyBeaconNothingGoesOverHttp) {
     remoteConfiguration->infos = std::vector{beaconService(beaconServiceText, ZNLPaymentMethod::offline)};
     service->remoteConfigurationDidChange(*remoteConfiguration);
@@ -332,6 +353,27 @@ TEST_F(BeaconPaymentTest, ACancelledCheckInSaysNothingMoreAndTheNextOnePays) {
     payment->cancelCurrentPayment();
     advance(std::chrono::seconds(5));
     EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "cancelled"));
+
+    backend.expect(merchantRoute, Answer::status(503));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    EXPECT_THAT(flow().back(), testing::StartsWith("success "));
+    EXPECT_EQ(beacon->received().longCodes.size(), 1U);
+}
+
+TEST_F(BeaconPaymentTest, ACheckInStartedBeforeTheOldPairingEndedIsRefusedOnceAndNotByTheOldPairingsEnd) {
+    backend.expect(merchantRoute, Answer::status(503));
+    pay();
+    ASSERT_EQ(flow().back(), "confirm");
+    payment->cancelCurrentPayment();
+    // The old pairing ends only later, on the main queue: the beacon library refuses the new one meanwhile, and the
+    // old one's end is not the new one's.
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "cancelled", "error 1010"));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
 
     backend.expect(merchantRoute, Answer::status(503));
     host->onConfirmationRequired = [&](const PaymentInfo& info) {
