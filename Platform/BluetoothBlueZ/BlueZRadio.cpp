@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -280,8 +281,20 @@ public:
             });
     }
 
+    /// The daemon sends a write without response at once, even past requests that wait for their turn, so every write
+    /// to a device waits for the answer to the write with response before it.
     void writeValue(int number, const Uuid& identifier, const BluetoothUuid& service,
                     const BluetoothUuid& characteristic, const Bytes& value, WriteType type) {
+        if (writing_.contains(identifier)) {
+            heldWrites_[identifier].push_back({number, service, characteristic, value, type});
+            return;
+        }
+        sendWrite(number, identifier, service, characteristic, value, type);
+    }
+
+private:
+    void sendWrite(int number, const Uuid& identifier, const BluetoothUuid& service,
+                   const BluetoothUuid& characteristic, const Bytes& value, WriteType type) {
         const bool answered = type == WriteType::withResponse;
         const auto listener = linkedListener(number, identifier);
         if (!listener) {
@@ -296,23 +309,46 @@ public:
             if (answered) listener->radioWroteValue(identifier, service, characteristic, Failure(noCharacteristic()));
             return;
         }
-        // One connection carries every write to the daemon, which sends them on in the order they came.
         const Properties options = {{"type", sdbus::Variant(std::string(answered ? "request" : "command"))}};
-        call(*path, characteristicInterface, "WriteValue", requestTimeout)
-            .withArguments(std::vector<std::uint8_t>(value.begin(), value.end()), options)
+        auto write = call(*path, characteristicInterface, "WriteValue", requestTimeout);
+        const std::uint64_t turn = ++writes_;
+        if (answered) writing_[identifier] = {turn, *path};
+        write.withArguments(std::vector<std::uint8_t>(value.begin(), value.end()), options)
             .uponReplyInvoke([=, this](const sdbus::Error* error) {
                 if (!answered) return;
-                const auto linked = linkedListener(number, identifier);
-                if (!linked) return;
-                if (error) {
-                    linked->radioWroteValue(identifier, service, characteristic,
-                                            Failure(failureOf(*error, BluetoothFailure::unknown)));
-                } else {
-                    linked->radioWroteValue(identifier, service, characteristic, Result<>());
+                const auto current = writing_.find(identifier);
+                if (current != writing_.end() && current->second.turn == turn) writing_.erase(current);
+                if (const auto linked = linkedListener(number, identifier)) {
+                    if (error) {
+                        linked->radioWroteValue(identifier, service, characteristic,
+                                                Failure(failureOf(*error, BluetoothFailure::unknown)));
+                    } else {
+                        linked->radioWroteValue(identifier, service, characteristic, Result<>());
+                    }
                 }
+                releaseWrites(identifier);
             });
     }
 
+    /// Sends the writes held for the device, up to the next one with response.
+    void releaseWrites(const Uuid& identifier) {
+        while (!writing_.contains(identifier)) {
+            const auto held = heldWrites_.find(identifier);
+            if (held == heldWrites_.end()) return;
+            const HeldWrite next = std::move(held->second.front());
+            held->second.pop_front();
+            if (held->second.empty()) heldWrites_.erase(held);
+            sendWrite(next.number, identifier, next.service, next.characteristic, next.value, next.type);
+        }
+    }
+
+    /// The writes to a device that has gone, whose answers will not come.
+    void forgetWrites(const Uuid& identifier) {
+        writing_.erase(identifier);
+        heldWrites_.erase(identifier);
+    }
+
+public:
     void setNotifyValue(int number, const Uuid& identifier, const BluetoothUuid& service,
                         const BluetoothUuid& characteristic, bool enabled) {
         const auto listener = linkedListener(number, identifier);
@@ -385,6 +421,19 @@ private:
 
     struct Link {
         bool leaving = false;
+    };
+
+    struct Writing {
+        std::uint64_t turn;
+        std::string characteristic;
+    };
+
+    struct HeldWrite {
+        int number;
+        BluetoothUuid service;
+        BluetoothUuid characteristic;
+        Bytes value;
+        WriteType type;
     };
 
     struct Session {
@@ -531,6 +580,8 @@ private:
         characteristics_.clear();
         descriptors_.clear();
         started_.clear();
+        writing_.clear();
+        heldWrites_.clear();
         discovering_ = false;
         proxies_.clear();
     }
@@ -584,7 +635,17 @@ private:
         if (interface == adapterInterface) {
             adapters_.erase(path);
             if (path != adapter_) return;
-            // Its devices go with it; the state that follows ends their links.
+            // Its devices go with it. Without another adapter the state that follows ends their links; with one, they
+            // end here.
+            std::vector<Uuid> gone;
+            for (const auto& [devicePath, device] : devices_) {
+                if (devicePath.starts_with(path + "/")) gone.push_back(device.identifier);
+            }
+            if (!adapters_.empty()) {
+                for (const Uuid& identifier : gone)
+                    dropLinks(identifier, bluetoothError(BluetoothFailure::connectionTimeout,
+                                                         "The connection has timed out unexpectedly."));
+            }
             std::erase_if(devices_, [&](const auto& entry) { return entry.first.starts_with(path + "/"); });
             adapter_ = adapters_.empty() ? std::string() : adapters_.begin()->first;
         } else if (interface == deviceInterface) {
@@ -598,9 +659,18 @@ private:
         } else if (interface == serviceInterface) {
             services_.erase(path);
         } else if (interface == characteristicInterface) {
+            // Its proxy takes the answer to a write in flight with it: the writes held behind it go on, and those to
+            // it fail.
             characteristics_.erase(path);
             started_.erase(path);
             proxies_.erase(path);
+            const auto current =
+                std::ranges::find_if(writing_, [&](const auto& entry) { return entry.second.characteristic == path; });
+            if (current != writing_.end()) {
+                const Uuid device = current->first;
+                writing_.erase(current);
+                releaseWrites(device);
+            }
         } else if (interface == descriptorInterface) {
             descriptors_.erase(path);
         }
@@ -750,6 +820,7 @@ private:
 
     /// Every session linked to, or connecting to, the device loses it.
     void dropLinks(const Uuid& identifier, const Error& error) {
+        forgetWrites(identifier);
         std::vector<int> linked;
         for (auto& [number, session] : sessions_) {
             if (session.links.contains(identifier)) linked.push_back(number);
@@ -859,6 +930,8 @@ private:
                 session.notifying.clear();
             }
             started_.clear();
+            writing_.clear();
+            heldWrites_.clear();
             discovering_ = false;
         }
         if (state.exchange(next) == next) return;
@@ -937,10 +1010,13 @@ private:
     std::map<std::string, Characteristic> characteristics_;
     std::map<std::string, Descriptor> descriptors_;
     std::set<std::string> started_;
+    std::map<Uuid, Writing> writing_;
+    std::map<Uuid, std::deque<HeldWrite>> heldWrites_;
     std::map<int, Session> sessions_;
     bool discovering_ = false;
     std::set<std::string> filter_;
     std::uint64_t attempts_ = 0;
+    std::uint64_t writes_ = 0;
 
     std::thread thread_;
 };
