@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -111,8 +113,9 @@ Error notConnected() {
 /// answers leave through the listeners, from that thread.
 class BlueZRadio::Hub {
 public:
-    Hub() : wake_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); }) {}
+    Hub() : wake_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); }) { living().add(this); }
 
+    /// Leaves the registry only once its thread has ended, so that the process's way out follows all it did.
     ~Hub() {
         {
             const std::lock_guard lock(mutex_);
@@ -120,7 +123,18 @@ public:
         }
         signal();
         thread_.join();
+        living().remove(this);
         ::close(wake_);
+    }
+
+    /// Ends the hub's use of the bus for good and waits for it, on the way out of the process: the bus library keeps
+    /// a connection of its own in a global, which every value read from the bus uses and which dies with the globals.
+    void abandon() {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        abandoned_ = true;
+        signal();
+        finishedChanged_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
     }
 
     /// Any thread.
@@ -464,7 +478,7 @@ private:
             {
                 const std::lock_guard lock(mutex_);
                 tasks.swap(tasks_);
-                if (tasks.empty() && stopping_) break;
+                if (abandoned_ || (tasks.empty() && stopping_)) break;
             }
             for (auto& task : tasks) {
                 // A request that cannot be sent means that the bus has gone.
@@ -499,6 +513,46 @@ private:
         proxies_.clear();
         matches_.clear();
         bus_.reset();
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        finishedChanged_.notify_all();
+    }
+
+    /// The hubs alive, which the process abandons before its globals die.
+    class Living {
+    public:
+        void add(Hub* hub) {
+            std::call_once(registered_, [] {
+                // The bus library's global is made on first use and dies in the reverse order of making: it must be
+                // made before the hook that runs before it.
+                [[maybe_unused]] const sdbus::Variant first(true);
+                std::atexit([] { living().abandonAll(); });
+            });
+            const std::lock_guard lock(mutex_);
+            hubs_.insert(hub);
+        }
+
+        void remove(Hub* hub) {
+            const std::lock_guard lock(mutex_);
+            hubs_.erase(hub);
+        }
+
+    private:
+        void abandonAll() {
+            const std::lock_guard lock(mutex_);
+            for (Hub* hub : hubs_)
+                hub->abandon();
+        }
+
+        std::once_flag registered_;
+        std::mutex mutex_;
+        std::set<Hub*> hubs_;
+    };
+
+    /// Never destroyed, so that hubs that outlive the globals still find it.
+    static Living& living() {
+        static Living* const hubs = new Living;
+        return *hubs;
     }
 
     void subscribe() {
@@ -998,6 +1052,9 @@ private:
     std::mutex mutex_;
     std::vector<std::function<void(Hub&)>> tasks_;
     bool stopping_ = false;
+    bool abandoned_ = false;
+    bool finished_ = false;
+    std::condition_variable finishedChanged_;
 
     std::unique_ptr<sdbus::IConnection> bus_;
     std::vector<sdbus::Slot> matches_;
