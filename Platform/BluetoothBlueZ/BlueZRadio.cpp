@@ -113,7 +113,10 @@ Error notConnected() {
 /// answers leave through the listeners, from that thread.
 class BlueZRadio::Hub {
 public:
-    Hub() : wake_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); }) { living().add(this); }
+    Hub() : wake_(eventfd(0, EFD_CLOEXEC)) {
+        living().add(this);
+        thread_ = std::thread([this] { run(); });
+    }
 
     /// Leaves the registry only once its thread has ended, so that the process's way out follows all it did.
     ~Hub() {
@@ -524,7 +527,7 @@ private:
         void add(Hub* hub) {
             std::call_once(registered_, [] {
                 // The bus library's global is made on first use and dies in the reverse order of making: it must be
-                // made before the hook that runs before it.
+                // made before the hook that runs before it, and before the first hub's thread starts.
                 [[maybe_unused]] const sdbus::Variant first(true);
                 std::atexit([] { living().abandonAll(); });
             });
