@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -110,8 +113,12 @@ Error notConnected() {
 /// answers leave through the listeners, from that thread.
 class BlueZRadio::Hub {
 public:
-    Hub() : wake_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); }) {}
+    Hub() : wake_(eventfd(0, EFD_CLOEXEC)) {
+        living().add(this);
+        thread_ = std::thread([this] { run(); });
+    }
 
+    /// Leaves the registry only once its thread has ended, so that the process's way out follows all it did.
     ~Hub() {
         {
             const std::lock_guard lock(mutex_);
@@ -119,7 +126,18 @@ public:
         }
         signal();
         thread_.join();
+        living().remove(this);
         ::close(wake_);
+    }
+
+    /// Ends the hub's use of the bus for good and waits for it, on the way out of the process: the bus library keeps
+    /// a connection of its own in a global, which every value read from the bus uses and which dies with the globals.
+    void abandon() {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        abandoned_ = true;
+        signal();
+        finishedChanged_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
     }
 
     /// Any thread.
@@ -280,8 +298,20 @@ public:
             });
     }
 
+    /// The daemon sends a write without response at once, even past requests that wait for their turn, so every write
+    /// to a device waits for the answer to the write with response before it.
     void writeValue(int number, const Uuid& identifier, const BluetoothUuid& service,
                     const BluetoothUuid& characteristic, const Bytes& value, WriteType type) {
+        if (writing_.contains(identifier)) {
+            heldWrites_[identifier].push_back({number, service, characteristic, value, type});
+            return;
+        }
+        sendWrite(number, identifier, service, characteristic, value, type);
+    }
+
+private:
+    void sendWrite(int number, const Uuid& identifier, const BluetoothUuid& service,
+                   const BluetoothUuid& characteristic, const Bytes& value, WriteType type) {
         const bool answered = type == WriteType::withResponse;
         const auto listener = linkedListener(number, identifier);
         if (!listener) {
@@ -296,23 +326,46 @@ public:
             if (answered) listener->radioWroteValue(identifier, service, characteristic, Failure(noCharacteristic()));
             return;
         }
-        // One connection carries every write to the daemon, which sends them on in the order they came.
         const Properties options = {{"type", sdbus::Variant(std::string(answered ? "request" : "command"))}};
-        call(*path, characteristicInterface, "WriteValue", requestTimeout)
-            .withArguments(std::vector<std::uint8_t>(value.begin(), value.end()), options)
+        auto write = call(*path, characteristicInterface, "WriteValue", requestTimeout);
+        const std::uint64_t turn = ++writes_;
+        if (answered) writing_[identifier] = {turn, *path};
+        write.withArguments(std::vector<std::uint8_t>(value.begin(), value.end()), options)
             .uponReplyInvoke([=, this](const sdbus::Error* error) {
                 if (!answered) return;
-                const auto linked = linkedListener(number, identifier);
-                if (!linked) return;
-                if (error) {
-                    linked->radioWroteValue(identifier, service, characteristic,
-                                            Failure(failureOf(*error, BluetoothFailure::unknown)));
-                } else {
-                    linked->radioWroteValue(identifier, service, characteristic, Result<>());
+                const auto current = writing_.find(identifier);
+                if (current != writing_.end() && current->second.turn == turn) writing_.erase(current);
+                if (const auto linked = linkedListener(number, identifier)) {
+                    if (error) {
+                        linked->radioWroteValue(identifier, service, characteristic,
+                                                Failure(failureOf(*error, BluetoothFailure::unknown)));
+                    } else {
+                        linked->radioWroteValue(identifier, service, characteristic, Result<>());
+                    }
                 }
+                releaseWrites(identifier);
             });
     }
 
+    /// Sends the writes held for the device, up to the next one with response.
+    void releaseWrites(const Uuid& identifier) {
+        while (!writing_.contains(identifier)) {
+            const auto held = heldWrites_.find(identifier);
+            if (held == heldWrites_.end()) return;
+            const HeldWrite next = std::move(held->second.front());
+            held->second.pop_front();
+            if (held->second.empty()) heldWrites_.erase(held);
+            sendWrite(next.number, identifier, next.service, next.characteristic, next.value, next.type);
+        }
+    }
+
+    /// The writes to a device that has gone, whose answers will not come.
+    void forgetWrites(const Uuid& identifier) {
+        writing_.erase(identifier);
+        heldWrites_.erase(identifier);
+    }
+
+public:
     void setNotifyValue(int number, const Uuid& identifier, const BluetoothUuid& service,
                         const BluetoothUuid& characteristic, bool enabled) {
         const auto listener = linkedListener(number, identifier);
@@ -387,6 +440,19 @@ private:
         bool leaving = false;
     };
 
+    struct Writing {
+        std::uint64_t turn;
+        std::string characteristic;
+    };
+
+    struct HeldWrite {
+        int number;
+        BluetoothUuid service;
+        BluetoothUuid characteristic;
+        Bytes value;
+        WriteType type;
+    };
+
     struct Session {
         std::weak_ptr<RadioListener> listener;
         bool scanning = false;
@@ -415,7 +481,7 @@ private:
             {
                 const std::lock_guard lock(mutex_);
                 tasks.swap(tasks_);
-                if (tasks.empty() && stopping_) break;
+                if (abandoned_ || (tasks.empty() && stopping_)) break;
             }
             for (auto& task : tasks) {
                 // A request that cannot be sent means that the bus has gone.
@@ -450,6 +516,46 @@ private:
         proxies_.clear();
         matches_.clear();
         bus_.reset();
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        finishedChanged_.notify_all();
+    }
+
+    /// The hubs alive, which the process abandons before its globals die.
+    class Living {
+    public:
+        void add(Hub* hub) {
+            std::call_once(registered_, [] {
+                // The bus library's global is made on first use and dies in the reverse order of making: it must be
+                // made before the hook that runs before it, and before the first hub's thread starts.
+                [[maybe_unused]] const sdbus::Variant first(true);
+                std::atexit([] { living().abandonAll(); });
+            });
+            const std::lock_guard lock(mutex_);
+            hubs_.insert(hub);
+        }
+
+        void remove(Hub* hub) {
+            const std::lock_guard lock(mutex_);
+            hubs_.erase(hub);
+        }
+
+    private:
+        void abandonAll() {
+            const std::lock_guard lock(mutex_);
+            for (Hub* hub : hubs_)
+                hub->abandon();
+        }
+
+        std::once_flag registered_;
+        std::mutex mutex_;
+        std::set<Hub*> hubs_;
+    };
+
+    /// Never destroyed, so that hubs that outlive the globals still find it.
+    static Living& living() {
+        static Living* const hubs = new Living;
+        return *hubs;
     }
 
     void subscribe() {
@@ -531,6 +637,8 @@ private:
         characteristics_.clear();
         descriptors_.clear();
         started_.clear();
+        writing_.clear();
+        heldWrites_.clear();
         discovering_ = false;
         proxies_.clear();
     }
@@ -584,7 +692,17 @@ private:
         if (interface == adapterInterface) {
             adapters_.erase(path);
             if (path != adapter_) return;
-            // Its devices go with it; the state that follows ends their links.
+            // Its devices go with it. Without another adapter the state that follows ends their links; with one, they
+            // end here.
+            std::vector<Uuid> gone;
+            for (const auto& [devicePath, device] : devices_) {
+                if (devicePath.starts_with(path + "/")) gone.push_back(device.identifier);
+            }
+            if (!adapters_.empty()) {
+                for (const Uuid& identifier : gone)
+                    dropLinks(identifier, bluetoothError(BluetoothFailure::connectionTimeout,
+                                                         "The connection has timed out unexpectedly."));
+            }
             std::erase_if(devices_, [&](const auto& entry) { return entry.first.starts_with(path + "/"); });
             adapter_ = adapters_.empty() ? std::string() : adapters_.begin()->first;
         } else if (interface == deviceInterface) {
@@ -598,9 +716,18 @@ private:
         } else if (interface == serviceInterface) {
             services_.erase(path);
         } else if (interface == characteristicInterface) {
+            // Its proxy takes the answer to a write in flight with it: the writes held behind it go on, and those to
+            // it fail.
             characteristics_.erase(path);
             started_.erase(path);
             proxies_.erase(path);
+            const auto current =
+                std::ranges::find_if(writing_, [&](const auto& entry) { return entry.second.characteristic == path; });
+            if (current != writing_.end()) {
+                const Uuid device = current->first;
+                writing_.erase(current);
+                releaseWrites(device);
+            }
         } else if (interface == descriptorInterface) {
             descriptors_.erase(path);
         }
@@ -750,6 +877,7 @@ private:
 
     /// Every session linked to, or connecting to, the device loses it.
     void dropLinks(const Uuid& identifier, const Error& error) {
+        forgetWrites(identifier);
         std::vector<int> linked;
         for (auto& [number, session] : sessions_) {
             if (session.links.contains(identifier)) linked.push_back(number);
@@ -859,6 +987,8 @@ private:
                 session.notifying.clear();
             }
             started_.clear();
+            writing_.clear();
+            heldWrites_.clear();
             discovering_ = false;
         }
         if (state.exchange(next) == next) return;
@@ -925,6 +1055,9 @@ private:
     std::mutex mutex_;
     std::vector<std::function<void(Hub&)>> tasks_;
     bool stopping_ = false;
+    bool abandoned_ = false;
+    bool finished_ = false;
+    std::condition_variable finishedChanged_;
 
     std::unique_ptr<sdbus::IConnection> bus_;
     std::vector<sdbus::Slot> matches_;
@@ -937,10 +1070,13 @@ private:
     std::map<std::string, Characteristic> characteristics_;
     std::map<std::string, Descriptor> descriptors_;
     std::set<std::string> started_;
+    std::map<Uuid, Writing> writing_;
+    std::map<Uuid, std::deque<HeldWrite>> heldWrites_;
     std::map<int, Session> sessions_;
     bool discovering_ = false;
     std::set<std::string> filter_;
     std::uint64_t attempts_ = 0;
+    std::uint64_t writes_ = 0;
 
     std::thread thread_;
 };

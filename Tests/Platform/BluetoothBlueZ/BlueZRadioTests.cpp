@@ -227,6 +227,19 @@ TEST_F(BlueZRadioTest, FollowsTheAdapterAsItGoesAndComes) {
     EXPECT_TRUE(manager->checkBluetoothOn());
 }
 
+TEST_F(BlueZRadioTest, AnAdapterThatGoesWhileAnotherStaysEndsThePairingOnce) {
+    daemon->call("/", "org.bluez.Mock.AddAdapter", {"string:hci1", "string:Spare"});
+    scanUntilHeard(20);
+    const auto client = pair(Bytes(40, 1), false);
+    ASSERT_TRUE(eventually([&] { return client->authentications > 0; }));
+    // The daemon's own adapter object goes first; its devices would follow.
+    daemon->call("/", "org.bluez.Mock.RemoveAdapter", {"string:hci0"});
+    ASSERT_TRUE(eventually([&] { return client->completions > 0; }));
+    ASSERT_TRUE(client->outcome);
+    EXPECT_EQ(client->outcome->code(), 5);
+    EXPECT_TRUE(manager->checkBluetoothOn());
+}
+
 TEST(BlueZRadioWithoutDaemon, IsUnsupported) {
     // Without a bus, and on a bus where no daemon runs.
     for (const std::string& address :
