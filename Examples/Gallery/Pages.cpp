@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <Examples/Gallery/FormPages.h>
 #include <Velumo/Velumo.h>
 
 namespace gallery {
@@ -663,7 +664,7 @@ void installBrand() {
 }
 
 std::vector<Page> pages() {
-    return {
+    std::vector<Page> all{
         {"colours", "Colours and type", coloursPage},
         {"buttons", "Buttons", buttonsPage},
         {"labels", "Labels and avatars", labelsPage},
@@ -675,6 +676,9 @@ std::vector<Page> pages() {
         {"animation", "Animation", animationPage, 0.7},
         {"list", "Table", listPage},
     };
+    auto forms = formPages();
+    all.insert(all.end(), forms.begin(), forms.end());
+    return all;
 }
 
 }  // namespace gallery
