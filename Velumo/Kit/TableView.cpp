@@ -189,13 +189,15 @@ TableView::TableView(QWidget* parent, TableViewStyle style)
         if (delegate_) delegate_->scrollViewDidScroll(view);
     };
     // A cell kept off screen for its focus goes back to the pool once the focus leaves it.
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (!keepsCellOffScreen_ || !old || !isAncestorOf(old)) return;
         QMetaObject::invokeMethod(this, [this] { layoutContent(); }, Qt::QueuedConnection);
     });
 }
 
 TableView::~TableView() {
+    // The focus moves while the widget goes, after this table is gone.
+    QObject::disconnect(focusWatch_);
     tap_.reset();
 }
 

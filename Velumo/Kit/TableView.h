@@ -225,6 +225,7 @@ private:
     bool laying_ = false;
     /// A focused cell is kept while its row is off screen.
     bool keepsCellOffScreen_ = false;
+    QMetaObject::Connection focusWatch_;
     class Tap;
     std::unique_ptr<Tap> tap_;
 };
