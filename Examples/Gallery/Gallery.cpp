@@ -1,7 +1,8 @@
 // The gallery: a phone-sized window that shows every view of the library in its states, under a brand made up for it.
 //
 //     Gallery                      opens the window
-//     Gallery --screenshots DIR    writes each page as DIR/NN-name.png, without a display
+//     Gallery --screenshots DIR    writes each page as DIR/NN-name.png, without a display; a page longer than the
+//                                  screen goes on a screen at a time, NN-name-2.png and so on to NN-name-end.png
 
 #include <algorithm>
 #include <cstdio>
