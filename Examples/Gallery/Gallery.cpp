@@ -186,7 +186,11 @@ int writeScreenshots(Phone& phone, const std::vector<gallery::Page>& pages, cons
         std::printf("%s\n", qPrintable(path));
         // A page longer than the screen shows the rest too, a screen at a time, the last one as its end.
         auto* scroll = dynamic_cast<ScrollView*>(phone.currentPage());
-        if (!scroll) scroll = phone.currentPage()->findChild<ScrollView*>();
+        // The library's views are no Qt meta-objects: look for the scroll view by type.
+        for (QWidget* child : phone.currentPage()->findChildren<QWidget*>()) {
+            if (scroll) break;
+            scroll = dynamic_cast<ScrollView*>(child);
+        }
         if (!scroll || !pages[index].scrollsThrough) continue;
         for (int step = 2; scroll->contentOffset().y() < scroll->maximumOffset().y() - 1; ++step) {
             const double next = scroll->contentOffset().y() + scroll->height() - 60;
