@@ -298,7 +298,7 @@ QWidget* rowKindsPage() {
                 {std::make_shared<ImageFormItem>(Observable<std::optional<QImage>>::make(
                      picture(680, 240, QColor(255, 183, 94), QColor(150, 92, 210)))),
                  std::make_shared<PreviewImageFormItem>(Observable<std::optional<QImage>>::make(picture(
-                                                            300, 400, QColor(0, 128, 150), QColor(44, 122, 190))),
+                                                            900, 600, QColor(0, 128, 150), QColor(44, 122, 190))),
                                                         nullptr, none),
                  std::make_shared<PreviewGIFFormItem>(gif, 160, nullptr, none),
                  std::make_shared<PreviewAnimationFormItem>(animation ? *animation : nullptr, nullptr, none)}),

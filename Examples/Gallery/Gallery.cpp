@@ -192,16 +192,16 @@ int writeScreenshots(Phone& phone, const std::vector<gallery::Page>& pages, cons
             scroll = dynamic_cast<ScrollView*>(child);
         }
         if (!scroll || !pages[index].scrollsThrough) continue;
+        // Rows are measured as they show, so the end is known only once it is reached.
         for (int step = 2; scroll->contentOffset().y() < scroll->maximumOffset().y() - 1; ++step) {
             const double next = scroll->contentOffset().y() + scroll->height() - 60;
-            const bool last = next >= scroll->maximumOffset().y() - 1;
             scroll->setContentOffset(QPointF(0, std::min(next, scroll->maximumOffset().y())), false);
             wait(0.1);
+            const bool last = scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
             const QString suffix = last ? QString("-end.png") : QString("-%1.png").arg(step);
             const QString more = QString(path).replace(".png", suffix);
             if (!phone.grab().save(more)) return 1;
             std::printf("%s\n", qPrintable(more));
-            if (last) break;
         }
     }
     return 0;
