@@ -1,8 +1,10 @@
 // The gallery: a phone-sized window that shows every view of the library in its states, under a brand made up for it.
 //
 //     Gallery                      opens the window
-//     Gallery --screenshots DIR    writes each page as DIR/NN-name.png, without a display
+//     Gallery --screenshots DIR    writes each page as DIR/NN-name.png, without a display; a page longer than the
+//                                  screen goes on a screen at a time, NN-name-2.png and so on to NN-name-end.png
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <Examples/Gallery/Pages.h>
+#include <Platform/Core/Text/Locale.h>
 #include <Velumo/Velumo.h>
 
 namespace {
@@ -98,24 +102,29 @@ public:
         title_->setGeometry(20, static_cast<int>(phoneSafeArea.top) + 8, phoneWidth - 40, 40);
         column->addWidget(header);
 
+        // The chips wrap onto further lines when the pages outnumber what one line holds.
+        constexpr int chipSize = 32;
+        constexpr int chipSpacing = 4;
+        constexpr int chipsPerLine = (phoneWidth - 24 + chipSpacing) / (chipSize + chipSpacing);
+        const int lines = static_cast<int>((pages_.size() + chipsPerLine - 1) / chipsPerLine);
         auto* strip = new View;
         strip->setBackgroundColor(Qt::white);
-        strip->setFixedHeight(48);
-        auto* chips = new QHBoxLayout(strip);
+        strip->setFixedHeight(16 + lines * chipSize + (lines - 1) * chipSpacing);
+        auto* chips = new QGridLayout(strip);
         chips->setContentsMargins(12, 8, 12, 8);
-        chips->setSpacing(4);
+        chips->setSpacing(chipSpacing);
         for (std::size_t index = 0; index < pages_.size(); ++index) {
             auto* chip = new Button;
             chip->setTitle(QString::number(index + 1), ControlState::normal);
             chip->setTitleFont(zenopFont(14, FontWeight::semibold));
-            chip->setFixedSize(32, 32);
-            layer(chip)->setCornerRadius(16);
+            chip->setFixedSize(chipSize, chipSize);
+            layer(chip)->setCornerRadius(chipSize / 2.0);
             layer(chip)->setMasksToBounds(true);
             chip->addAction(ControlEvent::touchUpInside, [this, index](Control&) { showPage(index); });
-            chips->addWidget(chip);
+            chips->addWidget(chip, static_cast<int>(index) / chipsPerLine, static_cast<int>(index) % chipsPerLine);
             chips_.push_back(chip);
         }
-        chips->addStretch(1);
+        chips->setColumnStretch(chipsPerLine, 1);
         column->addWidget(strip);
 
         stack_ = new QStackedWidget;
@@ -175,14 +184,24 @@ int writeScreenshots(Phone& phone, const std::vector<gallery::Page>& pages, cons
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
-        // A page longer than the screen shows its end too.
+        // A page longer than the screen shows the rest too, a screen at a time, the last one as its end.
         auto* scroll = dynamic_cast<ScrollView*>(phone.currentPage());
-        if (scroll && scroll->maximumOffset().y() > scroll->minimumOffset().y() + 1) {
-            scroll->setContentOffset(scroll->maximumOffset(), false);
+        // The library's views are no Qt meta-objects: look for the scroll view by type.
+        for (QWidget* child : phone.currentPage()->findChildren<QWidget*>()) {
+            if (scroll) break;
+            scroll = dynamic_cast<ScrollView*>(child);
+        }
+        if (!scroll || !pages[index].scrollsThrough) continue;
+        // Rows are measured as they show, so the end is known only once it is reached.
+        for (int step = 2; scroll->contentOffset().y() < scroll->maximumOffset().y() - 1; ++step) {
+            const double next = scroll->contentOffset().y() + scroll->height() - 60;
+            scroll->setContentOffset(QPointF(0, std::min(next, scroll->maximumOffset().y())), false);
             wait(0.1);
-            const QString end = QString(path).replace(".png", "-end.png");
-            if (!phone.grab().save(end)) return 1;
-            std::printf("%s\n", qPrintable(end));
+            const bool last = scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
+            const QString suffix = last ? QString("-end.png") : QString("-%1.png").arg(step);
+            const QString more = QString(path).replace(".png", suffix);
+            if (!phone.grab().save(more)) return 1;
+            std::printf("%s\n", qPrintable(more));
         }
     }
     return 0;
@@ -200,12 +219,15 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setFont(zenopFont(15, FontWeight::regular));
     MainQueue::attachToEventLoop();
+    platform::Locale::setCurrent(platform::Locale("en_CH"));
     gallery::installBrand();
 
     const auto pages = gallery::pages();
     Phone phone(pages);
     phone.setWindowTitle("Velumo gallery");
     phone.show();
+    phone.activateWindow();
+    QApplication::setActiveWindow(&phone);
     if (!screenshots.isEmpty()) return writeScreenshots(phone, pages, screenshots);
     return application.exec();
 }

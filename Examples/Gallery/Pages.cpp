@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <Examples/Gallery/FormPages.h>
 #include <Velumo/Velumo.h>
 
 namespace gallery {
@@ -667,7 +668,7 @@ void installBrand() {
 }
 
 std::vector<Page> pages() {
-    return {
+    std::vector<Page> all{
         {"colours", "Colours and type", coloursPage},
         {"buttons", "Buttons", buttonsPage},
         {"labels", "Labels and avatars", labelsPage},
@@ -679,6 +680,9 @@ std::vector<Page> pages() {
         {"animation", "Animation", animationPage, 0.7},
         {"list", "Table", listPage},
     };
+    auto forms = formPages();
+    all.insert(all.end(), forms.begin(), forms.end());
+    return all;
 }
 
 }  // namespace gallery

@@ -16,6 +16,8 @@ struct Page {
     std::function<QWidget*()> make;
     /// Seconds to let the page run before its picture is taken.
     double settle = 0.2;
+    /// Whether the pictures go on down a page that is longer than the screen.
+    bool scrollsThrough = true;
 };
 
 std::vector<Page> pages();

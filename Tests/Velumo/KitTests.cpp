@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -164,6 +165,132 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     }
     advance(0.35);
     EXPECT_DOUBLE_EQ(alpha(inserted), 1);
+}
+
+/// Rows of a field each, kept in `texts` as the rows' models; and cells that count how often the table measures them.
+class Fields : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<QString> texts;
+    int measured = 0;
+
+    int numberOfRowsInSection(TableView&, int) override { return static_cast<int>(texts.size()); }
+    TableViewCell* cellForRowAt(TableView& table, IndexPath indexPath) override {
+        auto* cell = static_cast<TableViewCell*>(table.dequeueReusableCell("Field", indexPath));
+        cell->contentView()->findChild<QLabel*>()->setText(texts[indexPath.row()]);
+        cell->contentView()->findChild<QLineEdit*>()->clear();
+        return cell;
+    }
+
+    void registerCells(TableView& table) {
+        table.registerCellClass("Field", [this] { return new Cell(measured); });
+        table.setDataSource(this);
+        table.setDelegate(this);
+    }
+
+private:
+    class Cell : public TableViewCell {
+    public:
+        explicit Cell(int& measured) : measured_(measured) {
+            auto* column = new QVBoxLayout(contentView());
+            column->setContentsMargins(16, 6, 16, 6);
+            auto* label = new QLabel;
+            label->setWordWrap(true);
+            column->addWidget(label);
+            column->addWidget(new QLineEdit);
+        }
+        int heightForWidth(int width) const override {
+            ++measured_;
+            return TableViewCell::heightForWidth(width);
+        }
+
+    private:
+        int& measured_;
+    };
+};
+
+TEST_F(KitTest, TheFocusedCellStaysWithItsRowWhileItIsOffScreen) {
+    Fields rows;
+    rows.texts.assign(200, "Row");
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    rows.registerCells(table);
+    settle();
+    TableViewCell* focused = table.cellForRow({0, 0});
+    ASSERT_TRUE(focused);
+    auto* field = focused->contentView()->findChild<QLineEdit*>();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, "ab");
+    ASSERT_TRUE(field->hasFocus());
+
+    table.scrollToRow({0, 150}, TableViewScrollPosition::top, false);
+    settle();
+    EXPECT_EQ(table.cellForRow({0, 0}), focused);
+    EXPECT_EQ(focused->parentWidget(), &table);
+    EXPECT_FALSE(focused->isHidden());
+    EXPECT_LE(focused->geometry().bottom(), 0);                           // with its row, above the screen
+    EXPECT_EQ(table.indexPathForCell(focused), IndexPath::forRow(0, 0));  // and given to no other row
+    QTest::keyClicks(QApplication::focusWidget(), "c");
+    EXPECT_EQ(field->text(), "abc");
+
+    // Back on screen, the row has the same cell, with what was typed and the focus.
+    table.scrollToRow({0, 0}, TableViewScrollPosition::top, false);
+    settle();
+    EXPECT_EQ(table.cellForRow({0, 0}), focused);
+    EXPECT_EQ(focused->geometry().top(), 0);
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_TRUE(field->hasFocus());
+
+    // Once another row takes the focus, the cell off screen goes back to the pool.
+    table.scrollToRow({0, 150}, TableViewScrollPosition::top, false);
+    settle();
+    TableViewCell* other = table.cellForRow({0, 150});
+    ASSERT_TRUE(other);
+    QTest::mouseClick(other->contentView()->findChild<QLineEdit*>(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(table.cellForRow({0, 0}));
+    EXPECT_EQ(table.cellForRow({0, 150}), other);
+}
+
+TEST_F(KitTest, AnEmptyBatchUpdateMeasuresOnlyTheRowsWithCells) {
+    Fields rows;
+    rows.texts.assign(1000, "Two lines\nof text");
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    rows.registerCells(table);
+    settle();
+    // Scrolled down row by row, every row above the screen has been measured.
+    for (int row = 1; row <= 40; ++row) {
+        table.scrollToRow({0, row}, TableViewScrollPosition::top, false);
+        settle();
+    }
+    const double rowHeight = table.rectForRow({0, 10}).height();
+    ASSERT_NE(rowHeight, table.estimatedRowHeight());
+    TableViewCell* first = table.cellForRow({0, 40});
+    ASSERT_TRUE(first);
+    const int firstOnScreen = first->geometry().top();
+    const double belowTop = table.rectForRow({0, 43}).top();
+
+    // A cell's content grows; an empty batch re-measures the rows that have cells and no other.
+    TableViewCell* growing = table.cellForRow({0, 42});
+    ASSERT_TRUE(growing);
+    rows.texts[42] = QString("A long line that wraps. ").repeated(6);
+    growing->contentView()->findChild<QLabel*>()->setText(rows.texts[42]);
+    rows.measured = 0;
+    table.performBatchUpdates(nullptr, nullptr);
+    EXPECT_LE(rows.measured, static_cast<int>(table.visibleCells().size()));
+    const double growth = table.rectForRow({0, 42}).height() - rowHeight;
+    EXPECT_GT(growth, 20);
+    EXPECT_DOUBLE_EQ(table.rectForRow({0, 10}).height(), rowHeight);
+    EXPECT_DOUBLE_EQ(table.rectForRow({0, 43}).top(), belowTop + growth);
+    EXPECT_EQ(first->geometry().top(), firstOnScreen);  // nothing above moved
+
+    // A row whose model changed while it had no cell is measured when it gets one.
+    rows.texts[5] = QString("A long line that wraps. ").repeated(6);
+    table.scrollToRow({0, 5}, TableViewScrollPosition::top, false);
+    settle();
+    EXPECT_GT(table.rectForRow({0, 5}).height(), rowHeight + 20);
 }
 
 TEST_F(KitTest, AScrollViewTakesATouchFromAButtonAndCancelsIt) {

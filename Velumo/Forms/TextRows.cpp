@@ -322,12 +322,9 @@ void CheckmarkTextFormItemView::configure(const std::shared_ptr<CheckmarkTextFor
         errorLabel_->hide();
     }
     auto token = item->isChecked()->addObserver(this, true, false, [this](bool checked) {
-        auto image = walletImageNamed(checked ? "checkbox_checked" : "checkbox_unchecked");
-        if (image) {
-            checkmarkButton_->setImage(*image, ControlState::normal);
-        } else {
-            checkmarkButton_->setTitle(QString::fromUtf8(checked ? "\u2611" : "\u2610"), ControlState::normal);
-        }
+        checkmarkButton_->setImage(
+            walletImageNamed(checked ? "checkbox_checked" : "checkbox_unchecked").value_or(QImage()),
+            ControlState::normal);
         checkmarkButton_->setAccessibleDescription(
             ZNLocalizedString(checked ? accessibilityEnabledKey : accessibilityDisabledKey));
     });

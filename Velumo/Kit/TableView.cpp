@@ -188,9 +188,16 @@ TableView::TableView(QWidget* parent, TableViewStyle style)
     didScroll = [this](ScrollView& view) {
         if (delegate_) delegate_->scrollViewDidScroll(view);
     };
+    // A cell kept off screen for its focus goes back to the pool once the focus leaves it.
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (!keepsCellOffScreen_ || !old || !isAncestorOf(old)) return;
+        QMetaObject::invokeMethod(this, [this] { layoutContent(); }, Qt::QueuedConnection);
+    });
 }
 
 TableView::~TableView() {
+    // The focus moves while the widget goes, after this table is gone.
+    QObject::disconnect(focusWatch_);
     tap_.reset();
 }
 
@@ -335,8 +342,16 @@ void TableView::deleteSections(const std::vector<int>&, TableViewRowAnimation) {
 
 void TableView::performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion) {
     if (updates) updates();
-    measured_.clear();
-    measuredHeaders_.clear();
+    // Only a row that has a cell can have changed its height; every other row keeps the height it was measured at, so
+    // that the rows above the screen stay where they are.
+    for (const auto& [indexPath, cell] : visible_) {
+        const auto found = measured_.find(indexPath);
+        if (found != measured_.end()) found->second = std::max(1.0, measure(cell));
+    }
+    for (const auto& [key, view] : visibleHeaders_) {
+        const auto found = measuredHeaders_.find(key);
+        if (found != measuredHeaders_.end()) found->second = std::max(0.0, measure(view));
+    }
     layoutValid_ = false;
     layoutContent();
     if (completion) completion(true);
@@ -435,20 +450,33 @@ void TableView::layoutContent() {
         if (!layoutValid_) computeLayout();
         bool changed = false;
         const QRectF visibleRect = QRectF(contentOffset(), QSizeF(size())).adjusted(0, -1, 0, 1);
+        // The cell that holds the focus stays with its row, off screen too, so that typing goes on into it.
+        QWidget* const focus = QApplication::focusWidget();
+        keepsCellOffScreen_ = false;
         std::map<IndexPath, TableViewCell*> keep;
         for (const auto& [indexPath, cell] : visible_) {
             const auto row = std::find_if(rows_.begin(), rows_.end(),
                                           [&](const Row& candidate) { return candidate.indexPath == indexPath; });
-            if (row != rows_.end() && QRectF(0, row->top, width(), row->height).intersects(visibleRect)) {
+            if (row == rows_.end()) {
+                recycle(cell);
+            } else if (QRectF(0, row->top, width(), row->height).intersects(visibleRect)) {
                 keep[indexPath] = cell;
+            } else if (focus && (cell == focus || cell->isAncestorOf(focus))) {
+                keep[indexPath] = cell;
+                keepsCellOffScreen_ = true;
             } else {
                 recycle(cell);
             }
         }
         visible_ = keep;
         for (Row& row : rows_) {
-            if (!QRectF(0, row.top, width(), std::max(row.height, 1.0)).intersects(visibleRect)) continue;
+            if (!QRectF(0, row.top, width(), std::max(row.height, 1.0)).intersects(visibleRect) &&
+                !(keepsCellOffScreen_ && visible_.contains(row.indexPath))) {
+                continue;
+            }
             TableViewCell* cell = nullptr;
+            // A row is measured whenever it gets a cell: what it shows may have changed while it had none.
+            bool configured = false;
             if (const auto found = visible_.find(row.indexPath); found != visible_.end()) {
                 cell = found->second;
             } else if (dataSource_) {
@@ -456,13 +484,14 @@ void TableView::layoutContent() {
                 if (!cell) continue;
                 cell->setSelected(selected_ == row.indexPath, false);
                 visible_[row.indexPath] = cell;
+                configured = true;
             }
             if (!cell) continue;
             const bool automatic =
                 rowHeight_ == automaticDimension &&
                 !(delegate_ &&
                   delegate_->heightForRowAt(*this, row.indexPath).value_or(automaticDimension) != automaticDimension);
-            if (automatic && !measured_.contains(row.indexPath)) {
+            if (automatic && (configured || !measured_.contains(row.indexPath))) {
                 cell->resize(static_cast<int>(rowWidth()), cell->height());
                 const double height = std::max(1.0, measure(cell));
                 measured_[row.indexPath] = height;

@@ -154,7 +154,7 @@ public:
     void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void insertSections(const std::vector<int>& sections, TableViewRowAnimation animation);
     void deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation);
-    /// Runs the updates, then measures every row again.
+    /// Runs the updates, then measures again the rows that have a cell; the others keep their heights.
     void performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion);
 
     int numberOfSections() const;
@@ -223,6 +223,9 @@ private:
     std::optional<IndexPath> selected_;
     bool layoutValid_ = false;
     bool laying_ = false;
+    /// A focused cell is kept while its row is off screen.
+    bool keepsCellOffScreen_ = false;
+    QMetaObject::Connection focusWatch_;
     class Tap;
     std::unique_ptr<Tap> tap_;
 };

@@ -15,6 +15,12 @@ constexpr char playGif[] =
 constexpr char gifError[] =
 #include <gif_error.inc>
     ;
+constexpr char checkboxChecked[] =
+#include <checkbox_checked.inc>
+    ;
+constexpr char checkboxUnchecked[] =
+#include <checkbox_unchecked.inc>
+    ;
 
 /// The English texts of the library.
 constexpr std::pair<const char*, const char*> strings[] = {
@@ -34,6 +40,8 @@ void installLibraryResources(Bundle& bundle) {
     bundle.addImage("tenor_logo_white", QByteArray(tenorLogoWhite, sizeof tenorLogoWhite - 1));
     bundle.addImage("play_gif", QByteArray(playGif, sizeof playGif - 1));
     bundle.addImage("gif_error", QByteArray(gifError, sizeof gifError - 1));
+    bundle.addImage("checkbox_checked", QByteArray(checkboxChecked, sizeof checkboxChecked - 1));
+    bundle.addImage("checkbox_unchecked", QByteArray(checkboxUnchecked, sizeof checkboxUnchecked - 1));
     for (const auto& [key, text] : strings)
         bundle.addString(key, QString::fromUtf8(text));
     installComponentLayouts(bundle);

@@ -278,11 +278,20 @@ TEST_F(FormViewTests, CheckboxTogglesAndItsErrorGrowsTheRow) {
     show({section({consent})});
     auto* cell = cellAt<CheckmarkTextFormItemCell>(0);
     ASSERT_TRUE(cell);
+    auto* button = cell->checkmarkView()->checkmarkButton();
+    QImage unchecked = button->image(ControlState::normal);
+    ASSERT_FALSE(unchecked.isNull());
+    EXPECT_EQ(unchecked.deviceIndependentSize(), QSizeF(24, 24));
+    EXPECT_FALSE(button->title(ControlState::normal));
     std::vector<bool> published;
     Owner owner;
     checked->addObserver(&owner, [&](bool value) { published.push_back(value); });
-    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
-    QTest::mouseClick(cell->checkmarkView()->checkmarkButton(), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QImage ticked = button->image(ControlState::normal);
+    ASSERT_FALSE(ticked.isNull());
+    EXPECT_NE(ticked, unchecked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->image(ControlState::normal), unchecked);
     EXPECT_EQ(published, (std::vector<bool>{true, false}));
 
     double before = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
