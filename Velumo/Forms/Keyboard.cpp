@@ -159,7 +159,8 @@ void InputPanel::place() {
     auto* window = parentWidget();
     double height = systemKeyboardHeight();
     for (auto* view : {accessory_.data(), picker_.data()}) {
-        if (view) height += view->sizeHint().height();
+        // A fixed height is a minimum that the size hint does not show.
+        if (view) height += view->sizeHint().expandedTo(view->minimumSize()).height();
     }
     setGeometry(0, int(window->height() - height), window->width(), int(height));
 }

@@ -226,6 +226,8 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
     auto* field = fieldAt(0);
     focus(field);
     ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    // The Done toolbar is whole: without a system keyboard the panel is the toolbar's own height.
+    EXPECT_EQ(InputPanel::of(window.get())->frame()->height(), 44);
     for (int index = 1; index < 30; ++index) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
