@@ -297,6 +297,8 @@ InfoBannerFormItemCell::InfoBannerFormItemCell(QWidget* parent)
     infoTextLabel_->setWordWrap(true);
     colourLabel(infoTextLabel_, zenopRegularFont(14), Qt::white);
     actionButton_->setTitleFont(zenopRegularFont(14));
+    // Room on both sides of the title, so that the outlined button does not hug its text.
+    actionButton_->setContentEdgeInsets({0, 16, 0, 16});
     iconImageView_->setFixedSize(24, 24);
     iconImageView_->setContentMode(ContentMode::scaleAspectFit);
     contentView()->setBackgroundColor(zenopYellow());
