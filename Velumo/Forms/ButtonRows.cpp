@@ -6,6 +6,7 @@
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>
 
 namespace velumo {
@@ -30,10 +31,10 @@ void applyPadding(TableViewCell& cell, const ButtonPadding& padding) {
     cell.updateGeometry();
 }
 
-Button* mediaButton(QWidget* parent, const char* symbol, const char* accessibilityKey) {
+Button* mediaButton(QWidget* parent, const char* imageName, const char* accessibilityKey) {
     auto* button = new Button(parent);
-    button->setTitle(QString::fromUtf8(symbol), ControlState::normal);
-    button->setTitleColor(zenopBlack(), ControlState::normal);
+    button->setImage(walletImageNamed(imageName).value_or(QImage()), ControlState::normal);
+    button->setImageTintColor(zenopBlack());
     button->setAccessibleName(ZNLocalizedString(accessibilityKey));
     button->setMinimumHeight(44);
     return button;
@@ -118,13 +119,13 @@ void SecondaryButtonFormItemCell::primaryButtonTap() {
 
 MediaPickerButtonFormItemCell::MediaPickerButtonFormItemCell(QWidget* parent)
     : FormTableViewCell(parent),
-      gifButton_(mediaButton(contentView(), "GIF", accessibilityAddGifKey)),
+      gifButton_(mediaButton(contentView(), "picker_gif", accessibilityAddGifKey)),
       firstVerticalLineView_(divider(contentView())),
-      imageButton_(mediaButton(contentView(), "\u25A3", "qvapp_p2p_button_accessibilityaddimage")),
+      imageButton_(mediaButton(contentView(), "picker_image", "qvapp_p2p_button_accessibilityaddimage")),
       secondVerticalLineView_(divider(contentView())),
-      cameraButton_(mediaButton(contentView(), "\u25C9", "qvapp_p2p_button_accessibilitytakephoto")),
+      cameraButton_(mediaButton(contentView(), "picker_camera", "qvapp_p2p_button_accessibilitytakephoto")),
       thirdVerticalLineView_(divider(contentView())),
-      giftButton_(mediaButton(contentView(), "\u2740", "qvapp_p2p_button_accessibilityaddgift")) {
+      giftButton_(mediaButton(contentView(), "picker_gift", "qvapp_p2p_button_accessibilityaddgift")) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
     auto* layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 #include <Velumo/Style/Localization.h>
@@ -240,6 +241,9 @@ PreviewAnimationFormItemCell::PreviewAnimationFormItemCell(QWidget* parent)
     shadow->setOffset(0, 2);
     shadow->setBlurRadius(2);
     animationContainerView_->setGraphicsEffect(shadow);
+    // A white card with rounded corners, so that the shadow and the delete button outline the animation's box.
+    animationView_->setBackgroundColor(zenopWhite());
+    layer(animationView_)->setCornerRadius(12);
     auto* inner = new QVBoxLayout(animationContainerView_);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(animationView_);
@@ -248,8 +252,10 @@ PreviewAnimationFormItemCell::PreviewAnimationFormItemCell(QWidget* parent)
     layout->setContentsMargins(16, 8, 16, 8);
     layout->addStretch();
     layout->addWidget(animationContainerView_);
-    layout->addWidget(deleteButton_, 0, Qt::AlignTop);
     layout->addStretch();
+    // The delete button sits on the animation's top-right corner and follows it.
+    deleteButton_->raise();
+    animationContainerView_->installEventFilter(this);
     animationView_->installEventFilter(this);
     deleteButton_->addAction(ControlEvent::touchUpInside, [this](Control&) { actionDeleteTapped(); });
 }
@@ -284,6 +290,11 @@ void PreviewAnimationFormItemCell::animationTapped() {
 
 bool PreviewAnimationFormItemCell::eventFilter(QObject* watched, QEvent* event) {
     if (watched == animationView_ && event->type() == QEvent::MouseButtonRelease) animationTapped();
+    if (watched == animationContainerView_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QRect frame = animationContainerView_->geometry();
+        deleteButton_->move(frame.x() + frame.width() - deleteSize / 2, std::max(0, frame.y() - deleteSize / 2));
+        deleteButton_->raise();
+    }
     return FormTableViewCell::eventFilter(watched, event);
 }
 
@@ -297,6 +308,8 @@ InfoBannerFormItemCell::InfoBannerFormItemCell(QWidget* parent)
     infoTextLabel_->setWordWrap(true);
     colourLabel(infoTextLabel_, zenopRegularFont(14), Qt::white);
     actionButton_->setTitleFont(zenopRegularFont(14));
+    // Room on both sides of the title, so that the outlined button does not hug its text.
+    actionButton_->setContentEdgeInsets({0, 16, 0, 16});
     iconImageView_->setFixedSize(24, 24);
     iconImageView_->setContentMode(ContentMode::scaleAspectFit);
     contentView()->setBackgroundColor(zenopYellow());

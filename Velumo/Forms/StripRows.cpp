@@ -1,12 +1,12 @@
 #include <Velumo/Forms/StripRows.h>
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPointer>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -17,13 +17,9 @@ namespace {
 constexpr const char* pickerCellIdentifier = "HorizontalPickerItemCollectionViewCell";
 constexpr const char* emojiCellIdentifier = "EmojiCollectionViewCell";
 
+// Through the view's layer, so that the avatar keeps its rounded clip.
 void setOpacity(QWidget* widget, double opacity) {
-    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
+    layer(widget)->setOpacity(opacity);
 }
 
 }  // namespace
@@ -49,6 +45,8 @@ HorizontalPickerItemCollectionViewCell::HorizontalPickerItemCollectionViewCell(Q
     requireColorPalette();
     setObjectName("singleFrequentContactInfo");
     avatarView_->setFixedSize(60, 60);
+    layer(avatarView_)->setCornerRadius(30);
+    layer(avatarView_)->setMasksToBounds(true);
     for (auto* label : {titleLabel_, subtitleLabel_}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignHCenter);

@@ -21,6 +21,18 @@ constexpr char checkboxChecked[] =
 constexpr char checkboxUnchecked[] =
 #include <checkbox_unchecked.inc>
     ;
+constexpr char pickerGif[] =
+#include <picker_gif.inc>
+    ;
+constexpr char pickerImage[] =
+#include <picker_image.inc>
+    ;
+constexpr char pickerCamera[] =
+#include <picker_camera.inc>
+    ;
+constexpr char pickerGift[] =
+#include <picker_gift.inc>
+    ;
 
 /// The English texts of the library.
 constexpr std::pair<const char*, const char*> strings[] = {
@@ -42,6 +54,10 @@ void installLibraryResources(Bundle& bundle) {
     bundle.addImage("gif_error", QByteArray(gifError, sizeof gifError - 1));
     bundle.addImage("checkbox_checked", QByteArray(checkboxChecked, sizeof checkboxChecked - 1));
     bundle.addImage("checkbox_unchecked", QByteArray(checkboxUnchecked, sizeof checkboxUnchecked - 1));
+    bundle.addImage("picker_gif", QByteArray(pickerGif, sizeof pickerGif - 1));
+    bundle.addImage("picker_image", QByteArray(pickerImage, sizeof pickerImage - 1));
+    bundle.addImage("picker_camera", QByteArray(pickerCamera, sizeof pickerCamera - 1));
+    bundle.addImage("picker_gift", QByteArray(pickerGift, sizeof pickerGift - 1));
     for (const auto& [key, text] : strings)
         bundle.addString(key, QString::fromUtf8(text));
     installComponentLayouts(bundle);

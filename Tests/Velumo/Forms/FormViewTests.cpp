@@ -27,6 +27,7 @@
 #include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -448,7 +449,33 @@ TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
     ASSERT_TRUE(bannerCell);
     EXPECT_TRUE(bannerCell->iconImageView()->isHidden());
     EXPECT_FALSE(bannerCell->actionButton()->isHidden());
+    EXPECT_GT(bannerCell->actionButton()->contentEdgeInsets().left, 0);
+    EXPECT_GT(bannerCell->actionButton()->contentEdgeInsets().right, 0);
     QTest::mouseClick(bannerCell->actionButton(), Qt::LeftButton);  // without a handler, nothing happens
+}
+
+TEST_F(FormViewTests, MediaButtonsShowIconsAndTheAnimationDeleteSitsOnItsCorner) {
+    int deletes = 0;
+    auto media = std::make_shared<MediaPickerButtonFormItem>(nullptr, [] {}, [] {}, [] {});
+    auto animation = std::make_shared<PreviewAnimationFormItem>(
+        nullptr, [](ZenopAnimationView&) {}, [&](PreviewAnimationFormItem&) { ++deletes; });
+    show({section({media, animation})});
+
+    auto* mediaCell = cellAt<MediaPickerButtonFormItemCell>(0);
+    ASSERT_TRUE(mediaCell);
+    EXPECT_TRUE(mediaCell->gifButton()->isHidden());
+    for (Button* button : {mediaCell->imageButton(), mediaCell->cameraButton(), mediaCell->giftButton()}) {
+        EXPECT_FALSE(button->image(ControlState::normal).isNull());
+        EXPECT_FALSE(button->title(ControlState::normal).has_value());
+    }
+
+    auto* animationCell = cellAt<PreviewAnimationFormItemCell>(1);
+    ASSERT_TRUE(animationCell);
+    const QRect card = animationCell->animationView()->parentWidget()->geometry();
+    const QRect button = animationCell->deleteButton()->geometry();
+    EXPECT_TRUE(button.contains(QPoint(card.right(), card.top()))) << button.x() << "," << button.y();
+    QTest::mouseClick(animationCell->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deletes, 1);
 }
 
 TEST_F(FormViewTests, MessageRowKeepsItsLengthAndHandsOnPastedMedia) {
@@ -524,6 +551,11 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
     ASSERT_TRUE(anna && ben);
     EXPECT_TRUE(anna->deleteButton()->isHidden());
     EXPECT_EQ(ben->contentOpacity(), 0.5);
+    // Faded or not, the avatars stay round.
+    for (auto* entry : {anna, ben}) {
+        EXPECT_DOUBLE_EQ(layer(entry->avatarView())->cornerRadius(), 30);
+        EXPECT_TRUE(layer(entry->avatarView())->masksToBounds());
+    }
     QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
     QTest::mouseClick(ben, Qt::LeftButton, {}, QPoint(ben->width() / 2, ben->height() - 10));
     EXPECT_EQ(selected, std::vector<int>{0});
