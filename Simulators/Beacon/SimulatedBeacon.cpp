@@ -35,7 +35,7 @@ BluetoothUuid nonConnectable(const BluetoothUuid& service) {
 }  // namespace
 
 SimulatedBeacon::SimulatedBeacon(SimulatedBeaconSettings settings)
-    : settings_(std::move(settings)), rssi_(settings_.rssi), random_(settings_.seed) {}
+    : settings_(std::move(settings)), random_(settings_.seed) {}
 
 std::optional<SimulatedDevice::Advertisement> SimulatedBeacon::advertise() {
     const std::lock_guard lock(mutex_);
@@ -45,7 +45,7 @@ std::optional<SimulatedDevice::Advertisement> SimulatedBeacon::advertise() {
     if (unit(random_) < settings_.gaps) return std::nullopt;
 
     Advertisement advertisement;
-    advertisement.rssi = static_cast<int>(std::lround(rssi_ + (unit(random_) * 2 - 1) * settings_.noise));
+    advertisement.rssi = static_cast<int>(std::lround(settings_.rssi + (unit(random_) * 2 - 1) * settings_.noise));
     advertisement.data.serviceUuids = {connectable ? settings_.service : nonConnectable(settings_.service)};
     advertisement.data.isConnectable = connectable;
     advertisement.data.localName = "Checkout";
@@ -186,11 +186,6 @@ void SimulatedBeacon::takeFrame(ByteView frame) {
     if (transfer_) transfer_->burst.clear();
     lock.unlock();
     if (!faults.silentToBursts) notify(pairingService, statusValue, std::move(status));
-}
-
-void SimulatedBeacon::setRssi(double rssi) {
-    const std::lock_guard lock(mutex_);
-    rssi_ = rssi;
 }
 
 void SimulatedBeacon::setFaults(SimulatedBeaconFaults faults) {

@@ -80,7 +80,6 @@ public:
                              platform::WriteType type) override;
 
     // Any thread.
-    void setRssi(double rssi);
     void setFaults(SimulatedBeaconFaults faults);
     /// Stops advertising, as a beacon out of range does, or starts again.
     void setAdvertising(bool advertising);
@@ -104,7 +103,6 @@ private:
 
     mutable std::mutex mutex_;
     SimulatedBeaconFaults faults_;
-    double rssi_;
     bool advertising_ = true;
     std::mt19937 random_;
     std::uint64_t advertisements_ = 0;
