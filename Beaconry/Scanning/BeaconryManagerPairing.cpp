@@ -68,6 +68,9 @@ std::string BeaconryManager::generatePairingReportForPairingError(const std::opt
         report.set("version", fmt::format("{} ({})", *shortVersion, *build));
     } else if (build) {
         report.set("version", *build);
+    } else if (shortVersion) {
+        // Whichever of the two the app gives: a version it does have is not dropped.
+        report.set("version", *shortVersion);
     }
     report.set("os", "iOS");
     report.set("os_version", knowsSystem ? system.release : "");

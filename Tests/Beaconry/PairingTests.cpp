@@ -472,5 +472,24 @@ TEST(PairingTest, TheReportNamesTheError) {
     EXPECT_THAT(report["date"].text().value_or(""), testing::MatchesRegex("2026-01-15T12:00:00\\.[0-9]{3}Z"));
 }
 
+TEST(PairingTest, TheReportGivesWhatTheAppSaysOfItsVersion) {
+    struct Case {
+        Dictionary info;
+        std::optional<std::string> version;
+    };
+    const Case cases[] = {
+        {{{"CFBundleShortVersionString", "2.4"}, {"CFBundleVersion", "117"}}, "2.4 (117)"},
+        {{{"CFBundleVersion", "117"}}, "117"},
+        {{{"CFBundleShortVersionString", "2.4"}}, "2.4"},
+        {{}, std::nullopt},
+    };
+    BeaconWorld world;
+    for (const Case& known : cases) {
+        Application::setBundle({.identifier = "example.wallet", .info = known.info});
+        const Value report = json(world.manager->generatePairingReportForPairingError(std::nullopt));
+        EXPECT_EQ(report["version"].text(), known.version) << known.version.value_or("no version");
+    }
+}
+
 }  // namespace
 }  // namespace tests
