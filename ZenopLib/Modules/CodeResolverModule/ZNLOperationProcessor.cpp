@@ -54,7 +54,8 @@ ZNLOperationDispatcher::Dispatched ZNLOperationDispatcher::dispatchOperationForC
             if (!resolution.combinedPaymentUof) return {none, missingPayload()};
             const auto info = std::make_shared<ZNLPaymentInfo>(*resolution.combinedPaymentUof, AppBundle());
             auto error = failureOf(paymentService_->initiatePayment(info, options));
-            userOnFileService_->prepare(resolution.combinedPaymentUof->uofRegistration);
+            // A refused payment has no offer to keep; the pending one belongs to the payment that is running.
+            if (!error) userOnFileService_->prepare(resolution.combinedPaymentUof->uofRegistration);
             return {type, std::move(error)};
         }
         case uofRegistration:

@@ -202,6 +202,21 @@ TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
     ASSERT_TRUE(eventually([&] { return service->currentPayment() == nullptr; }));
 }
 
+TEST_F(CodeResolverTest, ARefusedCombinedPaymentLeavesTheRunningOnesOfferAlone) {
+    ASSERT_FALSE(resolveAnswered(combinedAnswer()).error);
+
+    // A host hands over a resolution of its own while that payment still runs.
+    ZNLCodeResolutionInfo another{
+        .identifier = ZNLQrType::paymentWithUofRegistration,
+        .combinedPaymentUof =
+            valueOf(fromData<ZNLQrCodeProcessingResponse>(toBytes(combinedAnswer().body))).combinedPaymentUof};
+    another.combinedPaymentUof->uofRegistration.orderUuid = uuid(orderId);
+    ZNLOperationDispatcher dispatcher(service, userOnFile);
+    const auto dispatched = dispatcher.dispatchOperationForCodeResolution(another, ZNLStartingOrigin::userInput, false);
+    EXPECT_EQ(dispatched.error->code(), 909);
+    EXPECT_EQ(userOnFile->currentCombineRegistration()->orderUuid, uuid(otherOrderId));
+}
+
 TEST_F(CodeResolverTest, PreConfirmedOptionsSendASignatureOverTheLimitAndNoOrder) {
     ZNLPaymentOptions paymentOptions{.signer = signers.signer,
                                      .financialAccountId = "CH-1",
