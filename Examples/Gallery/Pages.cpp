@@ -501,7 +501,7 @@ QWidget* challengesPage() {
         {"Splitter", "Split three bills with friends", "1 of 3", BadgeTheme::middleBlue, 0.33, "🍕"},
         {"Commuter", "Ten rail tickets this month", "9 of 10", BadgeTheme::darkRed, 0.9, "🚆"},
         {"Saver", "Put money aside each week", "Done!", BadgeTheme::lightGreenish, 1.0, "🌱"},
-        {"First steps", "No theme yet: no gradient, default ring", "0 of 1", BadgeTheme::lightGreenish, 0.15, "👣",
+        {"First steps", "No theme yet: no gradient, default ring", "1 of 7", BadgeTheme::lightGreenish, 1.0 / 7, "👣",
          false},
     };
     for (const auto& challenge : challenges) {

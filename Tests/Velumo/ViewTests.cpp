@@ -14,6 +14,7 @@
 #include <Velumo/Components/SnackBarView.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/ScrollView.h>
 #include <Velumo/Style/Colors.h>
 
 namespace tests {
@@ -547,6 +548,32 @@ TEST_F(ViewTest, FindsTheWindows) {
     QApplication::setActiveWindow(&shown);
     EXPECT_EQ(sceneKeyWindow(), &shown);
     EXPECT_THROW(CACrasher::crashWithMessage("stop"), platform::Exception);
+}
+
+TEST_F(ViewTest, AChallengeCardInAScrollViewKeepsItsHeightUnderTheScreensInsets) {
+    auto* screen = new View(&window());
+    screen->setGeometry(0, 0, 390, 844);
+    screen->show();
+    setSafeAreaInsets(screen, {47, 0, 34, 0});
+    auto* scroll = new ScrollView(screen);
+    scroll->setGeometry(0, 0, 390, 844);
+    auto* content = new QWidget(scroll);
+    content->setGeometry(0, 0, 390, 1200);
+    // Below the screen's bottom inset, and later scrolled up out of it.
+    auto* card = new ChallengeView(content);
+    card->setGeometry(16, 780, 358, 112);
+    auto* beside = new View(screen);
+    beside->setGeometry(16, 780, 358, 64);
+    scroll->setContentSize(QSizeF(390, 1200));
+    card->show();
+    settle();
+    EXPECT_EQ(safeAreaInsets(card), EdgeInsets{});
+    EXPECT_EQ(safeAreaInsets(beside), (EdgeInsets{0, 0, 34, 0}));
+    QWidget* cardContent = card->titleLabel()->parentWidget();
+    EXPECT_EQ(cardContent->geometry(), QRect(0, 0, 358, 112));
+    scroll->setContentOffset(QPointF(0, 300), false);
+    settle();
+    EXPECT_EQ(cardContent->geometry(), QRect(0, 0, 358, 112));
 }
 
 }  // namespace

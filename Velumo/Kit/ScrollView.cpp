@@ -110,8 +110,8 @@ ScrollView::~ScrollView() {
     TouchRouter::shared().remove(follower_.get());
 }
 
-void ScrollView::setContentSize(QSizeF size) {
-    contentSize_ = size;
+/// At rest, an offset that the new sizes leave out of range moves back into it, which lays the content out.
+void ScrollView::settleContent() {
     if (!dragging_ && !decelerating_) {
         const QPointF fixed = clamped(offset_);
         if (fixed != offset_) {
@@ -120,6 +120,11 @@ void ScrollView::setContentSize(QSizeF size) {
         }
     }
     layoutContent();
+}
+
+void ScrollView::setContentSize(QSizeF size) {
+    contentSize_ = size;
+    settleContent();
 }
 
 void ScrollView::setContentInset(EdgeInsets insets) {
@@ -306,14 +311,7 @@ void ScrollView::endDrag(QPointF global, bool cancelled) {
 void ScrollView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     indicators_->setGeometry(rect());
-    if (!dragging_ && !decelerating_) {
-        const QPointF fixed = clamped(offset_);
-        if (fixed != offset_) {
-            moveTo(fixed);
-            return;
-        }
-    }
-    layoutContent();
+    settleContent();
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event) {

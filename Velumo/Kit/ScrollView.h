@@ -82,6 +82,7 @@ private:
     friend class Follower;
 
     void moveTo(QPointF offset);
+    void settleContent();
     void beginDrag(QPointF global);
     void drag(QPointF global);
     void endDrag(QPointF global, bool cancelled);

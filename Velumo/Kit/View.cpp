@@ -7,6 +7,7 @@
 
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/ScrollView.h>
 
 namespace velumo {
 namespace {
@@ -18,6 +19,9 @@ constexpr const char* safeAreaProperty = "velumoSafeAreaInsets";
 EdgeInsets safeAreaInsets(const QWidget* widget) {
     EdgeInsets result;
     for (const QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
+        // A scroll view's content moves under the insets of the screen; the scroll view leaves room for them at its
+        // ends, as a phone's scroll views do, so none reach what it scrolls.
+        if (ancestor != widget && dynamic_cast<const ScrollView*>(ancestor)) break;
         const QVariant value = ancestor->property(safeAreaProperty);
         if (!value.isValid()) {
             if (ancestor->isWindow()) break;

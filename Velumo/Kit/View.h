@@ -21,7 +21,7 @@ struct EdgeInsets {
 };
 
 /// The safe-area insets of any widget: its own, as a host sets them on a window or a screen's root, plus what its
-/// ancestors' insets cover of it.
+/// ancestors' insets cover of it. What a scroll view scrolls takes none from the scroll view or above.
 EdgeInsets safeAreaInsets(const QWidget* widget);
 void setSafeAreaInsets(QWidget* widget, EdgeInsets insets);
 

@@ -1,5 +1,4 @@
-#include <cctype>
-
+#include <Platform/Core/Text/DateFormatter.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
 #include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyService.h>
 
@@ -23,12 +22,9 @@ Error missingArgument() {
                              Value(ZNLLoyaltyModuleExceptionInvalidArgumentMessage)}});
 }
 
-/// "MM/yy": two digits of a month from 01 to 12, a slash and two digits of a year.
+/// Whether a date formatter for "MM/yy" in the device's locale reads the text; the text itself is sent as it stands.
 bool isValidThruText(std::string_view text) {
-    const auto digit = [&](std::size_t index) { return std::isdigit(static_cast<unsigned char>(text[index])) != 0; };
-    if (text.size() != 5 || text[2] != '/' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return false;
-    const int month = (text[0] - '0') * 10 + (text[1] - '0');
-    return month >= 1 && month <= 12;
+    return DateFormatter{.pattern = "MM/yy"}.parse(text).has_value();
 }
 
 Error listDecodingError(const Error& error) {

@@ -70,7 +70,17 @@ TEST_F(LoyaltyServiceTest, SubscribesWithTheCredentialsAndChecksTheValidThroughT
               json(R"({"status": "ACTIVE", "passcode": null, "programNumber": null, "validThru": "12/25"})"));
     EXPECT_EQ(save.request().headers["Content-Type"], "application/json");
 
-    for (const char* bad : {"13/25", "1/25", "00/25"}) {
+    // The formatter reads a month without its leading zero and a year in full, and the text goes as it stands.
+    for (const char* readable : {"1/25", "12/2025"}) {
+        const Exchange lenient = backend.expect("POST " + programRoute, Answer::json(programJson("B")));
+        Awaited<Result<ZNLLoyaltySubscription>> accepted;
+        service.subscribeToProgramWithProgramUuid(uuid(programId), std::nullopt, std::nullopt, std::string(readable),
+                                                  accepted);
+        EXPECT_TRUE(accepted.get().has_value());
+        EXPECT_EQ(lenient.request().json()["validThru"].text(), readable);
+    }
+
+    for (const char* bad : {"13/25", "00/25", "12-25", "12/25x", ""}) {
         std::optional<Result<ZNLLoyaltySubscription>> refused;
         service.subscribeToProgramWithProgramUuid(uuid(programId), "1", "2", std::string(bad),
                                                   [&](Result<ZNLLoyaltySubscription> result) { refused = result; });
