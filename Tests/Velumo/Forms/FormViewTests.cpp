@@ -357,6 +357,19 @@ TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
     auto next = positionOfTyped();
     next.item += 1;
     EXPECT_EQ(QApplication::focusWidget(), fieldAt(next.row()));
+
+    // A row whose handler deletes it while it publishes a keystroke goes, with its cell.
+    auto doomed = std::static_pointer_cast<InputFieldFormItem>(form->sections()[0]->items()[std::size_t(next.row())]);
+    auto* doomedCell = table->cellForRow(next);
+    doomed->text()->addObserver(&owner, [&](const Text& text) {
+        if (text && text->ends_with("x")) controller->deleteFormItem(next, TableViewRowAnimation::fade);
+    });
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    settle();
+    EXPECT_FALSE(form->indexPath(*doomed));
+    EXPECT_FALSE(table->indexPathForCell(doomedCell));
+    EXPECT_TRUE(doomedCell->isHidden());
+    tableEqualsForm();
 }
 
 TEST_F(FormViewTests, AHeightChangeMeasuresTheAskingRowAlone) {
