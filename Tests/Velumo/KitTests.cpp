@@ -252,6 +252,83 @@ TEST_F(KitTest, TheFocusedCellStaysWithItsRowWhileItIsOffScreen) {
     EXPECT_EQ(table.cellForRow({0, 150}), other);
 }
 
+TEST_F(KitTest, InsertsAndDeletesKeepTheCellsOfTheRowsTheyLeaveAlone) {
+    Fields rows;
+    for (int index = 0; index < 200; ++index)
+        rows.texts.push_back(QString::number(index));
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    rows.registerCells(table);
+    settle();
+    // The rows' cells, and what each shows, against the model.
+    const auto showsTheModel = [&] {
+        for (TableViewCell* cell : table.visibleCells()) {
+            const auto at = table.indexPathForCell(cell);
+            ASSERT_TRUE(at);
+            EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), rows.texts[std::size_t(at->row())]);
+        }
+        EXPECT_EQ(table.numberOfRows(0), int(rows.texts.size()));
+    };
+    TableViewCell* focused = table.cellForRow({0, 4});
+    TableViewCell* above = table.cellForRow({0, 1});
+    TableViewCell* below = table.cellForRow({0, 5});
+    ASSERT_TRUE(focused && above && below);
+    auto* field = focused->contentView()->findChild<QLineEdit*>();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, "ab");
+    ASSERT_TRUE(field->hasFocus());
+    table.selectRow(IndexPath::forRow(5, 0), false, TableViewScrollPosition::none);
+
+    // One row in above the focused one and one below, then the first row out. Measured are only the new row and the
+    // one that the insertion pushed off the screen and the deletion brought back.
+    rows.measured = 0;
+    rows.texts.insert(rows.texts.begin() + 2, "new above");
+    rows.texts.insert(rows.texts.begin() + 8, "new below");
+    table.insertRows({IndexPath::forRow(8, 0), IndexPath::forRow(2, 0)}, TableViewRowAnimation::fade);
+    rows.texts.erase(rows.texts.begin());
+    table.deleteRows({IndexPath::forRow(0, 0)}, TableViewRowAnimation::fade);
+    settle();
+    EXPECT_EQ(rows.measured, 2);
+    EXPECT_EQ(table.cellForRow({0, 4}), focused);
+    EXPECT_EQ(table.cellForRow({0, 0}), above);
+    EXPECT_EQ(table.cellForRow({0, 5}), below);
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(5, 0));
+    EXPECT_TRUE(below->isSelected());
+    EXPECT_EQ(focused->geometry().top(), static_cast<int>(table.rectForRow({0, 4}).top()));
+    showsTheModel();
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "c");
+    EXPECT_EQ(field->text(), "abc");
+
+    // Far off screen the focused cell moves with its row too, and is given to no other row.
+    table.scrollToRow({0, 150}, TableViewScrollPosition::top, false);
+    settle();
+    rows.texts.insert(rows.texts.begin(), "first");
+    table.insertRows({IndexPath::forRow(0, 0)}, TableViewRowAnimation::none);
+    rows.texts.erase(rows.texts.begin() + 160);
+    table.deleteRows({IndexPath::forRow(160, 0)}, TableViewRowAnimation::none);
+    settle();
+    showsTheModel();
+    EXPECT_EQ(table.indexPathForCell(focused), IndexPath::forRow(5, 0));
+    EXPECT_FALSE(focused->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    table.scrollToRow({0, 0}, TableViewScrollPosition::top, false);
+    settle();
+    EXPECT_EQ(table.cellForRow({0, 5}), focused);
+    EXPECT_EQ(field->text(), "abcd");
+    EXPECT_TRUE(field->hasFocus());
+    showsTheModel();
+
+    // The focused row itself goes: its cell goes with it.
+    rows.texts.erase(rows.texts.begin() + 5);
+    table.deleteRows({IndexPath::forRow(5, 0)}, TableViewRowAnimation::none);
+    settle();
+    EXPECT_FALSE(table.indexPathForCell(focused));
+    EXPECT_TRUE(focused->isHidden());
+    showsTheModel();
+}
+
 TEST_F(KitTest, AnEmptyBatchUpdateMeasuresOnlyTheRowsWithCells) {
     Fields rows;
     rows.texts.assign(1000, "Two lines\nof text");
@@ -285,6 +362,25 @@ TEST_F(KitTest, AnEmptyBatchUpdateMeasuresOnlyTheRowsWithCells) {
     EXPECT_DOUBLE_EQ(table.rectForRow({0, 10}).height(), rowHeight);
     EXPECT_DOUBLE_EQ(table.rectForRow({0, 43}).top(), belowTop + growth);
     EXPECT_EQ(first->geometry().top(), firstOnScreen);  // nothing above moved
+
+    // A row that asks is measured again, and no other: one whose content changed without asking keeps its height.
+    TableViewCell* asking = table.cellForRow({0, 41});
+    TableViewCell* silent = table.cellForRow({0, 43});
+    ASSERT_TRUE(asking && silent);
+    rows.texts[41] = rows.texts[43] = QString("A long line that wraps. ").repeated(6);
+    asking->contentView()->findChild<QLabel*>()->setText(rows.texts[41]);
+    silent->contentView()->findChild<QLabel*>()->setText(rows.texts[43]);
+    const double silentTop = table.rectForRow({0, 43}).top();
+    rows.measured = 0;
+    table.performBatchUpdates([&] { table.invalidateRowHeight({0, 41}); }, nullptr);
+    EXPECT_EQ(rows.measured, 1);
+    const double grown = table.rectForRow({0, 41}).height() - rowHeight;
+    EXPECT_GT(grown, 20);
+    EXPECT_DOUBLE_EQ(table.rectForRow({0, 43}).height(), rowHeight);
+    EXPECT_DOUBLE_EQ(table.rectForRow({0, 43}).top(), silentTop + grown);
+    EXPECT_EQ(silent->geometry().top(), static_cast<int>(table.rectForRow({0, 43}).top() - table.contentOffset().y()));
+    EXPECT_EQ(first->geometry().top(), firstOnScreen);
+    EXPECT_DOUBLE_EQ(table.contentSize().height(), table.rectForRow({0, 999}).bottom());  // the list grew by as much
 
     // A row whose model changed while it had no cell is measured when it gets one.
     rows.texts[5] = QString("A long line that wraps. ").repeated(6);

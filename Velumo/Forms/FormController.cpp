@@ -188,7 +188,10 @@ void FormController::didSelectRowAt(TableView& tableView, IndexPath indexPath) {
 
 void FormController::updateHeight(TableViewCell& cell) {
     if (!tableView_) formsFatal("A cell asked an unbound controller for its height");
-    if (tableView_->indexPathForCell(&cell)) tableView_->performBatchUpdates(nullptr, nullptr);
+    // Only the asking row is measured again; the rows after it move.
+    if (auto at = tableView_->indexPathForCell(&cell)) {
+        tableView_->performBatchUpdates([this, at] { tableView_->invalidateRowHeight(*at); }, nullptr);
+    }
 }
 
 bool FormController::moveToNextInput(const FormItem& item) {

@@ -1,6 +1,7 @@
 #include <Velumo/Kit/TableView.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QLayout>
@@ -264,31 +265,75 @@ void TableView::recycle(CollectionReusableView* view) {
 }
 
 void TableView::dataChanged(bool keepHeights) {
-    for (const auto& [indexPath, cell] : visible_)
+    // Taken out first: a recycled cell that had the focus can make the table lay out while this goes on.
+    const auto cells = std::exchange(visible_, {});
+    const auto views = std::exchange(visibleHeaders_, {});
+    for (const auto& [indexPath, cell] : cells)
         recycle(cell);
-    visible_.clear();
-    for (const auto& [key, view] : visibleHeaders_)
+    for (const auto& [key, view] : views)
         recycle(view);
-    visibleHeaders_.clear();
     if (!keepHeights) {
         measured_.clear();
         measuredHeaders_.clear();
     }
+    ++changes_;
     layoutValid_ = false;
     layoutContent();
 }
 
-void TableView::shiftMeasuredRows(IndexPath from, int by) {
-    // Rows after an inserted or deleted one keep their heights under their new positions.
-    std::map<IndexPath, double> shifted;
-    for (const auto& [indexPath, height] : measured_) {
-        if (indexPath.section != from.section || indexPath.row() < from.row()) {
-            shifted[indexPath] = height;
-        } else if (by > 0 || indexPath.row() > from.row()) {
-            shifted[IndexPath::forRow(indexPath.row() + by, indexPath.section)] = height;
+void TableView::moveRows(const std::function<std::optional<IndexPath>(IndexPath)>& to) {
+    std::map<IndexPath, TableViewCell*> cells;
+    std::vector<TableViewCell*> dropped;
+    for (const auto& [indexPath, cell] : visible_) {
+        if (const auto moved = to(indexPath)) {
+            cells[*moved] = cell;
+        } else {
+            dropped.push_back(cell);
         }
     }
-    measured_ = std::move(shifted);
+    visible_ = std::move(cells);
+    std::map<IndexPath, double> heights;
+    for (const auto& [indexPath, height] : measured_) {
+        if (const auto moved = to(indexPath)) heights.emplace_hint(heights.end(), *moved, height);
+    }
+    measured_ = std::move(heights);
+    if (selected_) selected_ = to(*selected_);
+    if (invalidatedHeights_) {
+        std::vector<IndexPath> invalidated;
+        for (const IndexPath& indexPath : *invalidatedHeights_) {
+            if (const auto moved = to(indexPath)) invalidated.push_back(*moved);
+        }
+        *invalidatedHeights_ = std::move(invalidated);
+    }
+    ++changes_;
+    layoutValid_ = false;
+    // Last, when the table is whole again: a dropped cell that had the focus can make it lay out.
+    for (TableViewCell* cell : dropped)
+        recycle(cell);
+}
+
+void TableView::moveSections(const std::function<std::optional<int>(int)>& to) {
+    moveRows([&](IndexPath indexPath) -> std::optional<IndexPath> {
+        if (const auto section = to(indexPath.section)) return IndexPath::forRow(indexPath.row(), *section);
+        return std::nullopt;
+    });
+    std::map<std::pair<int, bool>, TableViewHeaderFooterView*> views;
+    std::vector<TableViewHeaderFooterView*> dropped;
+    for (const auto& [key, view] : visibleHeaders_) {
+        if (const auto section = to(key.first)) {
+            views[{*section, key.second}] = view;
+        } else {
+            dropped.push_back(view);
+        }
+    }
+    visibleHeaders_ = std::move(views);
+    std::map<std::pair<int, bool>, double> heights;
+    for (const auto& [key, height] : measuredHeaders_) {
+        if (const auto section = to(key.first)) heights[{*section, key.second}] = height;
+    }
+    measuredHeaders_ = std::move(heights);
+    for (TableViewHeaderFooterView* view : dropped)
+        recycle(view);
 }
 
 void TableView::reloadData() {
@@ -306,53 +351,128 @@ void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewR
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-    dataChanged();
-    fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
+    const auto reloaded = [&](int section) { return std::ranges::find(sections, section) != sections.end(); };
+    // Dropped and put back: the rows of these sections get new cells and are measured anew.
+    moveSections([&](int section) { return reloaded(section) ? std::nullopt : std::optional(section); });
+    layoutContent();
+    fadeIn([&](IndexPath at) { return reloaded(at.section); }, animation);
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
-    selected_.reset();
     auto sorted = indexPaths;
     std::ranges::sort(sorted);
-    for (const IndexPath& indexPath : sorted)
-        shiftMeasuredRows(indexPath, 1);
-    dataChanged(true);
+    // In rising order each position already counts the rows inserted before it.
+    for (const IndexPath& inserted : sorted) {
+        moveRows([inserted](IndexPath at) -> std::optional<IndexPath> {
+            if (at.section != inserted.section || at.row() < inserted.row()) return at;
+            return IndexPath::forRow(at.row() + 1, at.section);
+        });
+    }
+    layoutContent();
     fadeIn([&](IndexPath at) { return std::ranges::find(indexPaths, at) != indexPaths.end(); }, animation);
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
-    selected_.reset();
     auto sorted = indexPaths;
     std::ranges::sort(sorted, std::greater<>());
-    for (const IndexPath& indexPath : sorted)
-        shiftMeasuredRows(indexPath, -1);
-    dataChanged(true);
+    // In falling order a deletion leaves the positions of the rows still to delete as they were.
+    for (const IndexPath& deleted : sorted) {
+        moveRows([deleted](IndexPath at) -> std::optional<IndexPath> {
+            if (at.section != deleted.section || at.row() < deleted.row()) return at;
+            if (at.row() == deleted.row()) return std::nullopt;
+            return IndexPath::forRow(at.row() - 1, at.section);
+        });
+    }
+    layoutContent();
 }
 
 void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
-    selected_.reset();
-    dataChanged();
+    auto sorted = sections;
+    std::ranges::sort(sorted);
+    for (const int inserted : sorted)
+        moveSections([inserted](int at) { return std::optional(at < inserted ? at : at + 1); });
+    layoutContent();
     fadeIn([&](IndexPath at) { return std::ranges::find(sections, at.section) != sections.end(); }, animation);
 }
 
-void TableView::deleteSections(const std::vector<int>&, TableViewRowAnimation) {
-    selected_.reset();
-    dataChanged();
+void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    auto sorted = sections;
+    std::ranges::sort(sorted, std::greater<>());
+    for (const int deleted : sorted) {
+        moveSections([deleted](int at) -> std::optional<int> {
+            if (at == deleted) return std::nullopt;
+            return at < deleted ? at : at - 1;
+        });
+    }
+    layoutContent();
+}
+
+void TableView::invalidateRowHeight(IndexPath indexPath) {
+    if (invalidatedHeights_) {
+        invalidatedHeights_->push_back(indexPath);
+        return;
+    }
+    remeasureRow(indexPath);
+    layoutContent();
+}
+
+void TableView::remeasureRow(IndexPath indexPath) {
+    const auto cell = visible_.find(indexPath);
+    // A row without a cell is measured when it gets one.
+    if (cell == visible_.end()) return;
+    const auto known = measured_.find(indexPath);
+    if (known == measured_.end()) return;
+    const double height = std::max(1.0, measure(cell->second));
+    const double by = height - known->second;
+    known->second = height;
+    if (by == 0) return;
+    ++changes_;
+    const Row* row = layoutValid_ ? rowAt(indexPath) : nullptr;
+    if (!row || row->height != height - by) {
+        layoutValid_ = false;
+        return;
+    }
+    // The rows and sections after it move by the difference; nothing else is asked again.
+    const auto index = static_cast<std::size_t>(row - rows_.data());
+    rows_[index].height = height;
+    for (std::size_t after = index + 1; after < rows_.size(); ++after)
+        rows_[after].top += by;
+    sections_[static_cast<std::size_t>(indexPath.section)].footerTop += by;
+    for (std::size_t section = static_cast<std::size_t>(indexPath.section) + 1; section < sections_.size(); ++section) {
+        sections_[section].headerTop += by;
+        sections_[section].footerTop += by;
+    }
+    ScrollView::setContentSize({contentSize().width(), contentSize().height() + by});
 }
 
 void TableView::performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion) {
+    if (invalidatedHeights_) {
+        // Inside another batch: its end measures.
+        if (updates) updates();
+        if (completion) completion(true);
+        return;
+    }
+    invalidatedHeights_.emplace();
     if (updates) updates();
-    // Only a row that has a cell can have changed its height; every other row keeps the height it was measured at, so
-    // that the rows above the screen stay where they are.
-    for (const auto& [indexPath, cell] : visible_) {
-        const auto found = measured_.find(indexPath);
-        if (found != measured_.end()) found->second = std::max(1.0, measure(cell));
+    const auto invalidated = std::move(*invalidatedHeights_);
+    invalidatedHeights_.reset();
+    if (!invalidated.empty()) {
+        for (const IndexPath& indexPath : invalidated)
+            remeasureRow(indexPath);
+    } else {
+        // Only a row that has a cell can have changed its height; every other row keeps the height it was measured
+        // at, so that the rows above the screen stay where they are.
+        for (const auto& [indexPath, cell] : visible_) {
+            const auto found = measured_.find(indexPath);
+            if (found != measured_.end()) found->second = std::max(1.0, measure(cell));
+        }
+        for (const auto& [key, view] : visibleHeaders_) {
+            const auto found = measuredHeaders_.find(key);
+            if (found != measuredHeaders_.end()) found->second = std::max(0.0, measure(view));
+        }
+        ++changes_;
+        layoutValid_ = false;
     }
-    for (const auto& [key, view] : visibleHeaders_) {
-        const auto found = measuredHeaders_.find(key);
-        if (found != measuredHeaders_.end()) found->second = std::max(0.0, measure(view));
-    }
-    layoutValid_ = false;
     layoutContent();
     if (completion) completion(true);
 }
@@ -435,7 +555,15 @@ void TableView::computeLayout() {
         }
     }
     layoutValid_ = true;
+    ++changes_;
     ScrollView::setContentSize({static_cast<double>(width()), y});
+}
+
+const TableView::Row* TableView::rowAt(IndexPath indexPath) const {
+    if (indexPath.section < 0 || indexPath.section >= numberOfSections()) return nullptr;
+    const SectionGeometry& section = sections_[static_cast<std::size_t>(indexPath.section)];
+    if (indexPath.row() < 0 || indexPath.row() >= section.rowCount) return nullptr;
+    return &rows_[static_cast<std::size_t>(section.firstRow + indexPath.row())];
 }
 
 void TableView::layoutIfNeeded() {
@@ -445,68 +573,97 @@ void TableView::layoutIfNeeded() {
 void TableView::layoutContent() {
     if (laying_) return;
     laying_ = true;
-    // Measuring a row can move the rows after it: go round until the heights hold.
+    // Measuring a row can move the rows after it, and a cell that the table calls can change the rows: go round until
+    // the heights hold.
     for (int round = 0; round < 4; ++round) {
         if (!layoutValid_) computeLayout();
+        const unsigned changes = changes_;
         bool changed = false;
         const QRectF visibleRect = QRectF(contentOffset(), QSizeF(size())).adjusted(0, -1, 0, 1);
+        const auto onScreen = [&](const Row& row) {
+            return width() > 0 && row.top < visibleRect.bottom() &&
+                   row.top + std::max(row.height, 1.0) > visibleRect.top();
+        };
         // The cell that holds the focus stays with its row, off screen too, so that typing goes on into it.
         QWidget* const focus = QApplication::focusWidget();
         keepsCellOffScreen_ = false;
+        std::vector<std::size_t> placed;
+        std::vector<TableViewCell*> dropped;
         std::map<IndexPath, TableViewCell*> keep;
         for (const auto& [indexPath, cell] : visible_) {
-            const auto row = std::find_if(rows_.begin(), rows_.end(),
-                                          [&](const Row& candidate) { return candidate.indexPath == indexPath; });
-            if (row == rows_.end()) {
-                recycle(cell);
-            } else if (QRectF(0, row->top, width(), row->height).intersects(visibleRect)) {
+            const Row* row = rowAt(indexPath);
+            if (row && onScreen(*row)) {
                 keep[indexPath] = cell;
-            } else if (focus && (cell == focus || cell->isAncestorOf(focus))) {
+            } else if (row && focus && (cell == focus || cell->isAncestorOf(focus))) {
                 keep[indexPath] = cell;
                 keepsCellOffScreen_ = true;
+                placed.push_back(static_cast<std::size_t>(row - rows_.data()));
             } else {
-                recycle(cell);
+                dropped.push_back(cell);
             }
         }
-        visible_ = keep;
-        for (Row& row : rows_) {
-            if (!QRectF(0, row.top, width(), std::max(row.height, 1.0)).intersects(visibleRect) &&
-                !(keepsCellOffScreen_ && visible_.contains(row.indexPath))) {
-                continue;
-            }
+        visible_ = std::move(keep);
+        for (TableViewCell* cell : dropped)
+            recycle(cell);
+        if (changes_ != changes) {
+            layoutValid_ = false;
+            continue;
+        }
+        // The rows lie in order from the top: the first on screen is found by halving.
+        const auto first = std::partition_point(rows_.begin(), rows_.end(), [&](const Row& row) {
+            return row.top + std::max(row.height, 1.0) <= visibleRect.top();
+        });
+        for (auto row = first; row != rows_.end() && onScreen(*row); ++row)
+            placed.push_back(static_cast<std::size_t>(row - rows_.begin()));
+        std::ranges::sort(placed);
+        for (const std::size_t index : placed) {
+            const IndexPath indexPath = rows_[index].indexPath;
             TableViewCell* cell = nullptr;
             // A row is measured whenever it gets a cell: what it shows may have changed while it had none.
             bool configured = false;
-            if (const auto found = visible_.find(row.indexPath); found != visible_.end()) {
+            if (const auto found = visible_.find(indexPath); found != visible_.end()) {
                 cell = found->second;
             } else if (dataSource_) {
-                cell = dataSource_->cellForRowAt(*this, row.indexPath);
+                cell = dataSource_->cellForRowAt(*this, indexPath);
                 if (!cell) continue;
-                cell->setSelected(selected_ == row.indexPath, false);
-                visible_[row.indexPath] = cell;
+                if (changes_ != changes) {
+                    // The rows changed while the cell was made: it may show another row now.
+                    recycle(cell);
+                    break;
+                }
+                cell->setSelected(selected_ == indexPath, false);
+                visible_[indexPath] = cell;
                 configured = true;
             }
             if (!cell) continue;
             const bool automatic =
                 rowHeight_ == automaticDimension &&
                 !(delegate_ &&
-                  delegate_->heightForRowAt(*this, row.indexPath).value_or(automaticDimension) != automaticDimension);
-            if (automatic && (configured || !measured_.contains(row.indexPath))) {
+                  delegate_->heightForRowAt(*this, indexPath).value_or(automaticDimension) != automaticDimension);
+            if (automatic && (configured || !measured_.contains(indexPath))) {
                 cell->resize(static_cast<int>(rowWidth()), cell->height());
+                if (changes_ != changes) break;
                 const double height = std::max(1.0, measure(cell));
-                measured_[row.indexPath] = height;
-                if (height != row.height) changed = true;
+                measured_[indexPath] = height;
+                if (height != rows_[index].height) changed = true;
             }
-            const auto& section = sections_[row.indexPath.section];
-            cell->roundTop_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == 0;
-            cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && row.indexPath.row() == section.rowCount - 1;
-            const bool last = row.indexPath.row() == section.rowCount - 1;
+            const Row& row = rows_[index];
+            const auto& section = sections_[static_cast<std::size_t>(indexPath.section)];
+            cell->roundTop_ = style_ == TableViewStyle::insetGrouped && indexPath.row() == 0;
+            cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && indexPath.row() == section.rowCount - 1;
+            const bool last = indexPath.row() == section.rowCount - 1;
             cell->separatorColor_ = showsSeparators_ && !(last && style_ != TableViewStyle::plain)
                                         ? std::optional(separatorColor_)
                                         : std::nullopt;
             cell->setGeometry(QRectF(rowLeft(), row.top - contentOffset().y(), rowWidth(), row.height).toRect());
             cell->show();
             cell->lower();
+            if (changes_ != changes) break;
+        }
+        if (changes_ != changes) {
+            // Laid out again from the rows as they are now.
+            layoutValid_ = false;
+            continue;
         }
         std::map<std::pair<int, bool>, TableViewHeaderFooterView*> keepHeaders;
         for (int section = 0; section < numberOfSections() && delegate_; ++section) {
@@ -544,9 +701,9 @@ void TableView::layoutContent() {
                 view->setVisible(height > 0);
             }
         }
-        for (const auto& [key, view] : visibleHeaders_)
+        const auto leftHeaders = std::exchange(visibleHeaders_, std::move(keepHeaders));
+        for (const auto& [key, view] : leftHeaders)
             recycle(view);
-        visibleHeaders_ = keepHeaders;
         if (!changed) break;
         layoutValid_ = false;
     }
@@ -590,9 +747,7 @@ std::vector<TableViewCell*> TableView::visibleCells() const {
 }
 
 QRectF TableView::rectForRow(IndexPath indexPath) const {
-    for (const Row& row : rows_) {
-        if (row.indexPath == indexPath) return {rowLeft(), row.top, rowWidth(), row.height};
-    }
+    if (const Row* row = rowAt(indexPath)) return {rowLeft(), row->top, rowWidth(), row->height};
     return {};
 }
 

@@ -149,12 +149,19 @@ public:
     CollectionReusableView* dequeueReusableHeaderFooterView(const std::string& reuseIdentifier);
 
     void reloadData();
+    /// Configures the cells of these sections anew; the other sections keep their cells.
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+    // The edits below keep the cells of the rows they leave alone (the same widget, its focus and what it shows) and
+    // move them, their heights and the selection with their rows. Inserted positions count after the insertion,
+    // deleted ones before the deletion; the data source already answers with the new rows.
     void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void insertSections(const std::vector<int>& sections, TableViewRowAnimation animation);
     void deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation);
-    /// Runs the updates, then measures again the rows that have a cell; the others keep their heights.
+    /// Measures the row's cell again, at the end of the batch inside `performBatchUpdates`; the rows after it move.
+    void invalidateRowHeight(IndexPath indexPath);
+    /// Runs the updates, then measures again the rows that they invalidated or, when they invalidated none, every row
+    /// that has a cell; the others keep their heights.
     void performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion);
 
     int numberOfSections() const;
@@ -194,7 +201,10 @@ private:
     };
 
     void computeLayout();
+    const Row* rowAt(IndexPath indexPath) const;
     double rowHeightAt(IndexPath indexPath);
+    /// Measures the row's cell, if it has one, and moves what follows by the difference.
+    void remeasureRow(IndexPath indexPath);
     double headerFooterHeight(int section, bool header);
     double measure(QWidget* view) const;
     void recycle(CollectionReusableView* view);
@@ -202,7 +212,10 @@ private:
     double rowWidth() const;
     void tapped(QPointF global);
     void dataChanged(bool keepHeights = false);
-    void shiftMeasuredRows(IndexPath from, int by);
+    /// Moves the cells, heights and selection of each row to where `to` puts it; a row it drops loses its cell.
+    void moveRows(const std::function<std::optional<IndexPath>(IndexPath)>& to);
+    /// The same for whole sections, with their headers and footers.
+    void moveSections(const std::function<std::optional<int>(int)>& to);
     /// Fades in the visible rows that `appears` picks, as the animation asks.
     void fadeIn(const std::function<bool(IndexPath)>& appears, TableViewRowAnimation animation);
 
@@ -223,6 +236,10 @@ private:
     std::optional<IndexPath> selected_;
     bool layoutValid_ = false;
     bool laying_ = false;
+    /// Counts the changes of rows and of their geometry, so that a layout sees one made by a cell it calls.
+    unsigned changes_ = 0;
+    /// Rows whose heights the running batch of updates invalidated, while one runs.
+    std::optional<std::vector<IndexPath>> invalidatedHeights_;
     /// A focused cell is kept while its row is off screen.
     bool keepsCellOffScreen_ = false;
     QMetaObject::Connection focusWatch_;

@@ -1,3 +1,5 @@
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -245,6 +247,173 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
     QApplication::processEvents();
     EXPECT_FALSE(dynamic_cast<CustomizableTextField*>(QApplication::focusWidget()));
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
+}
+
+TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
+    std::vector<std::shared_ptr<FormItem>> items;
+    for (int index = 0; index < 60; ++index)
+        items.push_back(textRow("row " + std::to_string(index), {}));
+    show({section(items)});
+    auto* table = screen->tableView();
+    auto* controller = screen->formController();
+    // Every cell shows the row of the form at its position.
+    auto tableEqualsForm = [&] {
+        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
+        for (std::size_t index = 0; index < form->sections().size(); ++index)
+            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
+                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
+        }
+    };
+    auto typed = std::static_pointer_cast<InputFieldFormItem>(items[3]);
+    auto positionOfTyped = [&] { return *form->indexPath(*typed); };
+    auto* cell = table->cellForRow(IndexPath::forRow(3, 0));
+    auto* above = table->cellForRow(IndexPath::forRow(2, 0));
+    auto* below = table->cellForRow(IndexPath::forRow(4, 0));
+    auto* field = fieldAt(3);
+    ASSERT_TRUE(cell && above && below && field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "ab");
+    EXPECT_EQ(typed->text()->value(), "row 3ab");
+
+    // Rows in and out above and below: the cells of the others stay, the focused one with its caret.
+    controller->insertFormItem(textRow("new above", {}), IndexPath::forRow(0, 0), TableViewRowAnimation::fade);
+    controller->insertFormItem(textRow("new below", {}), IndexPath::forRow(6, 0), TableViewRowAnimation::automatic);
+    controller->deleteFormItem(IndexPath::forRow(1, 0), TableViewRowAnimation::fade);
+    controller->deleteFormItem(IndexPath::forRow(7, 0), TableViewRowAnimation::none);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(positionOfTyped(), IndexPath::forRow(3, 0));
+    EXPECT_EQ(table->cellForRow(IndexPath::forRow(3, 0)), cell);
+    EXPECT_EQ(table->cellForRow(IndexPath::forRow(2, 0)), above);
+    EXPECT_EQ(table->cellForRow(IndexPath::forRow(4, 0)), below);
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "c");
+    EXPECT_EQ(field->text(), "row 3abc");
+    EXPECT_EQ(typed->text()->value(), "row 3abc");
+
+    // The same from a handler while the row publishes what was typed.
+    Owner owner;
+    typed->text()->addObserver(&owner, [&](const Text& text) {
+        if (text != "row 3abcd") return;
+        controller->insertFormItem(textRow("from the handler", {}), IndexPath::forRow(1, 0),
+                                   TableViewRowAnimation::fade);
+        controller->deleteFormItem(IndexPath::forRow(0, 0), TableViewRowAnimation::fade);
+        controller->insertFormItem(textRow("after it", {}), IndexPath::forRow(5, 0), TableViewRowAnimation::fade);
+    });
+    QTest::keyClicks(QApplication::focusWidget(), "de");
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->cellForRow(positionOfTyped()), cell);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "row 3abcde");
+    EXPECT_EQ(typed->text()->value(), "row 3abcde");
+
+    // Far off screen the focused cell is kept and moves with its row; back on screen it is still the row's.
+    table->setContentOffset(QPointF(0, table->maximumOffset().y()));
+    settle();
+    EXPECT_EQ(table->indexPathForCell(cell), positionOfTyped());
+    controller->insertFormItem(textRow("top", {}), IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    controller->deleteFormItem(IndexPath::forRow(40, 0), TableViewRowAnimation::none);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->indexPathForCell(cell), positionOfTyped());
+    QTest::keyClicks(QApplication::focusWidget(), "f");
+    EXPECT_EQ(typed->text()->value(), "row 3abcdef");
+    table->setContentOffset(QPointF(0, 0));
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->cellForRow(positionOfTyped()), cell);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "row 3abcdef");
+
+    // Whole sections in and out before it: the cell goes with its row into the section's new place.
+    controller->insertFormSection(
+        std::make_shared<FormSection>("Before", std::vector<std::shared_ptr<FormItem>>{textRow("first", {})},
+                                      std::nullopt, std::nullopt, false),
+        0, TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(positionOfTyped().section, 1);
+    EXPECT_EQ(table->cellForRow(positionOfTyped()), cell);
+    controller->replaceFormSection(0, section({textRow("replaced", {})}), TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->cellForRow(positionOfTyped()), cell);
+    controller->deleteFormSection(0, TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->cellForRow(positionOfTyped()), cell);
+    EXPECT_TRUE(field->hasFocus());
+
+    // Return still walks on to the next input, the row that now follows.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    auto next = positionOfTyped();
+    next.item += 1;
+    EXPECT_EQ(QApplication::focusWidget(), fieldAt(next.row()));
+
+    // A row whose handler deletes it while it publishes a keystroke goes, with its cell.
+    auto doomed = std::static_pointer_cast<InputFieldFormItem>(form->sections()[0]->items()[std::size_t(next.row())]);
+    auto* doomedCell = table->cellForRow(next);
+    doomed->text()->addObserver(&owner, [&](const Text& text) {
+        if (text && text->ends_with("x")) controller->deleteFormItem(next, TableViewRowAnimation::fade);
+    });
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    settle();
+    EXPECT_FALSE(form->indexPath(*doomed));
+    EXPECT_FALSE(table->indexPathForCell(doomedCell));
+    EXPECT_TRUE(doomedCell->isHidden());
+    tableEqualsForm();
+}
+
+TEST_F(FormViewTests, AHeightChangeMeasuresTheAskingRowAlone) {
+    auto message = textObservable();
+    auto consent = std::make_shared<CheckmarkTextFormItem>(
+        "I accept the terms", TextAppearance{zenopRegularFont(14), zenopBlack()}, nullptr, flag(false),
+        std::make_shared<CheckmarkTextFormItem::ErrorConfiguration>(
+            CheckmarkTextFormItem::ErrorConfiguration{message, {zenopRegularFont(13), QColor(Qt::red)}}));
+    auto paragraph = std::make_shared<TextFormItem>(std::optional<std::string>("Short"), TextFormItemStyle::text(),
+                                                    std::vector<TextRange>{}, false, flag(true),
+                                                    TableViewCellAccessoryType::none, nullptr, nullptr);
+    show({section({textRow("above", {}), consent, paragraph, textRow("below", {})})});
+    auto* table = screen->tableView();
+    auto rect = [&](int row) { return table->rectForRow(IndexPath::forRow(row, 0)); };
+    auto* textCell = cellAt<TextFormItemCell>(2);
+    auto* belowCell = table->cellForRow(IndexPath::forRow(3, 0));
+    ASSERT_TRUE(textCell && belowCell);
+    const double consentHeight = rect(1).height();
+    const double paragraphHeight = rect(2).height();
+    const double belowHeight = rect(3).height();
+    const auto aboveRect = rect(0);
+    // What the paragraph shows grows behind the table's back: only a row that asks is measured again.
+    const auto wraps = QString("A long line that wraps. ").repeated(8);
+    textCell->titleLabel()->setText(wraps);
+    settle();
+    ASSERT_DOUBLE_EQ(rect(2).height(), paragraphHeight);
+
+    message->setValue("Please accept the terms");
+    settle();
+    const double grown = rect(1).height() - consentHeight;
+    EXPECT_GT(grown, 10);
+    EXPECT_EQ(rect(0), aboveRect);
+    EXPECT_DOUBLE_EQ(rect(2).height(), paragraphHeight);
+    EXPECT_DOUBLE_EQ(rect(2).top(), rect(1).bottom());
+    EXPECT_DOUBLE_EQ(rect(3).height(), belowHeight);
+    EXPECT_EQ(belowCell->geometry().top(), int(rect(3).top()));
+    EXPECT_EQ(table->cellForRow(IndexPath::forRow(3, 0)), belowCell);
+
+    // Once the paragraph's own row publishes its text, it asks, and grows.
+    paragraph->text()->setValue(wraps.toStdString());
+    settle();
+    EXPECT_GT(rect(2).height(), paragraphHeight + 20);
+    EXPECT_DOUBLE_EQ(rect(1).height(), consentHeight + grown);
+    EXPECT_DOUBLE_EQ(rect(3).top(), rect(2).bottom());
 }
 
 TEST_F(FormViewTests, TapsHitTheCharactersWhereTheyAreDrawn) {
@@ -920,6 +1089,40 @@ TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     settle();
     EXPECT_EQ(table->numberOfRows(0), int(items.size()));
     check();
+
+    // So do edits above, on and below the screen in the middle of the list, and every row that shows before and after
+    // an edit keeps its cell.
+    scrollTo(table->maximumOffset().y() / 2);
+    for (int step = 0; step < 18; ++step) {
+        std::map<std::shared_ptr<FormItem>, TableViewCell*> shown;
+        int first = int(items.size());
+        for (auto* cell : table->visibleCells()) {
+            shown[dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem()] = cell;
+            first = std::min(first, table->indexPathForCell(cell)->row());
+        }
+        const int at = std::array{first - 3, first + 1, first + 30}[std::size_t(step % 3)];
+        if (step % 2 == 0) {
+            auto row = everyKind(step)[std::size_t(step) % formRowKinds().size()];
+            controller->insertFormItem(row, IndexPath::forRow(at, 0), TableViewRowAnimation::fade);
+            items.insert(items.begin() + at, row);
+        } else {
+            controller->deleteFormItem(IndexPath::forRow(at, 0), TableViewRowAnimation::fade);
+            items.erase(items.begin() + at);
+        }
+        settle();
+        ASSERT_EQ(table->numberOfRows(0), int(items.size())) << step;
+        check();
+        for (auto* cell : table->visibleCells()) {
+            auto found = shown.find(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem());
+            if (found != shown.end()) {
+                EXPECT_EQ(found->second, cell) << step;
+            }
+        }
+    }
+    // And scrolling there and back after the edits shows each row's own state.
+    for (double y = 0; y < table->maximumOffset().y(); y += 1700)
+        scrollTo(y);
+    scrollTo(0);
 }
 
 }  // namespace
