@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <Beaconry/Scanning/BeaconryManager.h>
 #include <Beaconry/Timeline/BLELoggerInterface.h>
 #include <Platform/Core/Logging/LogHub.h>
 #include <ZenopLib/Commons/Logging/Log.h>
@@ -115,7 +116,7 @@ LeakAudit::LeakAudit(bool echo) : capture_(std::make_shared<Capture>(echo)) {
     platform::LogHub::addLogger(capture_);
     beaconry::BLELoggerInterface::setLoggerClass(capture_);
     // Tracing, the beacon library's most talkative level.
-    beaconry::BLELoggerInterface::setLogLevel(8);
+    beaconry::BeaconryManager::setDebugEnabled(true);
 }
 
 LeakAudit::~LeakAudit() {

@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
     if (auto wrong = security->getDeviceSignerWithPin(platform::Secret("482914")); wrong) {
         fail("a wrong PIN unlocked the keys");
     } else {
+        audit.note(wrong.error().description() + "\n" + wrong.error().localizedDescription());
         step(fmt::format("Refused a wrong PIN with error {}", wrong.error().code()));
     }
     auto signer = security->getDeviceSignerWithPin(pin);
