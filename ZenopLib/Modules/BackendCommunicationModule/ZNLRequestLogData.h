@@ -37,11 +37,7 @@ struct ZNLRequestEndLogData : ZNLRequestStartLogData {
 /// The fields as a log may show them: the token and the cookies stand behind a mask.
 Dictionary maskingCredentials(const HttpHeaders& headers);
 
-/// A JSON body as a log may show it: the value of every key, at any depth, that names a PIN, a password, a secret, a
-/// private key or a token of a session stands behind the same mask. A page token is no credential.
-Value maskingCredentials(const Value& body);
-
-/// Whether `maskingCredentials` would mask anything.
-bool holdsCredentials(const Value& body);
+/// The mask behind which a log shows a credential.
+inline constexpr std::string_view credentialMask = "<redacted>";
 
 }  // namespace zenop
