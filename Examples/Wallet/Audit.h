@@ -1,7 +1,8 @@
 #pragma once
 
-// Turns every log of the libraries to its most verbose and keeps what they write, so that the wallet can look, at the
-// end, through all it logged, printed and left in its files for the secrets that must never be there in the clear.
+// Turns every log of the libraries to its most verbose, records the traffic with the mock's recorder and keeps what
+// they write, so that the wallet can look, at the end, through all it logged, printed and left in its files for the
+// secrets that must never be there in the clear.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Core/Utilities/Subscription.h>
 #include <Platform/Core/Values/Bytes.h>
 
 namespace wallet {
@@ -42,6 +44,7 @@ private:
     };
 
     std::shared_ptr<Capture> capture_;
+    platform::Subscription recording_;
     std::vector<Needle> needles_;
 };
 
