@@ -1,14 +1,24 @@
 // A console wallet that pays a checkout with no network, account or device: the library, a mock backend in the
-// checkout's place, and keys that live in a temporary directory. Each step is a line; the exit status is 0 only if
-// every step happened.
+// checkout's place, and keys that live in a temporary directory. It pays a scanned code and then offline at the
+// checkout's beacon, keeps the wallet on file with the merchant, sends money to someone, and syncs and prints the order
+// history. Each step is a line; the exit status is 0 only if every step happened.
+//
+// Meanwhile every log runs at its most verbose and the mock's recorder keeps the traffic; at the end the wallet looks
+// through all that was logged, printed and written for the PIN, the device's private keys and the session's tokens.
+// `--verbose` shows the log too.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
+#include "Audit.h"
 #include "Checkout.h"
+#include "Login.h"
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Environment/Directories.h>
@@ -17,20 +27,29 @@
 #include <Platform/Core/Security/Secret.h>
 #include <Simulators/Beacon/SimulatedBeacon.h>
 #include <ZenopLib/Commons/Money/AmountFormatter.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLOperationProcessor.h>
+#include <ZenopLib/Modules/OrderModule/ZNLOrderService.h>
+#include <ZenopLib/Modules/P2PModule/ZNLP2PService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
+#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>
+#include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace {
 
 using namespace zenop;
 
+/// All that the wallet printed, which must hold no secret either.
+std::string printed;
+
 void step(std::string_view line) {
     std::cout << line << std::endl;
+    printed.append(line).append("\n");
 }
 
 [[noreturn]] void fail(std::string_view why) {
@@ -97,9 +116,123 @@ void runUntil(const std::function<bool()>& done, platform::Seconds limit, std::s
     if (!done()) fail(fmt::format("{} did not happen in time", what));
 }
 
+/// The host signs in itself, with the customer's PIN; every call of the library carries the session's token from then
+/// on.
+wallet::TokenPair signIn(ZNLBackendService& scheme, const platform::Secret& pin) {
+    std::optional<platform::Result<wallet::TokenPair>> login;
+    wallet::logIn(scheme, pin, [&](platform::Result<wallet::TokenPair> tokens) { login = std::move(tokens); });
+    runUntil([&] { return login.has_value(); }, platform::Seconds(20), "The login");
+    if (!*login) fail(login->error().description());
+    scheme.setAuthenticationToken((*login)->shortLivedToken.token);
+    return **login;
+}
+
+/// The merchant's second code offers to keep the wallet on file: the device's authority issues a certificate for the
+/// merchant's key, and the merchant may then charge the wallet without asking each time.
+void registerOnFile(ZNLZenopLibraryFactory& factory, const ZNLSigner& authority) {
+    std::optional<ZNLUofRegistrationResponse> offer;
+    factory.operationProcessor()->resolveCode(
+        wallet::Checkout::onFileCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [&](ZNLResolvedOperationType type, ZNLResolvedPayload payload, std::optional<platform::Error> error) {
+            if (error) return fail(error->description());
+            if (type != ZNLResolvedOperationType::uofRegistration) return fail("the code is no offer to keep on file");
+            offer = std::get<ZNLUofRegistrationResponse>(std::move(payload));
+        });
+    runUntil([&] { return offer.has_value(); }, platform::Seconds(20), "The code's resolution");
+    step(fmt::format("Resolved the merchant's code: {} asks to keep the wallet on file",
+                     offer->merchantName.value_or("a merchant")));
+
+    // The registration holds the blocking queue until the merchant has confirmed it.
+    const auto userOnFile = factory.userOnFileService();
+    std::optional<platform::Result<ZNLUofConnectionResponse>> registered;
+    userOnFile->confirmRegistration(
+        authority, std::nullopt, nullptr,
+        [&](platform::Result<ZNLUofConnectionResponse> connection) { registered = std::move(connection); });
+    runUntil([&] { return registered.has_value(); }, platform::Seconds(40), "The registration");
+    if (!*registered) fail(registered->error().description());
+
+    std::optional<std::vector<ZNLUofConnectionResponse>> connections;
+    userOnFile->connections([&](std::vector<ZNLUofConnectionResponse> list) { connections = std::move(list); },
+                            [](const platform::Error& error) { fail(error.description()); });
+    runUntil([&] { return connections.has_value(); }, platform::Seconds(20), "The list of connections");
+    const auto active =
+        ZNLUofConnectionResponse::activeConnections(connections).value_or(std::vector<ZNLUofConnectionResponse>{});
+    if (std::ranges::none_of(active, [&](const ZNLUofConnectionResponse& connection) {
+            return connection.uofConnectionUuid == (*registered)->uofConnectionUuid;
+        })) {
+        fail("the new connection is not among the active ones");
+    }
+    step(
+        fmt::format("Registered on file with {}, which checked the certificate that the device's authority issued "
+                    "for its key; active connections: {}",
+                    (*registered)->merchantName, active.size()));
+}
+
+/// Sends money to a friend's number, signed by the device over its amount and order.
+void sendMoney(ZNLZenopLibraryFactory& factory, std::shared_ptr<const ZNLSigner> signer) {
+    std::optional<platform::Result<ZNLP2PInfo>> sent;
+    factory.getP2PService()->sendMoney(
+        std::move(signer), platform::Uuid::random(), "+41791234567", ZNLName{"Anna", "Keller"}, ZNLName{"Sam", "Meier"},
+        "CH93-0076-2011-6238-5295-7", Amount(platform::Decimal(2000, -2), Currency::chf()), "For the croissants",
+        std::nullopt, std::nullopt, false, [&](platform::Result<ZNLP2PInfo> info) { sent = std::move(info); });
+    runUntil([&] { return sent.has_value(); }, platform::Seconds(20), "Sending money");
+    if (!*sent) fail(sent->error().description());
+    if ((*sent)->orderState != ZNLOrderState::successful) fail("the money was not sent");
+    step("Sent 20.00 CHF to Anna Keller at +41791234567, which the backend took as signed by the device");
+}
+
+/// Brings the local order history up to date a page at a time, from where the last sync ended, as a host does before
+/// it shows the history; the history keeps only the orders worth showing.
+void syncOrderHistory(ZNLZenopLibraryFactory& factory) {
+    const auto persistence = factory.getPersistenceService();
+    const auto orders = factory.getOrderService();
+    const auto syncInfo = persistence->syncInfoStore()->sharedSyncInfo();
+    platform::Date latest = syncInfo->mostRecentlyModifiedTransactionModificationDate();
+    int pages = 0;
+    std::size_t received = 0;
+    bool synced = false;
+    std::function<void(platform::Result<ZNLOrderList>)> merge = [&](platform::Result<ZNLOrderList> page) {
+        if (!page) fail(page.error().description());
+        persistence->persist(page->entries, page->groups);
+        ++pages;
+        received += page->entries.size();
+        for (const auto& entry : page->entries)
+            latest = std::max(latest, entry.ctlModTs);
+        syncInfo->setPageToken(page->pageToken);
+        if (page->pageToken) return orders->getOrdersWithPageToken(*page->pageToken, std::nullopt, merge);
+        synced = true;
+    };
+    orders->getOrdersSinceDate(latest, std::nullopt, merge);
+    runUntil([&] { return synced; }, platform::Seconds(20), "The order history's sync");
+    syncInfo->setMostRecentlyModifiedTransactionModificationDate(latest);
+    syncInfo->setOrdersUpdateNeeded(false);
+    persistence->syncInfoStore()->save();
+
+    auto rows = persistence->transactionStore()->allObjects();
+    std::ranges::sort(rows, std::greater{}, [](const auto& row) { return row->creationDate(); });
+    step(fmt::format("Synced the order history in {} pages: {} of {} orders are worth keeping", pages, rows.size(),
+                     received));
+    for (const auto& row : rows) {
+        const auto amount = row->paidAmount() ? row->paidAmount() : row->authorizedAmount();
+        const std::string francs = amount ? ZNLMoneyFormatter::formatCHFAmount(*amount) + " CHF" : "?";
+        if (row->isP2P()) {
+            step(fmt::format("  {} sent to {}: \"{}\"", francs, row->p2pRecipientMobileNr().value_or("?"),
+                             row->p2pInitiateMessage().value_or("")));
+        } else if (row->isOpenTransaction()) {
+            step(fmt::format("  up to {} reserved at {}, open until the merchant settles it", francs,
+                             row->merchantName().value_or("?")));
+        } else {
+            step(fmt::format("  {} paid at {}", francs, row->merchantName().value_or("?")));
+        }
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool verbose = argc > 1 && std::string_view(argv[1]) == "--verbose";
+    wallet::LeakAudit audit(verbose);
+
     std::string folder = (std::filesystem::temp_directory_path() / "zenop-wallet-XXXXXX").string();
     if (!mkdtemp(folder.data())) fail("no temporary directory");
     platform::Directories::setRoot(folder);
@@ -108,7 +241,9 @@ int main() {
         {.identifier = "example.wallet", .info = {{"CFBundleVersion", "1.0"}, {"CFBundleShortVersionString", "1.0"}}});
     step(fmt::format("Keeping the wallet's files in {}", folder));
 
-    wallet::Checkout checkout("12.50");
+    const platform::Secret pin("482913");
+    audit.addSecret("the PIN", pin.reveal());
+    wallet::Checkout checkout("12.50", std::string(pin.revealText()));
     step(fmt::format("Started the checkout's backend at {}", checkout.address()));
 
     auto& factory = ZNLZenopLibraryFactory::sharedInstance();
@@ -117,13 +252,27 @@ int main() {
                                                       .assetsSessionConfiguration = platform::SessionConfiguration()});
     factory.setBackendServiceSchemeConfiguration(backend);
     factory.setBackendServiceUnauthorizedSchemeConfiguration(backend);
+    const wallet::TokenPair tokens = signIn(*factory.getBackendServiceScheme(), pin);
+    audit.addSecret("the session's token", platform::asBytes(tokens.shortLivedToken.token));
+    audit.addSecret("the long-lived token", platform::asBytes(tokens.longLivedToken.token));
+    step("Signed in with the PIN: the session's token is set");
 
-    const platform::Secret pin("482913");
     const auto security = factory.getSignatureProviderService();
     if (auto created = security->initializeKeysWithPin(pin); !created) fail(created.error().description());
+    if (auto wrong = security->getDeviceSignerWithPin(platform::Secret("482914")); wrong) {
+        fail("a wrong PIN unlocked the keys");
+    } else {
+        audit.note(wrong.error().description() + "\n" + wrong.error().localizedDescription());
+        step(fmt::format("Refused a wrong PIN with error {}", wrong.error().code()));
+    }
     auto signer = security->getDeviceSignerWithPin(pin);
     if (!signer) fail(signer.error().description());
-    checkout.trust((*signer)->getCertificate());
+    auto authority = security->getDeviceCASignerWithPin(pin);
+    if (!authority) fail(authority.error().description());
+    audit.addPrivateKey("the device's signing key", (*signer)->getPublicKey());
+    audit.addPrivateKey("the device's CA key", (*authority)->getPublicKey());
+    checkout.trust((*signer)->getCertificate(), (*signer)->getCertificateFingerprint());
+    checkout.trustAuthority((*authority)->getCertificate());
     step("Created the device keys under a PIN");
 
     const auto host = std::make_shared<Host>(*signer);
@@ -132,7 +281,7 @@ int main() {
 
     bool resolved = false;
     factory.operationProcessor()->resolveCode(
-        "https://pay.example/c/7Q2X", ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        wallet::Checkout::paymentCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
         [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<platform::Error> error) {
             if (error) return fail(error->description());
             if (type != ZNLResolvedOperationType::payment) return fail("the code is not a payment");
@@ -183,11 +332,24 @@ int main() {
     }
     step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
 
+    registerOnFile(factory, **authority);
+    sendMoney(factory, *signer);
+    syncOrderHistory(factory);
+
     // Leaving, as an app does, stops the scan; the beacon library then writes the last of its event log.
     platform::Application::setState(platform::ApplicationState::background);
     const platform::Seconds settled = platform::Clock::uptime() + platform::Seconds(1);
     platform::MainLoop::runUntil([&] { return platform::Clock::uptime() > settled; });
     platform::Radio::setDefault(nullptr);
+    if (const auto problems = checkout.problems(); !problems.empty()) {
+        fail(fmt::format("the checkout refused {}", fmt::join(problems, "; ")));
+    }
+
+    audit.note(printed);
+    if (const auto leaks = audit.findLeaks(folder); !leaks.empty()) {
+        fail(fmt::format("a secret lies in the clear: {}", fmt::join(leaks, "; ")));
+    }
+    step("Looked through the most verbose log, the printed lines and every file: no PIN, private key or token");
     std::error_code kept;
     std::filesystem::remove_all(folder, kept);
     if (kept) step(fmt::format("Left the wallet's files in {}: {}", folder, kept.message()));

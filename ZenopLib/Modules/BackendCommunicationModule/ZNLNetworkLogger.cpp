@@ -1,5 +1,6 @@
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLNetworkLogger.h>
 
+#include <Platform/Core/Json/Credentials.h>
 #include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Utilities/Weak.h>
 #include <ZenopLib/Commons/Helpers/Helpers.h>
@@ -49,7 +50,8 @@ Text requestBodyText(ZNLBackendRequestType type, ByteView body) {
 
 Text prettyJson(const std::optional<Dictionary>& body) {
     if (!body) return std::nullopt;
-    const auto json = znl_toPrettyJsonString(*body);
+    const Value masked = maskingCredentialFields(Value(*body), credentialMask);
+    const auto json = znl_toPrettyJsonString(*masked.dictionary());
     return json ? Text(*json) : std::nullopt;
 }
 
@@ -152,12 +154,17 @@ std::string ZNLNetworkLogger::requestBodyForImageRequest(const ZNLRequestEndLogD
 
 Text ZNLNetworkLogger::stringDescribingPayloadData(std::optional<ByteView> data) {
     if (!data || data->empty()) return std::nullopt;
+    // Credentials in a JSON body stand behind a mask, also in a body too long to be shown whole.
+    const auto json = parseJson(asText(*data));
     if (data->size() > payloadLimit) {
-        const Text start = znl_toString(data->first(payloadLimit));
+        const std::string masked =
+            json && holdsCredentialFields(*json) ? writeJson(maskingCredentialFields(*json, credentialMask)) : "";
+        const ByteView shown = masked.empty() ? *data : asBytes(masked);
+        const Text start = znl_toString(shown.first(std::min(shown.size(), payloadLimit)));
         return start ? Text(*start + "…") : std::nullopt;
     }
-    const auto json = parseJson(asText(*data));
-    if (json && (json->dictionary() || json->list())) return writeJson(*json, {.pretty = true});
+    if (json && (json->dictionary() || json->list()))
+        return writeJson(maskingCredentialFields(*json, credentialMask), {.pretty = true});
     return znl_toString(*data);
 }
 

@@ -33,7 +33,7 @@ std::string ZNLRequestEndLogData::description() const {
 Dictionary maskingCredentials(const HttpHeaders& headers) {
     Dictionary masked;
     for (const auto& [name, value] : headers.toDictionary()) {
-        masked.set(name, isCredential(name) ? Value("<redacted>") : value);
+        masked.set(name, isCredential(name) ? Value(credentialMask) : value);
     }
     return masked;
 }

@@ -37,4 +37,7 @@ struct ZNLRequestEndLogData : ZNLRequestStartLogData {
 /// The fields as a log may show them: the token and the cookies stand behind a mask.
 Dictionary maskingCredentials(const HttpHeaders& headers);
 
+/// The mask behind which a log shows a credential.
+inline constexpr std::string_view credentialMask = "<redacted>";
+
 }  // namespace zenop

@@ -8,6 +8,7 @@ namespace tests {
 namespace {
 
 using namespace zenop;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -76,6 +77,27 @@ TEST_F(NetworkLoggerTest, ShowsEverythingButCredentialsWhenAsked) {
     EXPECT_THAT(messages.at(1).text, HasSubstr("\n\tset-cookie: <redacted>"));
     EXPECT_THAT(messages.at(1).text, EndsWith("\t" + std::string(5000, 'x') + "…"));
     EXPECT_THAT(messagesFor(download(), Answer::status(200)).at(0).text, Not(HasSubstr("secret")));
+}
+
+TEST_F(NetworkLoggerTest, MasksCredentialsInBodiesWhenShowingEverything) {
+    logging.setLogSensitiveDataEnabled(true);
+    logging.addNetworkLogger();
+    const auto login = ZNLBackendRequest::downloadDataRequestWithRestMethod(
+        RestMethodPost, "/a", Dictionary{{"pin", "482913"}, {"deviceId", "d-1"}});
+    const auto messages = messagesFor(login, Answer::json(R"({"shortLivedToken": {"token": "tok-short"},
+        "sessions": [{"accessToken": "tok-access", "tokenLifetime": 900}], "pageToken": "page-2"})"));
+
+    EXPECT_THAT(messages.at(0).text, AllOf(HasSubstr(R"("pin" : "<redacted>")"), HasSubstr(R"("deviceId" : "d-1")"),
+                                           Not(HasSubstr("482913"))));
+    EXPECT_THAT(
+        messages.at(1).text,
+        AllOf(HasSubstr(R"("shortLivedToken" : "<redacted>")"), HasSubstr(R"("accessToken" : "<redacted>")"),
+              HasSubstr(R"("tokenLifetime" : 900)"), HasSubstr(R"("pageToken" : "page-2")"), Not(HasSubstr("tok-"))));
+
+    // A body too long to be shown whole is masked before it is cut.
+    const std::string padded = R"({"Password": "hunter2", "padding": ")" + std::string(6000, 'x') + R"("})";
+    EXPECT_THAT(ZNLNetworkLogger::stringDescribingPayloadData(asBytes(padded)).value_or(""),
+                AllOf(HasSubstr("<redacted>"), Not(HasSubstr("hunter2")), EndsWith("x…")));
 }
 
 TEST_F(NetworkLoggerTest, DescribesEachKindOfBody) {
