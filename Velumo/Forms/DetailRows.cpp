@@ -39,14 +39,6 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-Qt::Alignment alignmentOf(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::center: return Qt::AlignHCenter;
-        case TextAlignment::right: return Qt::AlignRight;
-        default: return Qt::AlignLeft;
-    }
-}
-
 QLabel* checkmark(QWidget* parent) {
     auto* mark = new QLabel(QString::fromUtf8("\u2713"), parent);
     mark->setObjectName("checkmark");
@@ -166,6 +158,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
 void ToggleSwitch::setOn(bool on, bool animated) {
     setChecked(on);
     if (!animated) {
+        Animation::cancel(this, "knob");
         knob_ = on ? 1 : 0;
         update();
         return;
@@ -419,7 +412,7 @@ LinkFormItemCell::LinkFormItemCell(QWidget* parent) : FormTableViewCell(parent),
 void LinkFormItemCell::configure(const std::shared_ptr<LinkFormItem>& item) {
     FormTableViewCell::configure(item);
     titleLabel_->setText(text(item->title));
-    titleLabel_->setAlignment(alignmentOf(item->titleAlignment));
+    titleLabel_->setAlignment(horizontalAlignment(item->titleAlignment));
     setAccessibleName(text(item->title));
     QPointer<LinkFormItemCell> cell = this;
     observe(item->isEnabled(), true, [cell](bool enabled) {
@@ -491,11 +484,14 @@ void TogglableFormItemCell::configure(const std::shared_ptr<TogglableFormItem>& 
     contentView()->layout()->setContentsMargins(int(item->insets.left), int(item->insets.top), 16,
                                                 int(item->insets.bottom));
     QPointer<TogglableFormItemCell> cell = this;
+    // The row's state shows at once; only a change while the row is shown slides the knob.
+    configuring_ = true;
     observe(item->isOn, true, [cell](bool on) {
         if (!cell) return;
-        cell->toggleSwitch_->setOn(on, true);
+        cell->toggleSwitch_->setOn(on, !cell->configuring_);
         cell->rebuildAccessibility();
     });
+    configuring_ = false;
 }
 
 void TogglableFormItemCell::toggleSwitchValueChanged() {

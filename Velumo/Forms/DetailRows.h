@@ -145,6 +145,8 @@ public:
 
     bool isOn() const { return isChecked(); }
     void setOn(bool on, bool animated);
+    /// Where the knob is drawn: 0 at the off end, 1 at the on end.
+    double knobPosition() const { return knob_; }
     std::function<void()> onValueChanged;
 
     QSize sizeHint() const override { return QSize(51, 31); }
@@ -280,6 +282,7 @@ private:
     QLabel* titleLabel_;
     QLabel* subtitleLabel_;
     ToggleSwitch* toggleSwitch_;
+    bool configuring_ = false;
 };
 
 }  // namespace velumo

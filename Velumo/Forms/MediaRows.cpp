@@ -112,10 +112,11 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
     observe(item->image(), true, [cell](const std::optional<QImage>& image) {
         if (!cell) return;
         cell->itemImageView_->setImage(image.value_or(QImage()));
-        // An image without a side keeps the last height rather than dividing by zero.
+        // An image without a side keeps the last proportions rather than dividing by zero. The height follows the
+        // width, so that the picture fills the row also after the table changed its width.
         if (image && image->width() > 0 && image->height() > 0) {
             auto size = pointSize(*image);
-            cell->imageHeight_ = cell->itemImageView_->width() * (size.height() / size.width());
+            cell->aspectRatio_ = size.height() / size.width();
         }
         cell->updateGeometry();
         if (auto* delegate = cell->delegate()) delegate->updateHeight(*cell);
@@ -124,6 +125,8 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
 
 void PreviewImageFormItemCell::prepareForReuse() {
     itemImageView_->setImage(QImage());
+    // The next row starts from its own picture, not from the proportions of this one's.
+    aspectRatio_.reset();
     FormTableViewCell::prepareForReuse();
 }
 
@@ -143,13 +146,22 @@ void PreviewImageFormItemCell::imageTapped() {
     }
 }
 
+double PreviewImageFormItemCell::imageHeightForWidth(double width) const {
+    return aspectRatio_ ? std::max(0.0, width) * *aspectRatio_ : 0;
+}
+
 QSize PreviewImageFormItemCell::sizeHint() const {
-    return QSize(375, int(std::ceil(imageHeight_)) + 16);
+    return QSize(375, heightForWidth(width() > 0 ? width() : 375));
+}
+
+int PreviewImageFormItemCell::heightForWidth(int width) const {
+    return int(std::ceil(imageHeightForWidth(width - 32))) + 16;
 }
 
 void PreviewImageFormItemCell::resizeEvent(QResizeEvent* event) {
     FormTableViewCell::resizeEvent(event);
-    itemImageView_->setGeometry(16, 8, std::max(0, width() - 32), int(std::ceil(imageHeight_)));
+    int imageWidth = std::max(0, width() - 32);
+    itemImageView_->setGeometry(16, 8, imageWidth, int(std::ceil(imageHeightForWidth(imageWidth))));
     deleteButton_->move(width() - 16 - deleteSize, 8);
     deleteButton_->raise();
 }

@@ -102,8 +102,9 @@ HorizontalPickerFormItemCell::HorizontalPickerFormItemCell(QWidget* parent)
 
 void HorizontalPickerFormItemCell::configure(const std::shared_ptr<HorizontalPickerFormItem>& item) {
     FormTableViewCell::configure(item);
-    // The entries of this row, also on reuse, without scrolling.
+    // The entries of this row from their start, also on reuse, where the strip was left where the earlier row had it.
     collectionView_->reloadData();
+    collectionView_->setContentOffset(QPointF(0, 0));
     QPointer<HorizontalPickerFormItemCell> cell = this;
     observe(item->items(), false, [cell](const std::vector<HorizontalPickerItem>& items) {
         if (!cell || !cell->formItem()) return;
@@ -202,8 +203,9 @@ EmojiPickerFormItemCell::EmojiPickerFormItemCell(QWidget* parent)
 
 void EmojiPickerFormItemCell::configure(const std::shared_ptr<EmojiPickerFormItem>& item) {
     FormTableViewCell::configure(item);
-    // The emoji of this row, not of the one the cell showed before.
+    // The emoji of this row from the first, not those of the one the cell showed before, nor where it was left.
     collectionView_->reloadData();
+    collectionView_->setContentOffset(QPointF(0, 0));
 }
 
 int EmojiPickerFormItemCell::numberOfItemsInSection(CollectionView&, int) {
