@@ -202,7 +202,6 @@ DetailedFormItemCell::DetailedFormItemCell(QWidget* parent)
       warningImageView_(new ImageView(warningStackView_)),
       warningLabel_(label(warningStackView_, 0)),
       actionButton_(new Button(contentView())) {
-    subtitleTextView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* warning = new QHBoxLayout(warningStackView_);
     warning->setContentsMargins(0, 0, 0, 0);
     warningImageView_->setFixedSize(16, 16);

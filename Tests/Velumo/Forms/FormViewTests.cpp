@@ -992,6 +992,36 @@ TEST_F(FormViewTests, PreviewImageKeepsItsProportionsWhenTheTableNarrows) {
                 1);
 }
 
+TEST_F(FormViewTests, DisplayRowsAreChosenByATapOnTheirTexts) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    std::vector<std::string> chosen;
+    auto choose = [&](std::string name) { return [&chosen, name] { chosen.push_back(name); }; };
+    auto detail = std::make_shared<DetailedFormItem>(
+        "Everyday account", plain, "CH93 0076 2011 6238 5295 7", plain, std::nullopt, std::string("Balance low"), plain,
+        TableViewCellAccessoryType::disclosureIndicator, "account", std::nullopt, nullptr, std::nullopt,
+        CellSelectionBehaviour::deselect, choose("detail"));
+    auto right = std::make_shared<RightDetailFormItem>("Date", plain, "1 May", plain, textObservable(), plain, false, 1,
+                                                       TableViewCellAccessoryType::none, "date", choose("date"));
+    auto subtitle =
+        std::make_shared<VerticalSubtitleFormItem>("Standing order", plain, "Every month", plain, QColor(Qt::white),
+                                                   true, flag(true), TableViewCellAccessoryType::none, choose("order"));
+    show({section({detail, right, subtitle})});
+
+    auto tapOn = [&](QLabel* label) {
+        ASSERT_TRUE(label && label->isVisible());
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+        QApplication::processEvents();
+    };
+    auto* detailCell = cellAt<DetailedFormItemCell>(0);
+    ASSERT_TRUE(detailCell);
+    tapOn(detailCell->titleLabel());
+    tapOn(detailCell->subtitleTextView());
+    tapOn(detailCell->warningLabel());
+    tapOn(cellAt<RightDetailFormItemCell>(1)->valueLabel());
+    tapOn(cellAt<VerticalSubtitleFormItemCell>(2)->subtitleLabel());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"detail", "detail", "detail", "date", "order"}));
+}
+
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     // Every kind, repeated to 1,000 rows, each with its own text and validity.
     std::vector<std::shared_ptr<FormItem>> items;
