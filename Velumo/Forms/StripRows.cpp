@@ -58,8 +58,14 @@ HorizontalPickerItemCollectionViewCell::HorizontalPickerItemCollectionViewCell(Q
     titleLabel_->setPalette(palette);
     palette.setColor(QPalette::WindowText, zenopGrey2());
     subtitleLabel_->setPalette(palette);
+    // A dark badge on the avatar's corner: a bare cross would vanish on the light avatar and page.
     deleteButton_->setTitle(QString::fromUtf8("\u2715"), ControlState::normal);
+    deleteButton_->setTitleColor(zenopWhite(), ControlState::normal);
+    deleteButton_->setTitleFont(zenopBoldFont(10));
+    deleteButton_->setBackgroundColor(zenopBlack());
     deleteButton_->setFixedSize(20, 20);
+    layer(deleteButton_)->setCornerRadius(10);
+    layer(deleteButton_)->setMasksToBounds(true);
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);

@@ -560,6 +560,9 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
     QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
     QTest::mouseClick(ben, Qt::LeftButton, {}, QPoint(ben->width() / 2, ben->height() - 10));
     EXPECT_EQ(selected, std::vector<int>{0});
+    // The delete button stands out on the light avatar and page.
+    const QRect badge = ben->deleteButton()->geometry();
+    EXPECT_LT(ben->grab().toImage().pixelColor(badge.center() + QPoint(-6, 0)).lightness(), 100);
     QTest::mouseClick(ben->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(deleted, std::vector<int>{1});
 
