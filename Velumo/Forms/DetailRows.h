@@ -181,6 +181,31 @@ private:
     Button* actionButton_;
 };
 
+/// A label of at most a number of lines (0: any), whose last line ends in an ellipsis where the text goes on.
+class LineLimitedLabel final : public QLabel {
+public:
+    explicit LineLimitedLabel(QWidget* parent = nullptr);
+
+    const QString& fullText() const { return fullText_; }
+    void setFullText(const QString& text);
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString shownText(int width) const;
+    void fit();
+
+    QString fullText_;
+    int numberOfLines_ = 0;
+};
+
 class RightDetailFormItemCell final : public FormTableViewCell<RightDetailFormItem> {
 public:
     explicit RightDetailFormItemCell(QWidget* parent = nullptr);
@@ -198,7 +223,7 @@ private:
 
     QLabel* titleLabel_;
     QLabel* asteriskLabel_;
-    QLabel* valueLabel_;
+    LineLimitedLabel* valueLabel_;
     QLabel* errorLabel_;
     QBoxLayout* stackView_;
     bool centred_ = true;

@@ -1025,6 +1025,40 @@ TEST_F(FormViewTests, DisplayRowsAreChosenByATapOnTheirTexts) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"detail", "detail", "detail", "date", "order"}));
 }
 
+TEST_F(FormViewTests, RightDetailValuesKeepToTheirLines) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    const std::string value = "A reference that is far too long to fit on the right of this row and goes on and on";
+    auto row = [&](int lines) {
+        return std::make_shared<RightDetailFormItem>("Reference", plain, value, plain, textObservable(), plain, false,
+                                                     lines, TableViewCellAccessoryType::none, "reference", nullptr);
+    };
+    show({section({row(1), row(2), row(0)})});
+    const double line = QFontMetricsF(plain.font).lineSpacing();
+    auto lines = [](QLabel* label) { return int(label->text().count('\n')) + 1; };
+    for (int index : {0, 1, 2}) {
+        auto* cell = cellAt<RightDetailFormItemCell>(index);
+        ASSERT_TRUE(cell);
+        auto* label = cell->valueLabel();
+        EXPECT_GE(label->x(), cell->titleLabel()->geometry().right()) << index;  // beside the title, not over it
+        EXPECT_LE(label->geometry().right(), cell->contentView()->width()) << index;
+        if (index < 2) {
+            EXPECT_EQ(lines(label), index + 1);
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_LT(label->height(), (index + 1.5) * line);
+        } else {
+            EXPECT_GT(label->height(), 2.5 * line);
+            EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+        }
+    }
+    // Recycled for a row of any length, the whole value shows again.
+    screen->formController()->replaceFormSection(0, section({row(0)}), TableViewRowAnimation::none);
+    settle();
+    auto* cell = cellAt<RightDetailFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->valueLabel()->text().contains(QChar(0x2026)));
+    EXPECT_GT(cell->valueLabel()->height(), 2.5 * line);
+}
+
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     // Every kind, repeated to 1,000 rows, each with its own text and validity.
     std::vector<std::shared_ptr<FormItem>> items;
