@@ -1,7 +1,6 @@
 #include <Velumo/Forms/MediaRows.h>
 
 #include <QBoxLayout>
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -9,6 +8,7 @@
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>
 
 namespace velumo {
@@ -248,11 +248,7 @@ PreviewAnimationFormItemCell::PreviewAnimationFormItemCell(QWidget* parent)
       animationView_(new ZenopAnimationView(animationContainerView_)),
       deleteButton_(makeDeleteButton(contentView())) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
-    auto* shadow = new QGraphicsDropShadowEffect(animationContainerView_);
-    shadow->setColor(QColor(85, 85, 85, int(0.7 * 255)));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(2);
-    animationContainerView_->setGraphicsEffect(shadow);
+    addShadow(animationContainerView_, QColor(85, 85, 85), QSizeF(0, 2), 2, 0.7f);
     // A white card with rounded corners, so that the shadow and the delete button outline the animation's box.
     animationView_->setBackgroundColor(zenopWhite());
     layer(animationView_)->setCornerRadius(12);

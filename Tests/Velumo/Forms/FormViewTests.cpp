@@ -472,6 +472,13 @@ TEST_F(FormViewTests, MediaButtonsShowIconsAndTheAnimationDeleteSitsOnItsCorner)
 
     auto* animationCell = cellAt<PreviewAnimationFormItemCell>(1);
     ASSERT_TRUE(animationCell);
+    // The card casts its shadow through its layer, below its rounded corners.
+    auto* shadow = layer(animationCell->animationView()->parentWidget());
+    EXPECT_EQ(shadow->shadowColor(), QColor(85, 85, 85));
+    EXPECT_EQ(shadow->shadowOffset(), QPointF(0, 2));
+    EXPECT_DOUBLE_EQ(shadow->shadowRadius(), 2);
+    EXPECT_FLOAT_EQ(shadow->shadowOpacity(), 0.7f);
+    EXPECT_DOUBLE_EQ(layer(animationCell->animationView())->cornerRadius(), 12);
     const QRect card = animationCell->animationView()->parentWidget()->geometry();
     const QRect button = animationCell->deleteButton()->geometry();
     EXPECT_TRUE(button.contains(QPoint(card.right(), card.top()))) << button.x() << "," << button.y();
