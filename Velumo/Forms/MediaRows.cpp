@@ -361,7 +361,7 @@ ContactFormItemCell::ContactFormItemCell(QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     colourLabel(nameLabel_, zenopBoldFont(13), zenopBlack());
     colourLabel(phoneNumberLabel_, zenopMediumFont(11), zenopBlack());
-    deleteButton_->setAccessibleName(ZNLocalizedString("qvapp_p2pcontactselected_button_accessibilitydeletecontact"));
+    deleteButton_->setAccessibleName(ZNLocalizedString(accessibilityDeleteContactKey));
     auto* texts = new QVBoxLayout();
     texts->addStretch();
     texts->addWidget(nameLabel_);
