@@ -228,7 +228,8 @@ QWidget* rowKindsPage() {
              std::make_shared<VerticalSubtitleFormItem>("Standing order", dark, "Every month on the 25th", grey,
                                                         QColor(Qt::white), true, flag(true),
                                                         TableViewCellAccessoryType::none, nullptr),
-             std::make_shared<MenuFormItem>("Language", dark, textObservable("English"), grey, std::nullopt,
+             std::make_shared<MenuFormItem>("Language", dark, textObservable("English"), grey,
+                                            picture(56, 56, QColor(255, 183, 94), QColor(150, 92, 210)),
                                             ContentMode::center, TableViewCellAccessoryType::disclosureIndicator,
                                             "language", nullptr, nullptr),
              std::make_shared<RichMenuFormItem>("Limits", std::optional<std::string>("CHF 5,000 a day"), std::nullopt,
@@ -282,7 +283,7 @@ QWidget* rowKindsPage() {
         section("Choosing",
                 {std::make_shared<HorizontalPickerFormItem>(Observable<std::vector<HorizontalPickerItem>>::make(
                                                                 {{avatar("AM"), "Ada", "+41 79 111", true, nullptr},
-                                                                 {avatar("BK"), "Ben", "+41 78 222", true, nullptr},
+                                                                 {avatar("BK"), "Ben", "+41 78 222", true, [](int) {}},
                                                                  {avatar("CL"), "Chloé", "+41 76 333", false, nullptr},
                                                                  {avatar("DN"), "Dario", "+41 77 444", true, nullptr}}),
                                                             HorizontalPickerFormItem::SnappingBehavior::none, nullptr),

@@ -121,11 +121,11 @@ MediaPickerButtonFormItemCell::MediaPickerButtonFormItemCell(QWidget* parent)
     : FormTableViewCell(parent),
       gifButton_(mediaButton(contentView(), "picker_gif", accessibilityAddGifKey)),
       firstVerticalLineView_(divider(contentView())),
-      imageButton_(mediaButton(contentView(), "picker_image", "qvapp_p2p_button_accessibilityaddimage")),
+      imageButton_(mediaButton(contentView(), "picker_image", accessibilityAddImageKey)),
       secondVerticalLineView_(divider(contentView())),
-      cameraButton_(mediaButton(contentView(), "picker_camera", "qvapp_p2p_button_accessibilitytakephoto")),
+      cameraButton_(mediaButton(contentView(), "picker_camera", accessibilityTakePhotoKey)),
       thirdVerticalLineView_(divider(contentView())),
-      giftButton_(mediaButton(contentView(), "picker_gift", "qvapp_p2p_button_accessibilityaddgift")) {
+      giftButton_(mediaButton(contentView(), "picker_gift", accessibilityAddGiftKey)) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
     auto* layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(0, 0, 0, 0);

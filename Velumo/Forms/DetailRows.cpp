@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/Animation.h>
@@ -37,14 +38,6 @@ QString text(const std::optional<std::string>& value) {
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
-}
-
-Qt::Alignment alignmentOf(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::center: return Qt::AlignHCenter;
-        case TextAlignment::right: return Qt::AlignRight;
-        default: return Qt::AlignLeft;
-    }
 }
 
 QLabel* checkmark(QWidget* parent) {
@@ -166,6 +159,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
 void ToggleSwitch::setOn(bool on, bool animated) {
     setChecked(on);
     if (!animated) {
+        Animation::cancel(this, "knob");
         knob_ = on ? 1 : 0;
         update();
         return;
@@ -209,7 +203,6 @@ DetailedFormItemCell::DetailedFormItemCell(QWidget* parent)
       warningImageView_(new ImageView(warningStackView_)),
       warningLabel_(label(warningStackView_, 0)),
       actionButton_(new Button(contentView())) {
-    subtitleTextView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* warning = new QHBoxLayout(warningStackView_);
     warning->setContentsMargins(0, 0, 0, 0);
     warningImageView_->setFixedSize(16, 16);
@@ -257,11 +250,86 @@ void DetailedFormItemCell::actionButtonTapped() {
     }
 }
 
+LineLimitedLabel::LineLimitedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void LineLimitedLabel::setFullText(const QString& text) {
+    fullText_ = text;
+    fit();
+    updateGeometry();
+}
+
+void LineLimitedLabel::setNumberOfLines(int lines) {
+    numberOfLines_ = std::max(0, lines);
+    fit();
+    updateGeometry();
+}
+
+QString LineLimitedLabel::shownText(int width) const {
+    if (numberOfLines_ == 0 || width <= 0 || fullText_.isEmpty()) return fullText_;
+    // The lines as the label would break them; those past the limit go into an ellipsis on the last one kept.
+    QString text = fullText_;
+    text.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    int restStart = -1;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == numberOfLines_ - 1) {
+            restStart = line.textStart();
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    if (restStart < 0) return lines.join('\n');
+    QString rest = text.mid(restStart).replace(QChar::LineSeparator, ' ').simplified();
+    lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+    return lines.join('\n');
+}
+
+void LineLimitedLabel::fit() {
+    auto shown = shownText(contentsRect().width());
+    if (text() != shown) QLabel::setText(shown);
+}
+
+QSize LineLimitedLabel::sizeHint() const {
+    auto hint = QLabel::sizeHint();
+    if (numberOfLines_ == 0) return hint;
+    // As wide as the whole text on one line, as high as the lines it may take at that width.
+    int width = fontMetrics().horizontalAdvance(QString(fullText_).replace('\n', ' ')) + 1;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize LineLimitedLabel::minimumSizeHint() const {
+    if (numberOfLines_ == 0) return QLabel::minimumSizeHint();
+    return QSize(std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QString(3, QChar(0x2026)))),
+                 fontMetrics().height());
+}
+
+int LineLimitedLabel::heightForWidth(int width) const {
+    if (numberOfLines_ == 0) return QLabel::heightForWidth(width);
+    auto shown = shownText(width);
+    if (shown.isEmpty()) return 0;
+    return fontMetrics().boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | int(alignment()), shown).height();
+}
+
+void LineLimitedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
 RightDetailFormItemCell::RightDetailFormItemCell(QWidget* parent)
     : FormTableViewCell(parent),
       titleLabel_(label(contentView(), 0)),
       asteriskLabel_(label(contentView())),
-      valueLabel_(label(contentView(), 0)),
+      valueLabel_(new LineLimitedLabel(contentView())),
       errorLabel_(label(contentView(), 0)),
       stackView_(new QHBoxLayout()) {
     asteriskLabel_->setText("*");
@@ -280,7 +348,7 @@ RightDetailFormItemCell::RightDetailFormItemCell(QWidget* parent)
 void RightDetailFormItemCell::align(bool centred) {
     centred_ = centred;
     auto vertical = centred ? Qt::AlignVCenter : Qt::AlignTop;
-    for (auto* widget : {titleLabel_, asteriskLabel_, valueLabel_})
+    for (QLabel* widget : {titleLabel_, asteriskLabel_, static_cast<QLabel*>(valueLabel_)})
         stackView_->setAlignment(widget, vertical);
 }
 
@@ -290,8 +358,8 @@ void RightDetailFormItemCell::configure(const std::shared_ptr<RightDetailFormIte
     apply(titleLabel_, item->titleAppearance);
     titleLabel_->setText(text(item->title));
     apply(valueLabel_, item->textAppearance);
-    valueLabel_->setText(text(item->text));
-    valueLabel_->setWordWrap(item->numberOfLines != 1);
+    valueLabel_->setFullText(text(item->text));
+    valueLabel_->setNumberOfLines(item->numberOfLines);
     apply(errorLabel_, item->errorAppearance);
     asteriskLabel_->setVisible(item->hasAsterisk);
     bool baseCentred = item->numberOfLines != 0;
@@ -419,7 +487,7 @@ LinkFormItemCell::LinkFormItemCell(QWidget* parent) : FormTableViewCell(parent),
 void LinkFormItemCell::configure(const std::shared_ptr<LinkFormItem>& item) {
     FormTableViewCell::configure(item);
     titleLabel_->setText(text(item->title));
-    titleLabel_->setAlignment(alignmentOf(item->titleAlignment));
+    titleLabel_->setAlignment(horizontalAlignment(item->titleAlignment));
     setAccessibleName(text(item->title));
     QPointer<LinkFormItemCell> cell = this;
     observe(item->isEnabled(), true, [cell](bool enabled) {
@@ -491,11 +559,14 @@ void TogglableFormItemCell::configure(const std::shared_ptr<TogglableFormItem>& 
     contentView()->layout()->setContentsMargins(int(item->insets.left), int(item->insets.top), 16,
                                                 int(item->insets.bottom));
     QPointer<TogglableFormItemCell> cell = this;
+    // The row's state shows at once; only a change while the row is shown slides the knob.
+    configuring_ = true;
     observe(item->isOn, true, [cell](bool on) {
         if (!cell) return;
-        cell->toggleSwitch_->setOn(on, true);
+        cell->toggleSwitch_->setOn(on, !cell->configuring_);
         cell->rebuildAccessibility();
     });
+    configuring_ = false;
 }
 
 void TogglableFormItemCell::toggleSwitchValueChanged() {

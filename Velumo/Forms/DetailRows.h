@@ -34,17 +34,17 @@ public:
                      std::function<void()> actionHandler, std::optional<std::string> actionAccessibilityLabel,
                      CellSelectionBehaviour selectionBehaviour, SelectionHandler selectionHandler);
 
-    std::string title;
-    TextAppearance titleAppearance;
-    std::string text;
-    TextAppearance textAppearance;
-    std::optional<QImage> warningImage;
-    std::optional<std::string> warningText;
-    TextAppearance warningTextAppearance;
-    std::optional<std::string> accessibilityIdentifier;
-    std::optional<QImage> actionImage;
-    std::function<void()> actionHandler;
-    std::optional<std::string> actionAccessibilityLabel;
+    const std::string title;
+    const TextAppearance titleAppearance;
+    const std::string text;
+    const TextAppearance textAppearance;
+    const std::optional<QImage> warningImage;
+    const std::optional<std::string> warningText;
+    const TextAppearance warningTextAppearance;
+    const std::optional<std::string> accessibilityIdentifier;
+    const std::optional<QImage> actionImage;
+    const std::function<void()> actionHandler;
+    const std::optional<std::string> actionAccessibilityLabel;
 };
 
 class RightDetailFormItem final : public FormItem {
@@ -55,16 +55,16 @@ public:
                         TableViewCellAccessoryType accessoryType, std::optional<std::string> accessibilityIdentifier,
                         SelectionHandler selectionHandler);
 
-    std::string title;
-    TextAppearance titleAppearance;
-    std::string text;
-    TextAppearance textAppearance;
-    ObservablePointer<std::optional<std::string>> errorMessage;
-    TextAppearance errorAppearance;
-    bool hasAsterisk;
+    const std::string title;
+    const TextAppearance titleAppearance;
+    const std::string text;
+    const TextAppearance textAppearance;
+    const ObservablePointer<std::optional<std::string>> errorMessage;
+    const TextAppearance errorAppearance;
+    const bool hasAsterisk;
     /// 0 is unlimited.
-    int numberOfLines;
-    std::optional<std::string> accessibilityIdentifier;
+    const int numberOfLines;
+    const std::optional<std::string> accessibilityIdentifier;
 };
 
 class MenuFormItem final : public FormItem {
@@ -74,15 +74,15 @@ public:
                  TableViewCellAccessoryType accessoryType, std::optional<std::string> accessibilityIdentifier,
                  std::function<void(MenuFormItem&)> configurationHandler, SelectionHandler selectionHandler);
 
-    std::string title;
-    TextAppearance titleAppearance;
-    ObservablePointer<std::optional<std::string>> info;
-    TextAppearance infoAppearance;
-    ImageObservable iconImage;
-    ContentMode imageContentMode;
-    std::optional<std::string> accessibilityIdentifier;
+    const std::string title;
+    const TextAppearance titleAppearance;
+    const ObservablePointer<std::optional<std::string>> info;
+    const TextAppearance infoAppearance;
+    const ImageObservable iconImage;
+    const ContentMode imageContentMode;
+    const std::optional<std::string> accessibilityIdentifier;
     /// Runs on every configuration, before the title is shown.
-    std::function<void(MenuFormItem&)> configurationHandler;
+    const std::function<void(MenuFormItem&)> configurationHandler;
 };
 
 class RichMenuFormItem final : public FormItem {
@@ -91,12 +91,12 @@ public:
                      std::optional<QImage> iconImage, std::optional<std::string> accessibilityIdentifier,
                      std::function<void(RichMenuFormItem&)> configurationHandler, SelectionHandler selectionHandler);
 
-    std::string title;
-    std::optional<std::string> subtitle;
-    std::optional<QColor> subtitleColor;
-    ImageObservable iconImage;
-    std::optional<std::string> accessibilityIdentifier;
-    std::function<void(RichMenuFormItem&)> configurationHandler;
+    const std::string title;
+    const std::optional<std::string> subtitle;
+    const std::optional<QColor> subtitleColor;
+    const ImageObservable iconImage;
+    const std::optional<std::string> accessibilityIdentifier;
+    const std::function<void(RichMenuFormItem&)> configurationHandler;
 };
 
 class LinkFormItem final : public FormItem {
@@ -104,8 +104,8 @@ public:
     LinkFormItem(std::string title, TextAlignment titleAlignment, ObservablePointer<bool> isEnabled,
                  SelectionHandler selectionHandler);
 
-    std::string title;
-    TextAlignment titleAlignment;
+    const std::string title;
+    const TextAlignment titleAlignment;
 };
 
 class VerticalSubtitleFormItem final : public FormItem {
@@ -115,12 +115,12 @@ public:
                              ObservablePointer<bool> isEnabled, TableViewCellAccessoryType accessoryType,
                              SelectionHandler selectionHandler);
 
-    std::string title;
-    TextAppearance titleAppearance;
-    std::string subtitle;
-    TextAppearance subtitleAppearance;
-    QColor backgroundColor;
-    bool isCheckmarkVisible;
+    const std::string title;
+    const TextAppearance titleAppearance;
+    const std::string subtitle;
+    const TextAppearance subtitleAppearance;
+    const QColor backgroundColor;
+    const bool isCheckmarkVisible;
 };
 
 class TogglableFormItem final : public FormItem {
@@ -130,11 +130,11 @@ public:
     TogglableFormItem(std::string title, std::optional<std::string> subtitle, EdgeInsets insets, bool isOn,
                       bool isToggleEnabled, bool isSeparatorHidden, ValueChangeHandler valueChangeHandler);
 
-    std::string title;
-    std::optional<std::string> subtitle;
-    EdgeInsets insets;
-    ObservablePointer<bool> isOn;
-    bool isToggleEnabled;
+    const std::string title;
+    const std::optional<std::string> subtitle;
+    const EdgeInsets insets;
+    const ObservablePointer<bool> isOn;
+    const bool isToggleEnabled;
     ValueChangeHandler valueChangeHandler;
 };
 
@@ -145,6 +145,8 @@ public:
 
     bool isOn() const { return isChecked(); }
     void setOn(bool on, bool animated);
+    /// Where the knob is drawn: 0 at the off end, 1 at the on end.
+    double knobPosition() const { return knob_; }
     std::function<void()> onValueChanged;
 
     QSize sizeHint() const override { return QSize(51, 31); }
@@ -179,6 +181,31 @@ private:
     Button* actionButton_;
 };
 
+/// A label of at most a number of lines (0: any), whose last line ends in an ellipsis where the text goes on.
+class LineLimitedLabel final : public QLabel {
+public:
+    explicit LineLimitedLabel(QWidget* parent = nullptr);
+
+    const QString& fullText() const { return fullText_; }
+    void setFullText(const QString& text);
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString shownText(int width) const;
+    void fit();
+
+    QString fullText_;
+    int numberOfLines_ = 0;
+};
+
 class RightDetailFormItemCell final : public FormTableViewCell<RightDetailFormItem> {
 public:
     explicit RightDetailFormItemCell(QWidget* parent = nullptr);
@@ -196,7 +223,7 @@ private:
 
     QLabel* titleLabel_;
     QLabel* asteriskLabel_;
-    QLabel* valueLabel_;
+    LineLimitedLabel* valueLabel_;
     QLabel* errorLabel_;
     QBoxLayout* stackView_;
     bool centred_ = true;
@@ -280,6 +307,7 @@ private:
     QLabel* titleLabel_;
     QLabel* subtitleLabel_;
     ToggleSwitch* toggleSwitch_;
+    bool configuring_ = false;
 };
 
 }  // namespace velumo

@@ -61,7 +61,7 @@ TableHeaderView::TableHeaderView(QWidget* parent, bool footer)
     : TableViewHeaderFooterView(parent), footer_(footer), label_(new QLabel(this)) {
     requireColorPalette();
     label_->setWordWrap(true);
-    label_->setFont(footer ? zenopRegularFont(13) : zenopMediumFont(13));
+    label_->setFont(zenopMediumFont(13));
     auto palette = label_->palette();
     palette.setColor(QPalette::WindowText, zenopBlack());
     label_->setPalette(palette);

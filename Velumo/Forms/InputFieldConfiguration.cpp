@@ -20,6 +20,33 @@ InputFieldConfiguration preset(std::optional<Content> content, Keyboard keyboard
 
 }  // namespace
 
+Qt::Alignment horizontalAlignment(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::center: return Qt::AlignHCenter;
+        case TextAlignment::right: return Qt::AlignRight;
+        case TextAlignment::justified: return Qt::AlignJustify;
+        case TextAlignment::left:
+        case TextAlignment::natural: break;
+    }
+    return Qt::AlignLeading;
+}
+
+Qt::InputMethodHints inputMethodHints(const InputFieldConfiguration& configuration) {
+    Qt::InputMethodHints hints;
+    switch (configuration.keyboardType) {
+        case KeyboardType::decimalPad:
+        case KeyboardType::numberPad: hints |= Qt::ImhFormattedNumbersOnly; break;
+        case KeyboardType::phonePad: hints |= Qt::ImhDialableCharactersOnly; break;
+        case KeyboardType::emailAddress: hints |= Qt::ImhEmailCharactersOnly; break;
+        case KeyboardType::url: hints |= Qt::ImhUrlCharactersOnly; break;
+        default: break;
+    }
+    if (configuration.autocorrectionType == TextAutocorrectionType::no) hints |= Qt::ImhNoPredictiveText;
+    if (configuration.autocapitalizationType == TextAutocapitalizationType::none) hints |= Qt::ImhNoAutoUppercase;
+    if (configuration.isSecureTextEntry) hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    return hints;
+}
+
 InputFieldConfiguration::LayoutAdjustments InputFieldConfiguration::LayoutAdjustments::insetGrouped() {
     return {.insets = {0, 5, 0, 5}, .borderWidth = 0, .errorInsets = {0, 15, -4, -15}, .errorSpacing = -8};
 }

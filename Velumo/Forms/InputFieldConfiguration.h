@@ -85,4 +85,9 @@ struct InputFieldConfiguration {
     bool operator==(const InputFieldConfiguration&) const = default;
 };
 
+/// Where a text of this alignment sits across its view.
+Qt::Alignment horizontalAlignment(TextAlignment alignment);
+/// What the system keyboard is told of the entry: the kind of keys, correction, capitals, and secrecy.
+Qt::InputMethodHints inputMethodHints(const InputFieldConfiguration& configuration);
+
 }  // namespace velumo

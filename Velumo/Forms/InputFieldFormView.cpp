@@ -30,15 +30,8 @@ std::function<void()> observeFrom(QObject* owner, const ObservablePointer<Value>
 
 void applyEntrySettings(CustomizableTextField& field, const InputFieldConfiguration& configuration) {
     field.setSecureTextEntry(configuration.isSecureTextEntry);
-    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify,
-                                               Qt::AlignLeading};
-    field.setAlignment(alignments[int(configuration.textAlignment)] | Qt::AlignVCenter);
-    field.setInputMethodHints(configuration.keyboardType == KeyboardType::decimalPad ||
-                                      configuration.keyboardType == KeyboardType::numberPad
-                                  ? Qt::ImhFormattedNumbersOnly
-                              : configuration.keyboardType == KeyboardType::phonePad     ? Qt::ImhDialableCharactersOnly
-                              : configuration.keyboardType == KeyboardType::emailAddress ? Qt::ImhEmailCharactersOnly
-                                                                                         : Qt::ImhNone);
+    field.setAlignment(horizontalAlignment(configuration.textAlignment) | Qt::AlignVCenter);
+    field.setInputMethodHints(inputMethodHints(configuration));
 }
 
 InputFieldFormView::InputFieldFormView(QWidget* parent)

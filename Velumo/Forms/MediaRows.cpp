@@ -1,7 +1,6 @@
 #include <Velumo/Forms/MediaRows.h>
 
 #include <QBoxLayout>
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -9,6 +8,7 @@
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>
 
 namespace velumo {
@@ -112,10 +112,11 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
     observe(item->image(), true, [cell](const std::optional<QImage>& image) {
         if (!cell) return;
         cell->itemImageView_->setImage(image.value_or(QImage()));
-        // An image without a side keeps the last height rather than dividing by zero.
+        // An image without a side keeps the last proportions rather than dividing by zero. The height follows the
+        // width, so that the picture fills the row also after the table changed its width.
         if (image && image->width() > 0 && image->height() > 0) {
             auto size = pointSize(*image);
-            cell->imageHeight_ = cell->itemImageView_->width() * (size.height() / size.width());
+            cell->aspectRatio_ = size.height() / size.width();
         }
         cell->updateGeometry();
         if (auto* delegate = cell->delegate()) delegate->updateHeight(*cell);
@@ -124,6 +125,8 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
 
 void PreviewImageFormItemCell::prepareForReuse() {
     itemImageView_->setImage(QImage());
+    // The next row starts from its own picture, not from the proportions of this one's.
+    aspectRatio_.reset();
     FormTableViewCell::prepareForReuse();
 }
 
@@ -143,13 +146,22 @@ void PreviewImageFormItemCell::imageTapped() {
     }
 }
 
+double PreviewImageFormItemCell::imageHeightForWidth(double width) const {
+    return aspectRatio_ ? std::max(0.0, width) * *aspectRatio_ : 0;
+}
+
 QSize PreviewImageFormItemCell::sizeHint() const {
-    return QSize(375, int(std::ceil(imageHeight_)) + 16);
+    return QSize(375, heightForWidth(width() > 0 ? width() : 375));
+}
+
+int PreviewImageFormItemCell::heightForWidth(int width) const {
+    return int(std::ceil(imageHeightForWidth(width - 32))) + 16;
 }
 
 void PreviewImageFormItemCell::resizeEvent(QResizeEvent* event) {
     FormTableViewCell::resizeEvent(event);
-    itemImageView_->setGeometry(16, 8, std::max(0, width() - 32), int(std::ceil(imageHeight_)));
+    int imageWidth = std::max(0, width() - 32);
+    itemImageView_->setGeometry(16, 8, imageWidth, int(std::ceil(imageHeightForWidth(imageWidth))));
     deleteButton_->move(width() - 16 - deleteSize, 8);
     deleteButton_->raise();
 }
@@ -236,11 +248,7 @@ PreviewAnimationFormItemCell::PreviewAnimationFormItemCell(QWidget* parent)
       animationView_(new ZenopAnimationView(animationContainerView_)),
       deleteButton_(makeDeleteButton(contentView())) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
-    auto* shadow = new QGraphicsDropShadowEffect(animationContainerView_);
-    shadow->setColor(QColor(85, 85, 85, int(0.7 * 255)));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(2);
-    animationContainerView_->setGraphicsEffect(shadow);
+    addShadow(animationContainerView_, QColor(85, 85, 85), QSizeF(0, 2), 2, 0.7f);
     // A white card with rounded corners, so that the shadow and the delete button outline the animation's box.
     animationView_->setBackgroundColor(zenopWhite());
     layer(animationView_)->setCornerRadius(12);
@@ -353,7 +361,7 @@ ContactFormItemCell::ContactFormItemCell(QWidget* parent)
         label->setTextFormat(Qt::PlainText);
     colourLabel(nameLabel_, zenopBoldFont(13), zenopBlack());
     colourLabel(phoneNumberLabel_, zenopMediumFont(11), zenopBlack());
-    deleteButton_->setAccessibleName(ZNLocalizedString("qvapp_p2pcontactselected_button_accessibilitydeletecontact"));
+    deleteButton_->setAccessibleName(ZNLocalizedString(accessibilityDeleteContactKey));
     auto* texts = new QVBoxLayout();
     texts->addStretch();
     texts->addWidget(nameLabel_);

@@ -122,7 +122,8 @@ public:
 
     ImageView* itemImageView() const { return itemImageView_; }
     Button* deleteButton() const { return deleteButton_; }
-    double imageHeight() const { return imageHeight_; }
+    /// The image's height at the full width of the image view, in the proportions of the last image shown.
+    double imageHeight() const { return imageHeightForWidth(itemImageView_->width()); }
 
     void configure(const std::shared_ptr<PreviewImageFormItem>& item) override;
     void prepareForReuse() override;
@@ -130,16 +131,20 @@ public:
     void imageTapped();
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    double imageHeightForWidth(double width) const;
+
     ImageView* itemImageView_;
     Button* deleteButton_;
-    double imageHeight_ = 0;
+    /// Height over width of the last image that had both sides.
+    std::optional<double> aspectRatio_;
 };
 
 class PreviewGIFFormItemCell final : public FormTableViewCell<PreviewGIFFormItem> {

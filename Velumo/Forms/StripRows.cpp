@@ -58,8 +58,14 @@ HorizontalPickerItemCollectionViewCell::HorizontalPickerItemCollectionViewCell(Q
     titleLabel_->setPalette(palette);
     palette.setColor(QPalette::WindowText, zenopGrey2());
     subtitleLabel_->setPalette(palette);
+    // A dark badge on the avatar's corner: a bare cross would vanish on the light avatar and page.
     deleteButton_->setTitle(QString::fromUtf8("\u2715"), ControlState::normal);
+    deleteButton_->setTitleColor(zenopWhite(), ControlState::normal);
+    deleteButton_->setTitleFont(zenopBoldFont(10));
+    deleteButton_->setBackgroundColor(zenopBlack());
     deleteButton_->setFixedSize(20, 20);
+    layer(deleteButton_)->setCornerRadius(10);
+    layer(deleteButton_)->setMasksToBounds(true);
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
@@ -102,8 +108,9 @@ HorizontalPickerFormItemCell::HorizontalPickerFormItemCell(QWidget* parent)
 
 void HorizontalPickerFormItemCell::configure(const std::shared_ptr<HorizontalPickerFormItem>& item) {
     FormTableViewCell::configure(item);
-    // The entries of this row, also on reuse, without scrolling.
+    // The entries of this row from their start, also on reuse, where the strip was left where the earlier row had it.
     collectionView_->reloadData();
+    collectionView_->setContentOffset(QPointF(0, 0));
     QPointer<HorizontalPickerFormItemCell> cell = this;
     observe(item->items(), false, [cell](const std::vector<HorizontalPickerItem>& items) {
         if (!cell || !cell->formItem()) return;
@@ -202,8 +209,9 @@ EmojiPickerFormItemCell::EmojiPickerFormItemCell(QWidget* parent)
 
 void EmojiPickerFormItemCell::configure(const std::shared_ptr<EmojiPickerFormItem>& item) {
     FormTableViewCell::configure(item);
-    // The emoji of this row, not of the one the cell showed before.
+    // The emoji of this row from the first, not those of the one the cell showed before, nor where it was left.
     collectionView_->reloadData();
+    collectionView_->setContentOffset(QPointF(0, 0));
 }
 
 int EmojiPickerFormItemCell::numberOfItemsInSection(CollectionView&, int) {

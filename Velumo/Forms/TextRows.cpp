@@ -23,17 +23,6 @@ TextFormItemStyle preset(double size, FontWeight weight, TextAlignment alignment
     return {{zenopFont(size, weight), zenopBlack()}, alignment, background, {15, 14, 15, 14}};
 }
 
-Qt::Alignment qtAlignment(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::center: return Qt::AlignHCenter;
-        case TextAlignment::right: return Qt::AlignRight;
-        case TextAlignment::justified: return Qt::AlignJustify;
-        case TextAlignment::left:
-        case TextAlignment::natural: break;
-    }
-    return Qt::AlignLeft;
-}
-
 TextRange clamped(TextRange range, qsizetype length) {
     auto location = std::min<std::size_t>(range.location, std::size_t(length));
     return {location, std::min<std::size_t>(range.length, std::size_t(length) - location)};
@@ -217,7 +206,7 @@ void TextFormItemCell::configure(const std::shared_ptr<TextFormItem>& item) {
     FormTableViewCell::configure(item);
     const auto& style = item->style();
     titleLabel_->setAppearance(style.textAppearance.font, style.textAppearance.textColor,
-                               qtAlignment(style.textAlignment));
+                               horizontalAlignment(style.textAlignment));
     auto background = style.backgroundColor.value_or(Qt::transparent);
     container_->setBackgroundColor(background);
     setBackgroundColor(background);

@@ -67,6 +67,17 @@ void HintedTextView::setTextFont(const QFont& font) {
     placeLabel();
 }
 
+Qt::Alignment HintedTextView::textAlignment() const {
+    return document()->defaultTextOption().alignment();
+}
+
+void HintedTextView::setTextAlignment(Qt::Alignment alignment) {
+    auto option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+    placeholderLabel_->setAlignment(alignment);
+}
+
 void HintedTextView::setText(const QString& text) {
     // The caret stays where it was, as far as the new text reaches.
     auto position = textCursor().position();
@@ -180,6 +191,8 @@ void InputTextViewFormItemCell::configure(const std::shared_ptr<InputTextViewFor
         QString("QPlainTextEdit { color: %1; background: %2; border: 1px solid %3; }")
             .arg(zenopBlack().name(), item->configuration().inputFieldBackgroundColor.name(), zenopGrey6().name()));
     textView_->setTextContainerInset({10, 8, 10, 8});
+    textView_->setTextAlignment(horizontalAlignment(item->configuration().textAlignment));
+    textView_->setInputMethodHints(velumo::inputMethodHints(item->configuration()));
     setAdditionalBottomOffsetFromKeyboard(textView_, item->additionalBottomOffsetFromKeyboard());
     textView_->setObjectName(QString::fromStdString(item->accessibilityIdentifier().value_or("")));
     textView_->onPasteImage = item->onPasteImage();

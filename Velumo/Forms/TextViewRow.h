@@ -37,6 +37,9 @@ public:
     void setPlaceholderFont(std::optional<QFont> font);
 
     void setTextFont(const QFont& font);
+    /// The alignment of the text and of the placeholder.
+    Qt::Alignment textAlignment() const;
+    void setTextAlignment(Qt::Alignment alignment);
     void setText(const QString& text);
     void setTextContainerInset(EdgeInsets insets);
     EdgeInsets textContainerInset() const { return inset_; }

@@ -1,12 +1,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <Platform/Core/Errors/Exception.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/Form.h>
 #include <Velumo/Forms/ValidationRules.h>
@@ -29,6 +31,17 @@ std::shared_ptr<FormItem> plainRow() {
 }
 
 class FormModelTests : public FormsTest {};
+
+// A display row's fields are fixed once it is made, also for the handler that may adjust the row before it shows;
+// only the switch's change handler may be replaced.
+template <class Field, class Value>
+constexpr bool replaceable = std::is_assignable_v<Field, Value>;
+static_assert(!replaceable<decltype((std::declval<MenuFormItem&>().title)), std::string>);
+static_assert(!replaceable<decltype((std::declval<RichMenuFormItem&>().subtitle)), std::optional<std::string>>);
+static_assert(!replaceable<decltype((std::declval<RightDetailFormItem&>().numberOfLines)), int>);
+static_assert(!replaceable<decltype((std::declval<TogglableFormItem&>().isOn)), ObservablePointer<bool>>);
+static_assert(replaceable<decltype((std::declval<TogglableFormItem&>().valueChangeHandler)),
+                          TogglableFormItem::ValueChangeHandler>);
 
 TEST_F(FormModelTests, RowValidatesOnEveryTextInRuleOrder) {
     int secondRuleCalls = 0;

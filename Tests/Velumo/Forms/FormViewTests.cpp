@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Locale.h>
 #include <Tests/Support/TestSupport.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
@@ -640,6 +641,13 @@ TEST_F(FormViewTests, MediaButtonsShowIconsAndTheAnimationDeleteSitsOnItsCorner)
 
     auto* animationCell = cellAt<PreviewAnimationFormItemCell>(1);
     ASSERT_TRUE(animationCell);
+    // The card casts its shadow through its layer, below its rounded corners.
+    auto* shadow = layer(animationCell->animationView()->parentWidget());
+    EXPECT_EQ(shadow->shadowColor(), QColor(85, 85, 85));
+    EXPECT_EQ(shadow->shadowOffset(), QPointF(0, 2));
+    EXPECT_DOUBLE_EQ(shadow->shadowRadius(), 2);
+    EXPECT_FLOAT_EQ(shadow->shadowOpacity(), 0.7f);
+    EXPECT_DOUBLE_EQ(layer(animationCell->animationView())->cornerRadius(), 12);
     const QRect card = animationCell->animationView()->parentWidget()->geometry();
     const QRect button = animationCell->deleteButton()->geometry();
     EXPECT_TRUE(button.contains(QPoint(card.right(), card.top()))) << button.x() << "," << button.y();
@@ -728,6 +736,9 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
     QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
     QTest::mouseClick(ben, Qt::LeftButton, {}, QPoint(ben->width() / 2, ben->height() - 10));
     EXPECT_EQ(selected, std::vector<int>{0});
+    // The delete button stands out on the light avatar and page.
+    const QRect badge = ben->deleteButton()->geometry();
+    EXPECT_LT(ben->grab().toImage().pixelColor(badge.center() + QPoint(-6, 0)).lightness(), 100);
     QTest::mouseClick(ben->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(deleted, std::vector<int>{1});
 
@@ -888,9 +899,11 @@ TEST_F(FormViewTests, DoubleInputFieldsTakeEachSidesEntrySettings) {
     auto* right = cell->rightTextField();
     EXPECT_EQ(left->echoMode(), QLineEdit::Password);
     EXPECT_EQ(left->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(left->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
+    EXPECT_EQ(left->inputMethodHints() & Qt::ImhExclusiveInputMask, Qt::ImhFormattedNumbersOnly);
+    EXPECT_TRUE(left->inputMethodHints().testFlags(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
     EXPECT_EQ(right->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeading);
-    EXPECT_EQ(right->inputMethodHints(), Qt::ImhDialableCharactersOnly);
+    EXPECT_EQ(right->inputMethodHints() & Qt::ImhExclusiveInputMask, Qt::ImhDialableCharactersOnly);
+    EXPECT_TRUE(right->inputMethodHints().testFlag(Qt::ImhNoAutoUppercase));
 
     // Reused for a row of other settings, the cell keeps none of them.
     screen->formController()->replaceFormSection(
@@ -899,8 +912,9 @@ TEST_F(FormViewTests, DoubleInputFieldsTakeEachSidesEntrySettings) {
     settle();
     ASSERT_EQ(cellAt<DoubleInputFieldFormItemCell>(0), cell);
     EXPECT_EQ(left->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(left->inputMethodHints(), Qt::ImhNone);
-    EXPECT_EQ(right->inputMethodHints(), Qt::ImhEmailCharactersOnly);
+    EXPECT_EQ(left->inputMethodHints() & Qt::ImhExclusiveInputMask, Qt::ImhNone);
+    EXPECT_FALSE(left->inputMethodHints().testFlag(Qt::ImhSensitiveData));
+    EXPECT_EQ(right->inputMethodHints() & Qt::ImhExclusiveInputMask, Qt::ImhEmailCharactersOnly);
 }
 
 TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {
@@ -997,6 +1011,230 @@ TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
 }
 
+TEST_F(FormViewTests, SectionNotesAndMessagesTakeTheirTypeAndEntrySettings) {
+    auto configuration = InputFieldConfiguration::textView();
+    configuration.textAlignment = TextAlignment::center;
+    configuration.autocapitalizationType = TextAutocapitalizationType::none;
+    configuration.autocorrectionType = TextAutocorrectionType::no;
+    auto text = textObservable();
+    auto message = std::make_shared<InputTextViewFormItem>(text, nullptr, "A note", 40, configuration, std::nullopt,
+                                                           "note", nullptr, nullptr);
+    show({std::make_shared<FormSection>("Message", std::vector<std::shared_ptr<FormItem>>{message},
+                                        "Only the payee reads it.", std::nullopt, false)});
+
+    // The note under a section is set as its title is.
+    const TableHeaderView* header = nullptr;
+    const TableFooterView* footer = nullptr;
+    // The library's views are no meta-objects: look for them by type.
+    for (auto* widget : screen->tableView()->findChildren<QWidget*>()) {
+        auto* view = dynamic_cast<TableHeaderView*>(widget);
+        if (!view || !view->isVisible()) continue;
+        if (auto* note = dynamic_cast<TableFooterView*>(view)) {
+            footer = note;
+        } else {
+            header = view;
+        }
+    }
+    ASSERT_TRUE(header && footer);
+    EXPECT_EQ(footer->footerTitleLabel()->font().weight(), QFont::Medium);
+    EXPECT_EQ(footer->footerTitleLabel()->font(), header->headerTitleLabel()->font());
+
+    // The text view centres its placeholder and what is typed, and tells the keyboard what the row asks of it.
+    auto* cell = cellAt<InputTextViewFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* view = cell->textView();
+    EXPECT_TRUE(view->placeholderLabel()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(view->inputMethodHints().testFlags(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText));
+    view->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(view, "Hi");
+    EXPECT_EQ(text->value(), "Hi");
+    double middle = view->viewport()->width() / 2.0;
+    EXPECT_NEAR(view->cursorRect().center().x(), middle, 20);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_NEAR(view->cursorRect().center().x(), middle, 20);
+}
+
+TEST_F(FormViewTests, SwitchesShowTheirRowAtOnceAndSlideOnlyWhenFlipped) {
+    platform::ManualClock clock;
+    Animation::setEnabled(true);
+    auto advance = [&](double seconds) {
+        clock.advance(platform::Seconds(seconds));
+        QApplication::processEvents();
+    };
+    auto toggle = [](bool on) {
+        return std::make_shared<TogglableFormItem>("Face ID", std::nullopt, EdgeInsets{8, 16, 8, 16}, on, true, false,
+                                                   nullptr);
+    };
+    auto first = toggle(true);
+    show({section({first})});
+    auto* cell = cellAt<TogglableFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* knob = cell->toggleSwitch();
+    EXPECT_DOUBLE_EQ(knob->knobPosition(), 1);  // as the row appears, not sliding over from off
+
+    QTest::mouseClick(knob, Qt::LeftButton);
+    EXPECT_FALSE(first->isOn->value());
+    advance(0.1);
+    EXPECT_GT(knob->knobPosition(), 0);
+    EXPECT_LT(knob->knobPosition(), 1);
+    advance(0.2);
+    EXPECT_DOUBLE_EQ(knob->knobPosition(), 0);
+
+    // Recycled while it slides on: the next row's off, at once and for good.
+    QTest::mouseClick(knob, Qt::LeftButton);
+    EXPECT_TRUE(first->isOn->value());
+    advance(0.05);
+    screen->formController()->replaceFormSection(0, section({toggle(false)}), TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<TogglableFormItemCell>(0), cell);
+    EXPECT_FALSE(knob->isOn());
+    EXPECT_DOUBLE_EQ(knob->knobPosition(), 0);
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(knob->knobPosition(), 0);
+}
+
+TEST_F(FormViewTests, StripsAndPreviewsStartFromTheirOwnRowWhenRecycled) {
+    std::vector<std::string> picked;
+    auto people = [&](const std::string& prefix) {
+        std::vector<HorizontalPickerItem> entries;
+        for (int index = 0; index < 10; ++index) {
+            auto name = prefix + std::to_string(index);
+            entries.push_back({AvatarView::Source::initials(QString::fromStdString(prefix)), name,
+                               "+41 79 000 00 0" + std::to_string(index), true, nullptr});
+        }
+        return std::make_shared<HorizontalPickerFormItem>(
+            Observable<std::vector<HorizontalPickerItem>>::make(entries),
+            HorizontalPickerFormItem::SnappingBehavior::right,
+            [&picked, entries](int index) { picked.push_back(entries.at(std::size_t(index)).title); });
+    };
+    auto emoji = [](const std::string& one) {
+        return std::make_shared<EmojiPickerFormItem>(std::vector<std::string>(12, one), nullptr);
+    };
+    auto preview = [](std::optional<QImage> image) {
+        return std::make_shared<PreviewImageFormItem>(Observable<std::optional<QImage>>::make(std::move(image)),
+                                                      nullptr, nullptr);
+    };
+    auto firstPeople = people("A");
+    show({section({firstPeople, emoji("🎉"), preview(QImage(200, 100, QImage::Format_RGB32))})});
+    auto* pickerCell = cellAt<HorizontalPickerFormItemCell>(0);
+    auto* emojiCell = cellAt<EmojiPickerFormItemCell>(1);
+    auto* previewCell = cellAt<PreviewImageFormItemCell>(2);
+    ASSERT_TRUE(pickerCell && emojiCell && previewCell);
+    EXPECT_GT(previewCell->imageHeight(), 0);
+    // The first row's strips are left at their ends: the picker snaps there when its list is published.
+    firstPeople->items()->setValue(firstPeople->items()->value());
+    auto* strip = emojiCell->collectionView();
+    strip->setContentOffset(strip->maximumOffset());
+    settle();
+    ASSERT_GT(pickerCell->collectionView()->contentOffset().x(), 0);
+    ASSERT_GT(strip->contentOffset().x(), 0);
+
+    screen->formController()->replaceFormSection(0, section({people("B"), emoji("🍕"), preview(std::nullopt)}),
+                                                 TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<HorizontalPickerFormItemCell>(0), pickerCell);
+    ASSERT_EQ(cellAt<EmojiPickerFormItemCell>(1), emojiCell);
+    ASSERT_EQ(cellAt<PreviewImageFormItemCell>(2), previewCell);
+    auto* people0 = pickerCell->collectionView();
+    people0->layoutIfNeeded();
+    EXPECT_EQ(people0->contentOffset().x(), 0);  // configuring neither snaps nor keeps the earlier row's place
+    auto* entry = dynamic_cast<HorizontalPickerItemCollectionViewCell*>(people0->cellForItem({0, 0}));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->titleLabel()->text(), "B0");
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(entry->width() / 2, entry->height() - 10));
+    EXPECT_EQ(picked, std::vector<std::string>{"B0"});
+    EXPECT_EQ(strip->contentOffset().x(), 0);
+    auto* first = dynamic_cast<EmojiCollectionViewCell*>(strip->cellForItem({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->emojiLabel()->text(), "🍕");
+    // A preview without a picture is not as tall as the earlier row's picture.
+    EXPECT_EQ(previewCell->imageHeight(), 0);
+}
+
+TEST_F(FormViewTests, PreviewImageKeepsItsProportionsWhenTheTableNarrows) {
+    auto image = Observable<std::optional<QImage>>::make(QImage(200, 100, QImage::Format_RGB32));
+    show({section({std::make_shared<PreviewImageFormItem>(image, nullptr, nullptr)})});
+    auto* cell = cellAt<PreviewImageFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
+    int wide = cell->itemImageView()->width();
+
+    window->resize(300, 667);
+    screen->setGeometry(0, 0, 300, 667);
+    settle();
+    cell = cellAt<PreviewImageFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    ASSERT_LT(cell->itemImageView()->width(), wide);
+    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
+    EXPECT_NEAR(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), cell->itemImageView()->height() + 16,
+                1);
+}
+
+TEST_F(FormViewTests, DisplayRowsAreChosenByATapOnTheirTexts) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    std::vector<std::string> chosen;
+    auto choose = [&](std::string name) { return [&chosen, name] { chosen.push_back(name); }; };
+    auto detail = std::make_shared<DetailedFormItem>(
+        "Everyday account", plain, "CH93 0076 2011 6238 5295 7", plain, std::nullopt, std::string("Balance low"), plain,
+        TableViewCellAccessoryType::disclosureIndicator, "account", std::nullopt, nullptr, std::nullopt,
+        CellSelectionBehaviour::deselect, choose("detail"));
+    auto right = std::make_shared<RightDetailFormItem>("Date", plain, "1 May", plain, textObservable(), plain, false, 1,
+                                                       TableViewCellAccessoryType::none, "date", choose("date"));
+    auto subtitle =
+        std::make_shared<VerticalSubtitleFormItem>("Standing order", plain, "Every month", plain, QColor(Qt::white),
+                                                   true, flag(true), TableViewCellAccessoryType::none, choose("order"));
+    show({section({detail, right, subtitle})});
+
+    auto tapOn = [&](QLabel* label) {
+        ASSERT_TRUE(label && label->isVisible());
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+        QApplication::processEvents();
+    };
+    auto* detailCell = cellAt<DetailedFormItemCell>(0);
+    ASSERT_TRUE(detailCell);
+    tapOn(detailCell->titleLabel());
+    tapOn(detailCell->subtitleTextView());
+    tapOn(detailCell->warningLabel());
+    tapOn(cellAt<RightDetailFormItemCell>(1)->valueLabel());
+    tapOn(cellAt<VerticalSubtitleFormItemCell>(2)->subtitleLabel());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"detail", "detail", "detail", "date", "order"}));
+}
+
+TEST_F(FormViewTests, RightDetailValuesKeepToTheirLines) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    const std::string value = "A reference that is far too long to fit on the right of this row and goes on and on";
+    auto row = [&](int lines) {
+        return std::make_shared<RightDetailFormItem>("Reference", plain, value, plain, textObservable(), plain, false,
+                                                     lines, TableViewCellAccessoryType::none, "reference", nullptr);
+    };
+    show({section({row(1), row(2), row(0)})});
+    const double line = QFontMetricsF(plain.font).lineSpacing();
+    auto lines = [](QLabel* label) { return int(label->text().count('\n')) + 1; };
+    for (int index : {0, 1, 2}) {
+        auto* cell = cellAt<RightDetailFormItemCell>(index);
+        ASSERT_TRUE(cell);
+        auto* label = cell->valueLabel();
+        EXPECT_GE(label->x(), cell->titleLabel()->geometry().right()) << index;  // beside the title, not over it
+        EXPECT_LE(label->geometry().right(), cell->contentView()->width()) << index;
+        if (index < 2) {
+            EXPECT_EQ(lines(label), index + 1);
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_LT(label->height(), (index + 1.5) * line);
+        } else {
+            EXPECT_GT(label->height(), 2.5 * line);
+            EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+        }
+    }
+    // Recycled for a row of any length, the whole value shows again.
+    screen->formController()->replaceFormSection(0, section({row(0)}), TableViewRowAnimation::none);
+    settle();
+    auto* cell = cellAt<RightDetailFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->valueLabel()->text().contains(QChar(0x2026)));
+    EXPECT_GT(cell->valueLabel()->height(), 2.5 * line);
+}
+
 TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     // Every kind, repeated to 1,000 rows, each with its own text and validity.
     std::vector<std::shared_ptr<FormItem>> items;
@@ -1052,6 +1290,18 @@ TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
                 auto row = std::static_pointer_cast<InputFieldListPickerFormItem>(formCell->anyFormItem());
                 EXPECT_EQ(list->picker()->count(), int(row->items().size()));
                 EXPECT_EQ(list->inputFieldView()->textField()->text(), row->items().front()->title());
+            } else if (auto* picker = dynamic_cast<HorizontalPickerFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<HorizontalPickerFormItem>(formCell->anyFormItem());
+                picker->collectionView()->layoutIfNeeded();
+                auto* entry = dynamic_cast<HorizontalPickerItemCollectionViewCell*>(
+                    picker->collectionView()->cellForItem({0, 0}));
+                ASSERT_TRUE(entry);
+                EXPECT_EQ(entry->titleLabel()->text().toStdString(), row->items()->value().front().title);
+            } else if (auto* preview = dynamic_cast<PreviewImageFormItemCell*>(cell)) {
+                auto row = std::static_pointer_cast<PreviewImageFormItem>(formCell->anyFormItem());
+                const auto& image = *row->image()->value();
+                EXPECT_NEAR(preview->imageHeight(),
+                            preview->itemImageView()->width() * image.height() / double(image.width()), 0.01);
             } else if (auto* link = dynamic_cast<LinkFormItemCell*>(cell)) {
                 auto row = std::static_pointer_cast<LinkFormItem>(formCell->anyFormItem());
                 EXPECT_EQ(link->titleLabel()->palette().color(QPalette::WindowText) == zenopGrey2(),
