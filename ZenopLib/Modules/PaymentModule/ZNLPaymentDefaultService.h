@@ -145,6 +145,9 @@ private:
     // Confirmation.
     Result<> checkOnlineConfirmation(const std::shared_ptr<const ZNLSigner>& signer, const PaymentInfo& paymentInfo);
     void handleSigningFailure(const Error& error);
+    /// Hands a signed confirmation on with `send`; a failed signing ends the payment through a cancellation.
+    template <class Confirmation, class Send>
+    Result<> sendSignedConfirmation(Result<Confirmation> confirmation, const Uuid& orderUuid, Send send);
     Result<> confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
                                    const std::optional<std::string>& financialAccountId);
 

@@ -1,6 +1,7 @@
 // Confirming the payment: online through the order processing, or offline to the beacon.
 
 #include <cctype>
+#include <type_traits>
 
 #include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Unicode.h>
@@ -172,6 +173,25 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
     return {};
 }
 
+template <class Confirmation, class Send>
+Result<> ZNLPaymentDefaultService::sendSignedConfirmation(Result<Confirmation> confirmation, const Uuid& orderUuid,
+                                                          Send send) {
+    if (!confirmation) {
+        if constexpr (std::is_same_v<Confirmation, ZNLPaymentConfirmationWithAdditionalAuthentication>) {
+            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
+                    confirmation.error().description());
+        } else {
+            ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
+                    confirmation.error().description());
+        }
+        handleSigningFailure(confirmation.error());
+        return {};
+    }
+    isConfirming_ = true;
+    send(std::move(*confirmation));
+    return {};
+}
+
 Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigner> signer,
                                                   const PaymentInfo& paymentInfo,
                                                   std::optional<std::string> financialAccountId,
@@ -188,29 +208,19 @@ Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigne
     const Amount amount = *paymentInfo->paymentAmount();
     ZNL_LOG(info, payment, "Confirm online payment with order uuid: {}", orderUuid);
     if (additionalAuthentication && !additionalAuthentication->empty()) {
-        auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
-            amount, orderUuid, financialAccountId, *signer, std::move(*additionalAuthentication));
-        if (!confirmation) {
-            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
-                    confirmation.error().description());
-            handleSigningFailure(confirmation.error());
-            return {};
-        }
-        isConfirming_ = true;
-        orderProcessingService_->confirmOrderWithAdditionalAuthenticationConfirmationInfo(std::move(*confirmation));
-        return {};
+        return sendSignedConfirmation(
+            ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer,
+                                                                    std::move(*additionalAuthentication)),
+            orderUuid, [&](ZNLPaymentConfirmationWithAdditionalAuthentication confirmation) {
+                orderProcessingService_->confirmOrderWithAdditionalAuthenticationConfirmationInfo(
+                    std::move(confirmation));
+            });
     }
-    auto confirmation =
-        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithConfirmationInfo(std::move(*confirmation));
-    return {};
+    return sendSignedConfirmation(
+        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer),
+        orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+            orderProcessingService_->confirmOrderWithConfirmationInfo(std::move(confirmation));
+        });
 }
 
 Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
@@ -226,33 +236,22 @@ Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
     const Amount amount = *paymentInfo->paymentAmount();
     ZNL_LOG(info, payment, "Confirm combined payment with UOF with order uuid: {}", orderUuid);
     if (additionalAuthentication) {
-        auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
-            amount, orderUuid, financialAccountId, *signer, std::move(*additionalAuthentication));
-        if (!confirmation) {
-            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
-                    confirmation.error().description());
-            handleSigningFailure(confirmation.error());
-            return {};
-        }
-        isConfirming_ = true;
-        orderProcessingService_->confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
-            std::move(*confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
-            std::move(certificateUploadedHandler));
-        return {};
+        return sendSignedConfirmation(
+            ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer,
+                                                                    std::move(*additionalAuthentication)),
+            orderUuid, [&](ZNLPaymentConfirmationWithAdditionalAuthentication confirmation) {
+                orderProcessingService_->confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
+                    std::move(confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
+                    std::move(certificateUploadedHandler));
+            });
     }
-    auto confirmation =
-        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithUofAndConfirmationInfo(std::move(*confirmation), std::move(uofSigner),
-                                                                    std::move(csrSigningConfiguration),
-                                                                    std::move(certificateUploadedHandler));
-    return {};
+    return sendSignedConfirmation(
+        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer),
+        orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+            orderProcessingService_->confirmOrderWithUofAndConfirmationInfo(
+                std::move(confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
+                std::move(certificateUploadedHandler));
+        });
 }
 
 Result<> ZNLPaymentDefaultService::confirmBnplPayment(std::shared_ptr<const ZNLSigner> signer, std::string bnplProduct,
@@ -261,17 +260,12 @@ Result<> ZNLPaymentDefaultService::confirmBnplPayment(std::shared_ptr<const ZNLS
     verifyModuleState();
     if (auto checked = checkOnlineConfirmation(signer, paymentInfo); !checked) return checked;
     const Uuid orderUuid = *paymentInfo->orderUuid;
-    auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(*paymentInfo->paymentAmount(),
-                                                                                orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithBnplProduct(std::move(bnplProduct), std::move(*confirmation));
-    return {};
+    return sendSignedConfirmation(ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
+                                      *paymentInfo->paymentAmount(), orderUuid, financialAccountId, *signer),
+                                  orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+                                      orderProcessingService_->confirmOrderWithBnplProduct(std::move(bnplProduct),
+                                                                                           std::move(confirmation));
+                                  });
 }
 
 }  // namespace zenop
