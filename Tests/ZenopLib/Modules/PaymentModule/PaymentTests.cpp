@@ -340,7 +340,9 @@ TEST_F(PaymentTest, APendingPaymentIsOfferedAndRestored) {
 
     auto unpaired = std::make_shared<ZNLPaymentInfo>(*pending);
     unpaired->pairingUuid.reset();
-    EXPECT_THAT(codesOf(service->restorePendingPayment(unpaired, false).failure()), ElementsAre(906));
+    const auto refused = service->restorePendingPayment(unpaired, false).failure();
+    EXPECT_THAT(codesOf(refused), ElementsAre(906));
+    EXPECT_EQ(refused->localizedFailureReason(), "Invalid data provided for argument PairingUuid.");
     auto other = std::make_shared<ZNLPaymentInfo>(*pending);
     other->orderUuid = uuid(otherOrderId);
     EXPECT_THAT(codesOf(service->restorePendingPayment(other, false).failure()), ElementsAre(907));
