@@ -110,6 +110,23 @@ void ZNLPaymentDefaultService::handleSigningFailure(const Error& error) {
     cancelPayment(paymentInfo_, ZNLPaymentCancellationFailureReason::signingError);
 }
 
+Bytes ZNLPaymentDefaultService::hmacPayload(std::string_view certificateFingerprint,
+                                            std::string_view paymentSignatureBase64) const {
+    Bytes payload;
+    if (!beaconEntry_) return payload;
+    const ZNLBeaconEntry& beacon = *beaconEntry_;
+    appendBigEndian16(payload, beacon.major());
+    appendBigEndian16(payload, beacon.minor());
+    if (beacon.challenge()) payload.insert(payload.end(), beacon.challenge()->begin(), beacon.challenge()->end());
+    if (beacon.randomResponse()) {
+        payload.insert(payload.end(), beacon.randomResponse()->begin(), beacon.randomResponse()->end());
+    }
+    payload.insert(payload.end(), certificateFingerprint.begin(), certificateFingerprint.end());
+    const Bytes signature = decodeBase64Leniently(paymentSignatureBase64);
+    payload.insert(payload.end(), signature.begin(), signature.end());
+    return payload;
+}
+
 Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
                                                          const std::optional<std::string>& financialAccountId) {
     if (!paymentInfo_) {
@@ -151,16 +168,7 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
         return {};
     }
     const Bytes signature = decodeBase64Leniently(confirmation->signature);
-    Bytes payload;
-    appendBigEndian16(payload, beacon.major());
-    appendBigEndian16(payload, beacon.minor());
-    if (beacon.challenge()) payload.insert(payload.end(), beacon.challenge()->begin(), beacon.challenge()->end());
-    if (beacon.randomResponse()) {
-        payload.insert(payload.end(), beacon.randomResponse()->begin(), beacon.randomResponse()->end());
-    }
-    payload.insert(payload.end(), confirmation->certificateFingerprint.begin(),
-                   confirmation->certificateFingerprint.end());
-    payload.insert(payload.end(), signature.begin(), signature.end());
+    const Bytes payload = hmacPayload(confirmation->certificateFingerprint, confirmation->signature);
     ZNL_LOG(verbose, payment, "Payload size in bytes: {}", payload.size());
     const Bytes key = signer->getPublicKey();
     ZNL_LOG(verbose, payment, "HMAC key size in bytes: {}", key.size());
