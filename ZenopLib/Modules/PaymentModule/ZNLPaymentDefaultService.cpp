@@ -182,7 +182,7 @@ void ZNLPaymentDefaultService::startObserving(const PaymentInfo& payment) {
     }
 }
 
-Result<> ZNLPaymentDefaultService::validate(const PaymentInfo& payment) const {
+Result<> ZNLPaymentDefaultService::validatePaymentInfo(const PaymentInfo& payment) const {
     if (!payment) {
         ZNL_LOG(error, payment, "Validate payment info failed due to invalid payment");
         return Failure(invalidPaymentInfo());
@@ -216,7 +216,7 @@ void ZNLPaymentDefaultService::didReceiveOrderConfirmationNeeded(const ZNLPaymen
     payment->isOnlinePayment = isOnlinePayment_;
     payment->source = paymentSource_;
     if (paymentSource_ != ZNLPaymentSource::beaconPairing) payment->origin = origin_;
-    if (auto valid = validate(payment); !valid) return abortPayment(payment, valid.error());
+    if (auto valid = validatePaymentInfo(payment); !valid) return abortPayment(payment, valid.error());
     const auto delegate = this->delegate();
     if (!delegate) return;
     if (previousStatus != waitingConfirmation) {
@@ -260,7 +260,7 @@ void ZNLPaymentDefaultService::handleSuccess() {
     payment->isOnlinePayment = isOnlinePayment_;
     payment->source = paymentSource_;
     if (paymentSource_ != ZNLPaymentSource::beaconPairing) payment->origin = origin_;
-    if (auto valid = validate(payment); !valid) return abortPayment(payment, valid.error());
+    if (auto valid = validatePaymentInfo(payment); !valid) return abortPayment(payment, valid.error());
     orderProcessingService_->stopOrderObserving();
     endPayment([&](ZNLPaymentServiceDelegate& delegate) { delegate.didReceivePaymentSuccess(*this, payment); });
 }
@@ -275,7 +275,7 @@ void ZNLPaymentDefaultService::handleCancellationConfirmed(bool validates) {
     payment->paymentStatus = canceled;
     orderProcessingService_->stopOrderObserving();
     if (validates) {
-        if (auto valid = validate(payment); !valid) return abortPayment(payment, valid.error());
+        if (auto valid = validatePaymentInfo(payment); !valid) return abortPayment(payment, valid.error());
     }
     if (auto action = std::exchange(onPaymentCancellationConfirmedByOrderProcessingService_, nullptr)) {
         action();

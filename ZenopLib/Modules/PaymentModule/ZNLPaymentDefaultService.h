@@ -127,7 +127,7 @@ private:
     Result<> startPaymentOperation();
     void finishPaymentOperations();
     void startObserving(const PaymentInfo& payment);
-    Result<> validate(const PaymentInfo& payment) const;
+    Result<> validatePaymentInfo(const PaymentInfo& payment) const;
     bool acceptsOrderUuid(const std::optional<Uuid>& orderUuid);
     void handleSuccess();
     void abortPayment(const PaymentInfo& payment, const Error& error);
@@ -145,8 +145,14 @@ private:
     // Confirmation.
     Result<> checkOnlineConfirmation(const std::shared_ptr<const ZNLSigner>& signer, const PaymentInfo& paymentInfo);
     void handleSigningFailure(const Error& error);
+    /// Hands a signed confirmation on with `send`; a failed signing ends the payment through a cancellation.
+    template <class Confirmation, class Send>
+    Result<> sendSignedConfirmation(Result<Confirmation> confirmation, const Uuid& orderUuid, Send send);
     Result<> confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
                                    const std::optional<std::string>& financialAccountId);
+    /// What the beacon's HMAC covers: the paired beacon's major, minor, challenge and random response, then the
+    /// certificate's fingerprint and the signature.
+    Bytes hmacPayload(std::string_view certificateFingerprint, std::string_view paymentSignatureBase64) const;
 
     // The beacon.
     /// Whether a beacon callback belongs to the check-in of the current payment.

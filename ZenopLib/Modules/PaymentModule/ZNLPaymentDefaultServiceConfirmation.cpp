@@ -1,6 +1,7 @@
 // Confirming the payment: online through the order processing, or offline to the beacon.
 
 #include <cctype>
+#include <type_traits>
 
 #include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Unicode.h>
@@ -109,6 +110,23 @@ void ZNLPaymentDefaultService::handleSigningFailure(const Error& error) {
     cancelPayment(paymentInfo_, ZNLPaymentCancellationFailureReason::signingError);
 }
 
+Bytes ZNLPaymentDefaultService::hmacPayload(std::string_view certificateFingerprint,
+                                            std::string_view paymentSignatureBase64) const {
+    Bytes payload;
+    if (!beaconEntry_) return payload;
+    const ZNLBeaconEntry& beacon = *beaconEntry_;
+    appendBigEndian16(payload, beacon.major());
+    appendBigEndian16(payload, beacon.minor());
+    if (beacon.challenge()) payload.insert(payload.end(), beacon.challenge()->begin(), beacon.challenge()->end());
+    if (beacon.randomResponse()) {
+        payload.insert(payload.end(), beacon.randomResponse()->begin(), beacon.randomResponse()->end());
+    }
+    payload.insert(payload.end(), certificateFingerprint.begin(), certificateFingerprint.end());
+    const Bytes signature = decodeBase64Leniently(paymentSignatureBase64);
+    payload.insert(payload.end(), signature.begin(), signature.end());
+    return payload;
+}
+
 Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<const ZNLSigner>& signer,
                                                          const std::optional<std::string>& financialAccountId) {
     if (!paymentInfo_) {
@@ -150,16 +168,7 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
         return {};
     }
     const Bytes signature = decodeBase64Leniently(confirmation->signature);
-    Bytes payload;
-    appendBigEndian16(payload, beacon.major());
-    appendBigEndian16(payload, beacon.minor());
-    if (beacon.challenge()) payload.insert(payload.end(), beacon.challenge()->begin(), beacon.challenge()->end());
-    if (beacon.randomResponse()) {
-        payload.insert(payload.end(), beacon.randomResponse()->begin(), beacon.randomResponse()->end());
-    }
-    payload.insert(payload.end(), confirmation->certificateFingerprint.begin(),
-                   confirmation->certificateFingerprint.end());
-    payload.insert(payload.end(), signature.begin(), signature.end());
+    const Bytes payload = hmacPayload(confirmation->certificateFingerprint, confirmation->signature);
     ZNL_LOG(verbose, payment, "Payload size in bytes: {}", payload.size());
     const Bytes key = signer->getPublicKey();
     ZNL_LOG(verbose, payment, "HMAC key size in bytes: {}", key.size());
@@ -169,6 +178,25 @@ Result<> ZNLPaymentDefaultService::confirmOfflinePayment(const std::shared_ptr<c
     isConfirming_ = true;
     smartBeaconService_->confirmOfflinePayment(signature, confirmation->certificateFingerprint, *paymentInfo_, beacon,
                                                hmac, timestamp, financialAccountId);
+    return {};
+}
+
+template <class Confirmation, class Send>
+Result<> ZNLPaymentDefaultService::sendSignedConfirmation(Result<Confirmation> confirmation, const Uuid& orderUuid,
+                                                          Send send) {
+    if (!confirmation) {
+        if constexpr (std::is_same_v<Confirmation, ZNLPaymentConfirmationWithAdditionalAuthentication>) {
+            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
+                    confirmation.error().description());
+        } else {
+            ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
+                    confirmation.error().description());
+        }
+        handleSigningFailure(confirmation.error());
+        return {};
+    }
+    isConfirming_ = true;
+    send(std::move(*confirmation));
     return {};
 }
 
@@ -188,29 +216,19 @@ Result<> ZNLPaymentDefaultService::confirmPayment(std::shared_ptr<const ZNLSigne
     const Amount amount = *paymentInfo->paymentAmount();
     ZNL_LOG(info, payment, "Confirm online payment with order uuid: {}", orderUuid);
     if (additionalAuthentication && !additionalAuthentication->empty()) {
-        auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
-            amount, orderUuid, financialAccountId, *signer, std::move(*additionalAuthentication));
-        if (!confirmation) {
-            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
-                    confirmation.error().description());
-            handleSigningFailure(confirmation.error());
-            return {};
-        }
-        isConfirming_ = true;
-        orderProcessingService_->confirmOrderWithAdditionalAuthenticationConfirmationInfo(std::move(*confirmation));
-        return {};
+        return sendSignedConfirmation(
+            ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer,
+                                                                    std::move(*additionalAuthentication)),
+            orderUuid, [&](ZNLPaymentConfirmationWithAdditionalAuthentication confirmation) {
+                orderProcessingService_->confirmOrderWithAdditionalAuthenticationConfirmationInfo(
+                    std::move(confirmation));
+            });
     }
-    auto confirmation =
-        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithConfirmationInfo(std::move(*confirmation));
-    return {};
+    return sendSignedConfirmation(
+        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer),
+        orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+            orderProcessingService_->confirmOrderWithConfirmationInfo(std::move(confirmation));
+        });
 }
 
 Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
@@ -226,33 +244,22 @@ Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
     const Amount amount = *paymentInfo->paymentAmount();
     ZNL_LOG(info, payment, "Confirm combined payment with UOF with order uuid: {}", orderUuid);
     if (additionalAuthentication) {
-        auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
-            amount, orderUuid, financialAccountId, *signer, std::move(*additionalAuthentication));
-        if (!confirmation) {
-            ZNL_LOG(error, payment, "Failed to sign online 2fa payment with order UUID <{}>: {}", orderUuid,
-                    confirmation.error().description());
-            handleSigningFailure(confirmation.error());
-            return {};
-        }
-        isConfirming_ = true;
-        orderProcessingService_->confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
-            std::move(*confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
-            std::move(certificateUploadedHandler));
-        return {};
+        return sendSignedConfirmation(
+            ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer,
+                                                                    std::move(*additionalAuthentication)),
+            orderUuid, [&](ZNLPaymentConfirmationWithAdditionalAuthentication confirmation) {
+                orderProcessingService_->confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
+                    std::move(confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
+                    std::move(certificateUploadedHandler));
+            });
     }
-    auto confirmation =
-        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithUofAndConfirmationInfo(std::move(*confirmation), std::move(uofSigner),
-                                                                    std::move(csrSigningConfiguration),
-                                                                    std::move(certificateUploadedHandler));
-    return {};
+    return sendSignedConfirmation(
+        ZNLPaymentConfirmationSigner::signedPaymentConfirmation(amount, orderUuid, financialAccountId, *signer),
+        orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+            orderProcessingService_->confirmOrderWithUofAndConfirmationInfo(
+                std::move(confirmation), std::move(uofSigner), std::move(csrSigningConfiguration),
+                std::move(certificateUploadedHandler));
+        });
 }
 
 Result<> ZNLPaymentDefaultService::confirmBnplPayment(std::shared_ptr<const ZNLSigner> signer, std::string bnplProduct,
@@ -261,17 +268,12 @@ Result<> ZNLPaymentDefaultService::confirmBnplPayment(std::shared_ptr<const ZNLS
     verifyModuleState();
     if (auto checked = checkOnlineConfirmation(signer, paymentInfo); !checked) return checked;
     const Uuid orderUuid = *paymentInfo->orderUuid;
-    auto confirmation = ZNLPaymentConfirmationSigner::signedPaymentConfirmation(*paymentInfo->paymentAmount(),
-                                                                                orderUuid, financialAccountId, *signer);
-    if (!confirmation) {
-        ZNL_LOG(error, payment, "Failed to sign online payment with order UUID <{}>: {}", orderUuid,
-                confirmation.error().description());
-        handleSigningFailure(confirmation.error());
-        return {};
-    }
-    isConfirming_ = true;
-    orderProcessingService_->confirmOrderWithBnplProduct(std::move(bnplProduct), std::move(*confirmation));
-    return {};
+    return sendSignedConfirmation(ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
+                                      *paymentInfo->paymentAmount(), orderUuid, financialAccountId, *signer),
+                                  orderUuid, [&](ZNLPaymentConfirmation confirmation) {
+                                      orderProcessingService_->confirmOrderWithBnplProduct(std::move(bnplProduct),
+                                                                                           std::move(confirmation));
+                                  });
 }
 
 }  // namespace zenop

@@ -1,5 +1,6 @@
 // Payments that the backend still holds from an earlier run of the app.
 
+#include <Platform/Core/Text/Unicode.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Models/Payment/ZNLPaymentError.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
@@ -57,11 +58,12 @@ void ZNLPaymentDefaultService::checkForPendingPaymentIfNeeded() {
 
 Result<> ZNLPaymentDefaultService::restorePendingPayment(const PaymentInfo& payment, bool isBnplEligible) {
     if (!payment || !payment->pairingUuid) {
-        // Without a pairing there is nothing to follow.
+        // Without a pairing there is nothing to follow. The payment comes from the backend, so this is no programming
+        // error of the host's, and it is refused rather than thrown.
         ZNL_LOG(error, payment, "Restore payment failed due to missing pairing UUID");
-        return Failure(
-            Error(ZNLErrorDomain, static_cast<int>(ZNLPaymentErrorCode::invalidPaymentInfo),
-                  {{std::string(Error::localizedFailureReasonKey), "The initiated payment has no pairing UUID."}}));
+        return Failure(Error(ZNLErrorDomain, static_cast<int>(ZNLPaymentErrorCode::invalidPaymentInfo),
+                             {{std::string(Error::localizedFailureReasonKey),
+                               replaceAll(ZNLPaymentModuleExceptionInvalidArgumentReason, "%@", "PairingUuid")}}));
     }
     if (!pendingPayment_) {
         return Failure(pendingPaymentError(fmt::format(

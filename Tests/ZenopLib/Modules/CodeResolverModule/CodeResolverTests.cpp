@@ -188,6 +188,56 @@ TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsFo
     EXPECT_FALSE(userOnFile->currentCombineRegistration());
 }
 
+TEST_F(CodeResolverTest, AMerchantThatRefusesTheOfferCancelsThePaymentAndAnyOtherRefusalDropsTheOffer) {
+    const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
+    const std::string confirmWithUof = "POST /smartphone/service/v22/payments/confirmWithUof";
+    const auto startCombined = [&] {
+        host->events.clear();
+        backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+        backend.expect(codeRoute, combinedAnswer());
+        resolveWith("CODE", options);
+        service->processCurrentPayment(nullptr);
+        ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+        ASSERT_TRUE(userOnFile->currentCombineRegistration());
+    };
+
+    // The payment went through, but the merchant does not take the registration.
+    startCombined();
+    backend.expect(confirmWithUof,
+                   Answer::json(fmt::format(
+                       R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
+                 "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
+                 "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
+                       paymentJson("SUCCESSFUL"), connectionId, otherPairingId)));
+    backend.expect(
+        "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&"
+        "uofConnectionUuid=" +
+            connectionId,
+        Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "ERROR"}})"));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, host->lastPayment, std::nullopt,
+                                           std::nullopt, std::nullopt, nullptr));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "cancelled");
+    EXPECT_FALSE(userOnFile->currentCombineRegistration());
+    EXPECT_EQ(service->currentPayment(), nullptr);
+
+    // A refusal of the confirmation for another reason than the issuer's drops the offer with the payment.
+    startCombined();
+    backend.expect(confirmWithUof, Answer::error(400, "be_smartphoneservice_error_codeUnknown"));
+    const Exchange cancellation =
+        backend.expect("POST /smartphone/service/v22/payments/cancelWithUof", Answer::json("{}"));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, host->lastPayment, std::nullopt,
+                                           std::nullopt, std::nullopt, nullptr));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "error 901");
+    EXPECT_EQ(cancellation.request().json()["paymentOrderUuid"].text(), orderId);
+    // Only the plain confirmation's path has a reason of its own.
+    EXPECT_TRUE(cancellation.request().json()["failureReason"].isNull());
+    EXPECT_FALSE(userOnFile->currentCombineRegistration());
+    settle();
+    EXPECT_EQ(service->currentPayment(), nullptr);
+}
+
 TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
     const Outcome combined = resolveAnswered(combinedAnswer());
     EXPECT_EQ(combined.type, ZNLResolvedOperationType::paymentWithUofRegistration);

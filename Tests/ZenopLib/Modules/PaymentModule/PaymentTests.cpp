@@ -229,6 +229,27 @@ TEST_F(PaymentTest, ACancellationThatIsRefusedLeavesThePaymentAndOneThatIsAccept
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(PaymentTest, ACancellationWithoutConnectionKeepsThePaymentAndOneThatTimesOutEndsIt) {
+    startPaymentAwaitingConfirmation();
+    // A lost connection: the backend may never have heard of the cancellation.
+    backend.expect(cancelRoute, Answer::reset());
+    service->cancelCurrentPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "cancellation failed 910");
+    ASSERT_NE(service->currentPayment(), nullptr);
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+
+    // A time-out of the transport's own ends it.
+    const Exchange silent = backend.hold(cancelRoute);
+    service->cancelCurrentPayment();
+    silent.request();
+    advance(Seconds(11));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
+    EXPECT_EQ(host->events.back(), "error 910");
+    EXPECT_EQ(service->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
 TEST_F(PaymentTest, AFailingSignerCancelsWithTheSigningReasonAndReportsTheSigningError) {
     startPaymentAwaitingConfirmation();
     const Exchange cancellation = backend.expect(cancelRoute, Answer::json("{}"));
@@ -319,7 +340,9 @@ TEST_F(PaymentTest, APendingPaymentIsOfferedAndRestored) {
 
     auto unpaired = std::make_shared<ZNLPaymentInfo>(*pending);
     unpaired->pairingUuid.reset();
-    EXPECT_THAT(codesOf(service->restorePendingPayment(unpaired, false).failure()), ElementsAre(906));
+    const auto refused = service->restorePendingPayment(unpaired, false).failure();
+    EXPECT_THAT(codesOf(refused), ElementsAre(906));
+    EXPECT_EQ(refused->localizedFailureReason(), "Invalid data provided for argument PairingUuid.");
     auto other = std::make_shared<ZNLPaymentInfo>(*pending);
     other->orderUuid = uuid(otherOrderId);
     EXPECT_THAT(codesOf(service->restorePendingPayment(other, false).failure()), ElementsAre(907));
