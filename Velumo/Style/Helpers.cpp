@@ -118,12 +118,8 @@ std::shared_ptr<Constraint> withPriority(const std::shared_ptr<Constraint>& cons
     return constraint;
 }
 
-std::optional<QImage> walletImage(const std::string& name) {
-    return Bundle::library().image(name);
-}
-
 std::optional<QImage> walletImageNamed(const std::string& name) {
-    return walletImage(name);
+    return Bundle::library().image(name);
 }
 
 std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets) {

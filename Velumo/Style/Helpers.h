@@ -43,7 +43,6 @@ std::shared_ptr<Constraint> withPriority(const std::shared_ptr<Constraint>& cons
 // Images.
 
 /// An image of the library's bundle, or none.
-std::optional<QImage> walletImage(const std::string& name);
 std::optional<QImage> walletImageNamed(const std::string& name);
 /// A transparent image larger by the insets, with the image at (left, top).
 std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets);
