@@ -20,6 +20,9 @@ namespace velumo {
 
 // Views.
 
+/// The phone's own dark grey: white at one third.
+QColor darkGrayColor();
+
 /// A dark grey shadow, offset 2 down, radius 2, opacity 0.7.
 void addDefaultShadow(QWidget* view);
 /// Also lets the shadow show: the view no longer clips to its bounds.
