@@ -183,6 +183,25 @@ TEST_F(HelperTest, PadsAndPinsAndRotates) {
     EXPECT_NEAR(layer(pinned)->transform().map(QPointF(1, 0)).y(), 1.0, 1e-9);
 }
 
+TEST_F(HelperTest, CastsAndRemovesTheDefaultShadowInThePhonesDarkGrey) {
+    auto* view = new QWidget(&window());
+    layer(view)->setMasksToBounds(true);
+    addDefaultShadow(view);
+    const Layer& shadowed = *layer(view);
+    EXPECT_FALSE(shadowed.masksToBounds());
+    EXPECT_EQ(shadowed.shadowColor(), QColor(85, 85, 85));
+    EXPECT_EQ(shadowed.shadowOffset(), QPointF(0, 2));
+    EXPECT_DOUBLE_EQ(shadowed.shadowRadius(), 2);
+    EXPECT_FLOAT_EQ(shadowed.shadowOpacity(), 0.7f);
+
+    removeShadow(view);
+    EXPECT_TRUE(shadowed.masksToBounds());
+    EXPECT_EQ(shadowed.shadowColor()->alpha(), 0);
+    EXPECT_EQ(shadowed.shadowOffset(), QPointF(0, 0));
+    EXPECT_DOUBLE_EQ(shadowed.shadowRadius(), 0);
+    EXPECT_FLOAT_EQ(shadowed.shadowOpacity(), 0);
+}
+
 TEST_F(HelperTest, GrayBalancesAPicture) {
     QImage image(QSize(4, 1), QImage::Format_ARGB32);
     image.setPixelColor(0, 0, QColor(255, 0, 0));

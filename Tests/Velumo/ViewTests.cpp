@@ -47,6 +47,7 @@ TEST_F(SnackBarTest, FadesInSpansItsSuperviewAndTimesOut) {
     EXPECT_EQ(bar->geometry().center().y(), 299);
     EXPECT_GT(bar->height(), 30);
     EXPECT_COLOR(picture(*bar).pixelColor(200, bar->height() / 2), QColor(50, 50, 52));
+    EXPECT_EQ(layer(bar->containerView())->shadowColor(), QColor(85, 85, 85));
 
     advance(3.0 - 0.85 + 0.29);
     EXPECT_EQ(bar->parentWidget(), superview);

@@ -365,12 +365,7 @@ std::vector<QObject*> ChallengeView::layout(QObject* owner) {
     selection->setBackgroundColor(QColor(0, 0, 0, 26));
     selection->setAttribute(Qt::WA_TransparentForMouseEvents);
     selection->hide();
-    Constraint::activate({
-        Constraint::equal(anchor(selection, LayoutAttribute::top), anchor(content, LayoutAttribute::top)),
-        Constraint::equal(anchor(selection, LayoutAttribute::bottom), anchor(content, LayoutAttribute::bottom)),
-        Constraint::equal(anchor(selection, LayoutAttribute::left), anchor(content, LayoutAttribute::left)),
-        Constraint::equal(anchor(selection, LayoutAttribute::right), anchor(content, LayoutAttribute::right)),
-    });
+    pinAnchorConstraints(selection, content);
     selection->raise();
 
     if (card) card->connectOutlets({secondary, title, count, selection, progress, badge, gradient});

@@ -86,7 +86,6 @@ public:
     double ringRadius() const;
     double shownProgress() const;
     QColor progressColor() const { return ringColor_; }
-    bool isTrackShown() const { return trackShown_; }
     double badgeMargin() const;
 
 protected:

@@ -41,11 +41,11 @@ GIFPlayerView::GIFPlayerView(QWidget* parent)
     imageView_->setContentMode(ContentMode::center);
     imageView_->didStopAfterLastLoop = [this](AnimatedImageView&) { replayButton_->show(); };
 
-    watermarkView_->setImage(walletImage("tenor_logo_white").value_or(QImage()));
+    watermarkView_->setImage(walletImageNamed("tenor_logo_white").value_or(QImage()));
     watermarkView_->setContentMode(ContentMode::scaleAspectFit);
     watermarkView_->hide();
 
-    replayButton_->setImage(walletImage("play_gif").value_or(QImage()), ControlState::normal);
+    replayButton_->setImage(walletImageNamed("play_gif").value_or(QImage()), ControlState::normal);
     replayButton_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     replayButton_->addAction(ControlEvent::touchUpInside, [this](Control&) { replayTapped(); });
     replayButton_->hide();
@@ -119,7 +119,7 @@ void GIFPlayerView::showError() {
     if (AnimationManager* manager = imageView_->animationManager()) manager->remove(imageView_);
     imageView_->clearAnimation();
     imageView_->setContentMode(ContentMode::center);
-    imageView_->setImage(walletImage("gif_error").value_or(QImage()));
+    imageView_->setImage(walletImageNamed("gif_error").value_or(QImage()));
 }
 
 void GIFPlayerView::replayTapped() {

@@ -47,7 +47,6 @@ public:
         int loops = -1;
         static PlaybackMode exact(int loops) { return {std::max(0, loops)}; }
         static PlaybackMode infinite() { return {-1}; }
-        bool isInfinite() const { return loops < 0; }
         bool operator==(const PlaybackMode&) const = default;
     };
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QVariant>
 
-#include <Velumo/Kit/Constraint.h>
+#include <Velumo/Style/Helpers.h>
 
 namespace velumo {
 namespace {
@@ -19,12 +19,7 @@ void raiseInconsistency(const std::string& reason) {
 void fillWithContent(QWidget* container, QWidget* view) {
     view->setParent(container);
     view->show();
-    Constraint::activate({
-        Constraint::equal(anchor(view, LayoutAttribute::top), anchor(container, LayoutAttribute::top)),
-        Constraint::equal(anchor(view, LayoutAttribute::bottom), anchor(container, LayoutAttribute::bottom)),
-        Constraint::equal(anchor(view, LayoutAttribute::left), anchor(container, LayoutAttribute::left)),
-        Constraint::equal(anchor(view, LayoutAttribute::right), anchor(container, LayoutAttribute::right)),
-    });
+    pinAnchorConstraints(view, container);
 }
 
 std::string detail::dequeueReason(std::string_view firstPiece, const std::string& identifier, const std::string& type,

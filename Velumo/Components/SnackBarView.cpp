@@ -51,7 +51,7 @@ void SnackBarView::connectOutlets(View* container, QLabel* title, Button* action
 void SnackBarView::awakeFromNib() {
     if (!containerView_ || !titleLabel_ || !actionButton_) fatalError("SnackBarView: an outlet is not connected");
     layer(containerView_)->setCornerRadius(8);
-    addShadow(containerView_, Qt::darkGray, {0, 2}, 2, 0.7f);
+    addShadow(containerView_, darkGrayColor(), {0, 2}, 2, 0.7f);
     titleLabel_->setFont(zenopFont(14, FontWeight::regular));
     QPalette colours = titleLabel_->palette();
     colours.setColor(QPalette::WindowText, zenopWhite());

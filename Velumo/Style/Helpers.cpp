@@ -58,8 +58,12 @@ void stretch(std::vector<std::uint8_t>& plane) {
 
 }  // namespace
 
+QColor darkGrayColor() {
+    return QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
+}
+
 void addDefaultShadow(QWidget* view) {
-    addShadow(view, Qt::darkGray, {0, 2}, 2, 0.7f);
+    addShadow(view, darkGrayColor(), {0, 2}, 2, 0.7f);
 }
 
 void addShadow(QWidget* view, const QColor& color, QSizeF offset, double radius, float opacity) {
@@ -118,12 +122,8 @@ std::shared_ptr<Constraint> withPriority(const std::shared_ptr<Constraint>& cons
     return constraint;
 }
 
-std::optional<QImage> walletImage(const std::string& name) {
-    return Bundle::library().image(name);
-}
-
 std::optional<QImage> walletImageNamed(const std::string& name) {
-    return walletImage(name);
+    return Bundle::library().image(name);
 }
 
 std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets) {

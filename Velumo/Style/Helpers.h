@@ -20,6 +20,9 @@ namespace velumo {
 
 // Views.
 
+/// The phone's own dark grey: white at one third.
+QColor darkGrayColor();
+
 /// A dark grey shadow, offset 2 down, radius 2, opacity 0.7.
 void addDefaultShadow(QWidget* view);
 /// Also lets the shadow show: the view no longer clips to its bounds.
@@ -43,7 +46,6 @@ std::shared_ptr<Constraint> withPriority(const std::shared_ptr<Constraint>& cons
 // Images.
 
 /// An image of the library's bundle, or none.
-std::optional<QImage> walletImage(const std::string& name);
 std::optional<QImage> walletImageNamed(const std::string& name);
 /// A transparent image larger by the insets, with the image at (left, top).
 std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets);
