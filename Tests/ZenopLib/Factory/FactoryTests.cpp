@@ -1,9 +1,12 @@
+#include <array>
 #include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
+#include <ZenopLib/Commons/Logging/Log.h>
+#include <ZenopLib/Commons/Logging/ZNLLogging.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
 #include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
@@ -33,6 +36,28 @@ protected:
     const std::shared_ptr<RecordingSmartBeacon> beacon = std::make_shared<RecordingSmartBeacon>();
     const std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
 };
+
+TEST(SharedFactory, ThreadsAskingAtOnceGetOneFactoryThatLogsFromTheStart) {
+    std::array<ZNLZenopLibraryFactory*, 4> seen{};
+    {
+        std::latch ready(seen.size());
+        std::vector<std::jthread> askers;
+        for (auto& slot : seen) {
+            askers.emplace_back([&] {
+                ready.arrive_and_wait();
+                slot = &ZNLZenopLibraryFactory::sharedInstance();
+            });
+        }
+    }
+    for (const auto* factory : seen)
+        EXPECT_EQ(factory, seen[0]);
+    const auto logging = seen[0]->logging();
+    ASSERT_NE(logging, nullptr);
+    EXPECT_EQ(logging->logLevel(), ZNL_LOG_LEVEL_INFO);
+    const auto before = logging->inMemoryLogs().size();
+    ZNLLogInfo("Started");
+    EXPECT_EQ(logging->inMemoryLogs().size(), before + 1);
+}
 
 TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     const auto payment = factory.getPaymentService();
