@@ -46,6 +46,11 @@ ZNLZenopLibraryFactory& ZNLZenopLibraryFactory::sharedInstance() {
     return factory;
 }
 
+void ZNLZenopLibraryFactory::throwAlreadyInitialised(std::string_view word) {
+    throw ZNLZenopLibraryFactoryException("ZNLModuleException.AlreadyInitialisedModule",
+                                          "Module was already initialised, %@ can only be initialised once", word);
+}
+
 const std::string& ZNLZenopLibraryFactory::znlVersion() {
     return zenop::znlVersion();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,15 @@ public:
     void setMobileMarketingService(std::shared_ptr<ZNLMobileMarketingService> service);
 
 private:
+    /// Puts `service` into `field`, which must still be empty.
+    template <class T>
+    static void setOnce(std::shared_ptr<T>& field, std::shared_ptr<T> service, std::string_view word) {
+        if (field) throwAlreadyInitialised(word);
+        field = std::move(service);
+    }
+    /// Throws "ZNLModuleException.AlreadyInitialisedModule" for the service that `word` names.
+    [[noreturn]] static void throwAlreadyInitialised(std::string_view word);
+
     struct Services;
     struct StorageServices;
 

@@ -49,14 +49,7 @@ std::shared_ptr<ZNLAttachmentService> ZNLZenopLibraryFactory::getAttachmentServi
 }
 
 void ZNLZenopLibraryFactory::injectCustomP2PService(std::shared_ptr<ZNLP2PService> service) {
-    withP2PServices([&](P2PServices& services) {
-        if (services.p2pService) {
-            throw ZNLZenopLibraryFactoryException("ZNLModuleException.AlreadyInitialisedModule",
-                                                  "Module was already initialised, %@ can only be initialised once",
-                                                  "P2PService");
-        }
-        services.p2pService = std::move(service);
-    });
+    withP2PServices([&](P2PServices& services) { setOnce(services.p2pService, std::move(service), "P2PService"); });
 }
 
 std::shared_ptr<ZNLP2PService> ZNLZenopLibraryFactory::p2pService() const {

@@ -20,19 +20,6 @@
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace zenop {
-namespace {
-
-constexpr std::string_view alreadyInitialisedName = "ZNLModuleException.AlreadyInitialisedModule";
-constexpr std::string_view alreadyInitialisedReason = "Module was already initialised, %@ can only be initialised once";
-
-template <class T>
-void injectOnce(std::shared_ptr<T>& field, std::shared_ptr<T> service, std::string_view word) {
-    if (field) throw ZNLZenopLibraryFactoryException(alreadyInitialisedName, alreadyInitialisedReason, word);
-    field = std::move(service);
-}
-
-}  // namespace
-
 struct ZNLZenopLibraryFactory::Services {
     std::shared_ptr<ZNLPaymentServiceInternal> paymentService;
     std::shared_ptr<ZNLSignatureProviderService> securityCoreService;
@@ -224,14 +211,13 @@ void ZNLZenopLibraryFactory::injectCustomPaymentService(std::shared_ptr<ZNLPayme
         throw ZNLZenopLibraryFactoryException("ZNLModuleException.InvalidModule",
                                               "Invalid data provided for argument %@.", "PaymentService");
     }
-    withServices(
-        [&](Services& services) { injectOnce(services.paymentService, std::move(service), "PaymentService"); });
+    withServices([&](Services& services) { setOnce(services.paymentService, std::move(service), "PaymentService"); });
 }
 
 void ZNLZenopLibraryFactory::injectCustomSignatureProviderService(
     std::shared_ptr<ZNLSignatureProviderService> service) {
     withServices([&](Services& services) {
-        injectOnce(services.securityCoreService, std::move(service), "SignatureProviderService");
+        setOnce(services.securityCoreService, std::move(service), "SignatureProviderService");
     });
 }
 

@@ -16,19 +16,6 @@
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace zenop {
-namespace {
-
-constexpr std::string_view alreadyInitialisedName = "ZNLModuleException.AlreadyInitialisedModule";
-constexpr std::string_view alreadyInitialisedReason = "Module was already initialised, %@ can only be initialised once";
-
-template <class T>
-void setOnce(std::shared_ptr<T>& field, std::shared_ptr<T> service, std::string_view word) {
-    if (field) throw ZNLZenopLibraryFactoryException(alreadyInitialisedName, alreadyInitialisedReason, word);
-    field = std::move(service);
-}
-
-}  // namespace
-
 struct ZNLZenopLibraryFactory::StorageServices {
     std::shared_ptr<ZNLContactBookService> contactBookService;
     std::shared_ptr<PersistenceService> persistenceService;

@@ -34,6 +34,8 @@ function(zenop_add_library name)
         VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR}
         INSTALL_RPATH $ORIGIN)
+    # What a static library brings in stays inside, so that a host may link its own version of it.
+    target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
 
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     install(TARGETS ${name} EXPORT ZenopTargets)

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include <Platform/Core/Environment/Application.h>
-#include <Velumo/Resources/Resources.h>
+#include <Velumo/Kit/Internal/LibraryResources.h>
 
 namespace velumo {
 

@@ -1,7 +1,6 @@
-#include <Velumo/Resources/Resources.h>
-
 #include <Velumo/Components/Layouts.h>
 #include <Velumo/Kit/Bundle.h>
+#include <Velumo/Kit/Internal/LibraryResources.h>
 
 namespace velumo {
 namespace {

@@ -2,15 +2,16 @@
 
 // Lets `fmt` print whatever has a `description()` or a `toString()`. `textOf` also gives an absent value as "(null)".
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <fmt/core.h>
 
 #include <Platform/Core/Errors/Error.h>
-#include <Platform/Core/Json/Enumeration.h>
 #include <Platform/Core/Time/Date.h>
 
 namespace platform {
@@ -32,8 +33,9 @@ std::string textOf(const T& value) {
         return std::string(value.toString());
     } else if constexpr (std::same_as<T, Date>) {
         return formatIso8601(value);
-    } else if constexpr (WireEnum<T>) {
-        return textOf(toString(value));
+    } else if constexpr (std::is_enum_v<T> && requires { wireNames(value); }) {
+        // A wire enumeration, whose names are found beside it.
+        return textOf(wireNames(value).name(static_cast<std::int64_t>(value)));
     } else if constexpr (std::convertible_to<T, std::string_view> || std::is_arithmetic_v<T>) {
         return fmt::format("{}", value);
     } else {

@@ -53,10 +53,6 @@ Locale Locale::posix() {
     return Locale("en_US_POSIX");
 }
 
-std::string Locale::languageCode() const {
-    return toIcu(*this).getLanguage();
-}
-
 std::optional<std::string> Locale::regionCode() const {
     std::string region = toIcu(*this).getCountry();
     if (region.empty()) return std::nullopt;
@@ -87,14 +83,6 @@ TimeZone TimeZone::current() {
 
 void TimeZone::setCurrent(const TimeZone& zone) {
     currentZone().set(zone);
-}
-
-Seconds TimeZone::offsetFromUtc(Date date) const {
-    UErrorCode status = U_ZERO_ERROR;
-    std::int32_t standard = 0;
-    std::int32_t daylight = 0;
-    toIcu(*this)->getOffset(toIcu(date), false, standard, daylight, status);
-    return std::chrono::milliseconds(standard + daylight);
 }
 
 }  // namespace platform

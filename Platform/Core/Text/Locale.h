@@ -22,7 +22,6 @@ public:
     static Locale posix();
 
     const std::string& identifier() const { return identifier_; }
-    std::string languageCode() const;
     std::optional<std::string> regionCode() const;
     std::string decimalSeparator() const;
     std::string groupingSeparator() const;
@@ -45,7 +44,6 @@ public:
     static void setCurrent(const TimeZone& zone);
 
     const std::string& identifier() const { return identifier_; }
-    Seconds offsetFromUtc(Date date) const;
 
     auto operator<=>(const TimeZone&) const = default;
 

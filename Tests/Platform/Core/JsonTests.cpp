@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <Platform/Core/Json/Coding.h>
+#include <Platform/Core/Text/Format.h>
 #include <Tests/Support/TestSupport.h>
 
 namespace {
@@ -76,6 +77,7 @@ TEST(Coding, PrintsNestedModelsOneLevelDeeper) {
                 testing::MatchesRegex(
                     "<<<Basket: 0x[0-9a-f]+>\n  count: 1 \n  price: nil \n  paid: true \n  colour: RED \n"
                     ".*  lines: \\[<<<Line: 0x[0-9a-f]+>\n    count: 2 \n    price: nil>>\\] \n  notes: nil>>"));
+    EXPECT_EQ(textOf(Colour::green) + " " + textOf(Colour::none), "GREEN (null)");
 }
 
 TEST(Coding, ReportsTheFirstFailureInFieldOrder) {

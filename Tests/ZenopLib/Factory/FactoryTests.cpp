@@ -1,8 +1,18 @@
+#include <array>
+#include <latch>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
+#include <ZenopLib/Commons/Logging/Log.h>
+#include <ZenopLib/Commons/Logging/ZNLLogging.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
+#include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
+#include <ZenopLib/Modules/MigrationModule/MigrationService.h>
+#include <ZenopLib/Modules/PaymentModule/ZNLPaymentOperation.h>
+#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
@@ -26,6 +36,28 @@ protected:
     const std::shared_ptr<RecordingSmartBeacon> beacon = std::make_shared<RecordingSmartBeacon>();
     const std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
 };
+
+TEST(SharedFactory, ThreadsAskingAtOnceGetOneFactoryThatLogsFromTheStart) {
+    std::array<ZNLZenopLibraryFactory*, 4> seen{};
+    {
+        std::latch ready(seen.size());
+        std::vector<std::jthread> askers;
+        for (auto& slot : seen) {
+            askers.emplace_back([&] {
+                ready.arrive_and_wait();
+                slot = &ZNLZenopLibraryFactory::sharedInstance();
+            });
+        }
+    }
+    for (const auto* factory : seen)
+        EXPECT_EQ(factory, seen[0]);
+    const auto logging = seen[0]->logging();
+    ASSERT_NE(logging, nullptr);
+    EXPECT_EQ(logging->logLevel(), ZNL_LOG_LEVEL_INFO);
+    const auto before = logging->inMemoryLogs().size();
+    ZNLLogInfo("Started");
+    EXPECT_EQ(logging->inMemoryLogs().size(), before + 1);
+}
 
 TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     const auto payment = factory.getPaymentService();
@@ -58,6 +90,127 @@ TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     EXPECT_NE(factory.getSmartBeaconService(), smartBeacon);
     EXPECT_EQ(factory.getSmartBeaconService()->beaconDelegate(), std::dynamic_pointer_cast<ZNLBeaconDelegate>(rebuilt));
     EXPECT_EQ(factory.bluetoothService(), bluetooth);
+}
+
+TEST_F(FactoryTest, ThreadsAskingAtOnceGetTheServicesOfOneInitialisation) {
+    constexpr int threads = 6;
+    std::vector<std::shared_ptr<ZNLPaymentServiceInternal>> payments(threads);
+    std::vector<std::shared_ptr<ZNLSmartBeaconService>> beacons(threads);
+    std::vector<std::shared_ptr<ZNLRemoteConfigurationService>> configurations(threads);
+    std::vector<std::shared_ptr<ZNLSignatureProviderService>> providers(threads);
+    {
+        std::latch ready(threads);
+        std::vector<std::jthread> askers;
+        for (int index = 0; index < threads; ++index) {
+            askers.emplace_back([&, index] {
+                ready.arrive_and_wait();
+                // Each enters the payment core through another door.
+                switch (index % 3) {
+                    case 0: payments[index] = factory.getPaymentService(); break;
+                    case 1: beacons[index] = factory.getSmartBeaconService(); break;
+                    default: configurations[index] = factory.remoteConfigurationService();
+                }
+                providers[index] = factory.getSignatureProviderService();
+                if (!payments[index]) payments[index] = factory.getPaymentService();
+                if (!beacons[index]) beacons[index] = factory.getSmartBeaconService();
+                if (!configurations[index]) configurations[index] = factory.remoteConfigurationService();
+            });
+        }
+    }
+    ASSERT_NE(payments[0], nullptr);
+    for (int index = 0; index < threads; ++index) {
+        EXPECT_EQ(payments[index], payments[0]);
+        EXPECT_EQ(beacons[index], beacons[0]);
+        EXPECT_EQ(configurations[index], configurations[0]);
+        EXPECT_EQ(providers[index], providers[0]);
+    }
+    EXPECT_EQ(beacons[0]->beaconDelegate(), std::dynamic_pointer_cast<ZNLBeaconDelegate>(payments[0]));
+    EXPECT_EQ(factory.orderProcessingService()->orderObserver(),
+              std::dynamic_pointer_cast<ZNLOrderObserver>(payments[0]));
+}
+
+TEST_F(FactoryTest, AReinitialisationReleasesWhatItDropsEvenInTheMiddleOfAPayment) {
+    std::vector<std::pair<std::string, std::weak_ptr<const void>>> dropped;
+    const auto drops = [&](std::string name, std::shared_ptr<const void> service) {
+        ASSERT_NE(service, nullptr) << name;
+        dropped.emplace_back(std::move(name), service);
+    };
+    {
+        const auto payment = factory.getPaymentService();
+        backend.expect(pendingRoute, Answer::status(200));
+        payment->setDelegate(host);
+        backend.expect(codeRoute, codeAnswer());
+        backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+        factory.operationProcessor()->resolveCode(
+            "CODE-1", ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+            [&](ZNLResolvedOperationType, ZNLResolvedPayload, std::optional<Error>) {
+                payment->processCurrentPayment(nullptr);
+            });
+        ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+        settle();
+        // The payment waits for the host's confirmation, and its operation holds the blocking queue.
+        const auto queue = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payment)->blockingOperationQueue();
+        ASSERT_EQ(BlockingOperationQueue::operationTypeForOperation(queue->blockingOperation().get()),
+                  ZNLOperationType::payment);
+
+        drops("payment", payment);
+        drops("queue", queue);
+        drops("smart beacon", factory.getSmartBeaconService());
+        drops("order processing", factory.orderProcessingService());
+        drops("remote configuration", factory.remoteConfigurationService());
+        drops("code resolver", factory.codeResolverService());
+        drops("notification", factory.notificationService());
+        drops("user on file", factory.userOnFileService());
+        drops("operation processor", factory.operationProcessor());
+        drops("migration", factory.migrationService());
+    }
+    const auto kept =
+        std::make_tuple(factory.getPersistenceService(), factory.bluetoothService(), factory.getAppUrlService(),
+                        factory.getSignatureProviderService(), factory.getBackendServiceScheme());
+
+    factory.reinitializeServices();
+    settle();
+    for (const auto& [name, service] : dropped)
+        EXPECT_TRUE(service.expired()) << name << " is still alive";
+    EXPECT_EQ(std::make_tuple(factory.getPersistenceService(), factory.bluetoothService(), factory.getAppUrlService(),
+                              factory.getSignatureProviderService(), factory.getBackendServiceScheme()),
+              kept);
+
+    // The new payment core pays from the start.
+    const auto payment = factory.getPaymentService();
+    backend.expect(pendingRoute, Answer::status(200));
+    payment->setDelegate(host);
+    backend.expect(codeRoute, codeAnswer());
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    host->events.clear();
+    factory.operationProcessor()->resolveCode(
+        "CODE-1", ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [&](ZNLResolvedOperationType, ZNLResolvedPayload, std::optional<Error> error) {
+            EXPECT_FALSE(error);
+            payment->processCurrentPayment(nullptr);
+        });
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+    EXPECT_THAT(host->events, testing::ElementsAre("paired", "confirm"));
+}
+
+TEST_F(FactoryTest, APaymentOperationWhoseServiceIsGoneFreesTheQueue) {
+    const auto queue = BlockingOperationQueue::blockingOperationQueue();
+    auto payment = ZNLPaymentDefaultService::create(
+        std::make_shared<ZNLPaymentServiceConfiguration>(), transport, beacon,
+        ZNLOrderProcessingDefaultService::create(nullptr, nullptr, ZNLUrlObserver::create(transport), transport),
+        queue);
+    auto info = std::make_shared<ZNLPaymentInfo>(ZNLPaymentSource::backendInitiated);
+    info->pairingUuid = uuid(pairingId);
+    valueOf(payment->initiatePayment(info, std::nullopt));
+    ASSERT_TRUE(payment->hasPaymentInProgress());
+    const auto operation = std::dynamic_pointer_cast<ZNLPaymentOperation>(queue->blockingOperation());
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->paymentService(), payment);
+
+    payment.reset();
+    EXPECT_EQ(operation->paymentService(), nullptr);
+    EXPECT_TRUE(operation->isFinished());
+    EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
 TEST_F(FactoryTest, TheDispatcherAskedFirstStillGetsThePaymentService) {

@@ -9,7 +9,6 @@
 #include <ZenopLib/Models/Orders/ZNLOrderEnumerations.h>
 #include <ZenopLib/Models/P2P/ZNLContentReference.h>
 #include <ZenopLib/Models/P2P/ZNLName.h>
-#include <ZenopLib/Models/Payment/ZNLPaymentEnumerations.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofTransactionType.h>
 
 namespace zenop {

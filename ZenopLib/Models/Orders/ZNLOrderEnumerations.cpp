@@ -159,4 +159,11 @@ const WireNames& wireNames(ZNLDocContentType) {
     return names;
 }
 
+const WireNames& wireNames(ZNLPaymentAuthorizationType) {
+    using enum ZNLPaymentAuthorizationType;
+    static const WireNames names("ZNLPaymentAuthorizationType",
+                                 {{finalAuth, "FINAL_AUTH"}, {preAuth, "PRE_AUTH"}, {undefined, "UNDEFINED"}});
+    return names;
+}
+
 }  // namespace zenop

@@ -173,4 +173,13 @@ enum class ZNLDocContentType {
 };
 const WireNames& wireNames(ZNLDocContentType);
 
+/// The authorisation that the backend asks for, and that an order was paid with.
+enum class ZNLPaymentAuthorizationType {
+    none = 0,
+    finalAuth = 1,
+    preAuth = 2,
+    undefined = 3,
+};
+const WireNames& wireNames(ZNLPaymentAuthorizationType);
+
 }  // namespace zenop

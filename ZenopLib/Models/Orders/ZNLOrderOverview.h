@@ -7,7 +7,6 @@
 #include <ZenopLib/Commons/Prelude.h>
 #include <ZenopLib/Models/Orders/ZNLOrderEnumerations.h>
 #include <ZenopLib/Models/P2P/ZNLContentReference.h>
-#include <ZenopLib/Models/Payment/ZNLPaymentEnumerations.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofTransactionType.h>
 
 namespace zenop {

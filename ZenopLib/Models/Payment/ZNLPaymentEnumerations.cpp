@@ -40,11 +40,4 @@ const WireNames& wireNames(ZNLPaymentMethod) {
     return names;
 }
 
-const WireNames& wireNames(ZNLPaymentAuthorizationType) {
-    using enum ZNLPaymentAuthorizationType;
-    static const WireNames names("ZNLPaymentAuthorizationType",
-                                 {{finalAuth, "FINAL_AUTH"}, {preAuth, "PRE_AUTH"}, {undefined, "UNDEFINED"}});
-    return names;
-}
-
 }  // namespace zenop

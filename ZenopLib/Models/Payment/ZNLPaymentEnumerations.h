@@ -52,13 +52,4 @@ enum class ZNLPaymentMethod {
 };
 const WireNames& wireNames(ZNLPaymentMethod);
 
-/// The authorisation that the backend asks for.
-enum class ZNLPaymentAuthorizationType {
-    none = 0,
-    finalAuth = 1,
-    preAuth = 2,
-    undefined = 3,
-};
-const WireNames& wireNames(ZNLPaymentAuthorizationType);
-
 }  // namespace zenop

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <Platform/Core/Url/Url.h>
+#include <ZenopLib/Models/Orders/ZNLOrderEnumerations.h>
 #include <ZenopLib/Models/Payment/ZNLMerchantInformation.h>
 #include <ZenopLib/Models/Payment/ZNLPairing.h>
 #include <ZenopLib/Models/Payment/ZNLPaymentConfirmation.h>

@@ -35,6 +35,8 @@ public:
         std::shared_ptr<ZNLBackendService> backendService, std::shared_ptr<ZNLSmartBeaconService> smartBeaconService,
         std::shared_ptr<ZNLOrderProcessingService> orderProcessingService,
         std::shared_ptr<BlockingOperationQueue> blockingOperationQueue);
+    /// Frees the queue of a payment still in progress.
+    ~ZNLPaymentDefaultService() override;
 
     // ZNLPaymentService
     void setConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration) override;

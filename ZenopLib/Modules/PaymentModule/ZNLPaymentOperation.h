@@ -9,8 +9,9 @@ namespace zenop {
 
 class ZNLPaymentService;
 
-/// Occupies the blocking queue, and keeps the payment service alive, for the whole of one payment. It does no work, and
-/// only cancelling ends it. Any thread.
+/// Occupies the blocking queue for the whole of one payment. It does no work, and only cancelling ends it: its payment
+/// service does so when the payment ends or when the service itself goes, which it holds weakly so that a service the
+/// factory has dropped does not live on until the payment ends. Any thread.
 class ZNLPaymentOperation final : public ZNLAsyncOperation, public ZNLBlockingOperation {
 public:
     explicit ZNLPaymentOperation(std::shared_ptr<ZNLPaymentService> paymentService);
@@ -19,10 +20,11 @@ public:
     void cancel() override;
 
     ZNLOperationType type() const override { return ZNLOperationType::payment; }
-    const std::shared_ptr<ZNLPaymentService>& paymentService() const { return paymentService_; }
+    /// None once the service is gone.
+    std::shared_ptr<ZNLPaymentService> paymentService() const { return paymentService_.lock(); }
 
 private:
-    const std::shared_ptr<ZNLPaymentService> paymentService_;
+    const std::weak_ptr<ZNLPaymentService> paymentService_;
 };
 
 }  // namespace zenop
