@@ -48,6 +48,7 @@
 #include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/Validation.h>
 #include <Velumo/Forms/ValidationRules.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/ActivityIndicatorView.h>
 #include <Velumo/Kit/AnimatedImageView.h>
 #include <Velumo/Kit/Animation.h>

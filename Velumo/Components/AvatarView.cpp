@@ -1,35 +1,12 @@
 #include <Velumo/Components/AvatarView.h>
 
-#include <QAccessibleWidget>
-
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/ColorPalette.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
 namespace velumo {
-namespace {
-
-/// An avatar is decoration beside a name: a screen reader passes over it and its parts.
-class HiddenFromAccessibility : public QAccessibleWidget {
-public:
-    explicit HiddenFromAccessibility(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State hidden = QAccessibleWidget::state();
-        hidden.invisible = true;
-        return hidden;
-    }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-};
-
-QAccessibleInterface* hiddenAvatar(const QString&, QObject* object) {
-    auto* avatar = dynamic_cast<AvatarView*>(object);
-    return avatar ? new HiddenFromAccessibility(avatar) : nullptr;
-}
-
-}  // namespace
 
 bool AvatarView::Source::operator==(const Source& other) const {
     if (const auto* mine = std::get_if<Initials>(&value)) {
@@ -43,11 +20,9 @@ bool AvatarView::Source::operator==(const Source& other) const {
 AvatarView::AvatarView(QWidget* parent)
     : View(parent), imageView_(new ImageView(this)), initialsLabel_(new QLabel(this)) {
     ColorPalette::current();
-    static const bool installed = [] {
-        QAccessible::installFactory(hiddenAvatar);
-        return true;
-    }();
-    (void)installed;
+    // An avatar is decoration beside a name: a reader passes over it and its parts.
+    setIsAccessibilityElement(this, false);
+    setAccessibilityElementsHidden(this, true);
     initialsLabel_->setTextFormat(Qt::PlainText);
     initialsLabel_->setFont(zenopFont(28, FontWeight::medium));
     QPalette colours = initialsLabel_->palette();

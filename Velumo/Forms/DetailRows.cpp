@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Localization.h>
@@ -213,6 +214,7 @@ DetailedFormItemCell::DetailedFormItemCell(QWidget* parent)
     auto* texts = new QVBoxLayout();
     texts->addWidget(titleLabel_);
     texts->addWidget(subtitleTextView_);
+    setAccessibilityElements(this, {titleLabel_, subtitleTextView_, warningLabel_, warningImageView_});
     texts->addWidget(warningStackView_);
     auto* layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(16, 10, 16, 10);
@@ -334,6 +336,7 @@ RightDetailFormItemCell::RightDetailFormItemCell(QWidget* parent)
       stackView_(new QHBoxLayout()) {
     asteriskLabel_->setText("*");
     errorLabel_->setObjectName("errorLabel");
+    setAccessibilityElements(this, {titleLabel_, asteriskLabel_, valueLabel_, errorLabel_});
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(16, 11, 16, 11);
     stackView_->addWidget(titleLabel_);
@@ -386,6 +389,8 @@ MenuFormItemCell::MenuFormItemCell(QWidget* parent)
       iconImageView_(new ImageView(contentView())),
       titleLabel_(label(contentView())),
       infoLabel_(label(contentView())) {
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, AccessibilityTrait::button);
     iconImageView_->setFixedSize(28, 28);
     auto* layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(16, 8, 16, 8);
@@ -440,6 +445,8 @@ RichMenuFormItemCell::RichMenuFormItemCell(QWidget* parent)
       titleLabel_(label(contentView())),
       subtitleLabel_(label(contentView())) {
     requireColorPalette();
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, AccessibilityTrait::button);
     iconImageView_->setFixedSize(32, 32);
     apply(titleLabel_, {zenopRegularFont(16), zenopBlack()});
     apply(subtitleLabel_, {zenopLightFont(12), zenopBlack()});
@@ -479,6 +486,8 @@ void RichMenuFormItemCell::prepareForReuse() {
 }
 
 LinkFormItemCell::LinkFormItemCell(QWidget* parent) : FormTableViewCell(parent), titleLabel_(label(contentView(), 0)) {
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, AccessibilityTrait::link);
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(titleLabel_);
@@ -538,6 +547,7 @@ TogglableFormItemCell::TogglableFormItemCell(QWidget* parent)
       toggleSwitch_(new ToggleSwitch(contentView())) {
     requireColorPalette();
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    setIsAccessibilityElement(this, false);
     apply(titleLabel_, {zenopRegularFont(16), zenopBlack()});
     apply(subtitleLabel_, {zenopRegularFont(12), zenopBlack()});
     auto* texts = new QVBoxLayout();
@@ -584,14 +594,20 @@ void TogglableFormItemCell::rebuildAccessibility() {
     auto label = text(item->title);
     if (item->subtitle) label += "\n" + text(item->subtitle);
     setAccessibleName(label);
-    setAccessibleDescription(toggleSwitch_->isOn() ? ZNLocalizedString(accessibilityEnabledKey)
-                                                   : ZNLocalizedString(accessibilityDisabledKey));
+    // Spoken as the switch is: a button, dimmed while the switch is off limits, with its state as the value.
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, toggleSwitch_->isEnabled()
+                                     ? AccessibilityTrait::button
+                                     : AccessibilityTrait::button | AccessibilityTrait::notEnabled);
+    setAccessibilityValue(
+        this, ZNLocalizedString(toggleSwitch_->isOn() ? accessibilityEnabledKey : accessibilityDisabledKey));
 }
 
 void TogglableFormItemCell::prepareForReuse() {
     titleLabel_->clear();
     toggleSwitch_->setEnabled(true);
     toggleSwitch_->setOn(false, false);
+    setIsAccessibilityElement(this, false);
     FormTableViewCell::prepareForReuse();
 }
 

@@ -1,6 +1,7 @@
 #include <Velumo/Forms/FormTableViewCell.h>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -40,7 +41,7 @@ void AnyFormTableViewCell::endObservations() {
 }
 
 VerticalSpaceFormItemCell::VerticalSpaceFormItemCell(QWidget* parent) : FormTableViewCell(parent) {
-    setAccessibleName({});
+    setAccessibilityElementsHidden(this, true);
     setSelectionStyle(TableViewCellSelectionStyle::none);
 }
 
@@ -66,7 +67,7 @@ TableHeaderView::TableHeaderView(QWidget* parent, bool footer)
     palette.setColor(QPalette::WindowText, zenopBlack());
     label_->setPalette(palette);
     label_->setObjectName(footer ? "sectionFooter" : "sectionTitle");
-    label_->setAccessibleName({});
+    if (!footer) setAccessibilityTraits(label_, AccessibilityTrait::header);
     contentView()->setBackgroundColor(footer ? zenopPageBackground() : QColor(Qt::transparent));
 }
 

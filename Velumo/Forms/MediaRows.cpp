@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
@@ -100,6 +101,7 @@ PreviewImageFormItemCell::PreviewImageFormItemCell(QWidget* parent)
       itemImageView_(new ImageView(contentView())),
       deleteButton_(makeDeleteButton(contentView())) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    setIsAccessibilityElement(this, true);
     itemImageView_->setContentMode(ContentMode::scaleAspectFit);
     itemImageView_->installEventFilter(this);
     deleteButton_->addAction(ControlEvent::touchUpInside, [this](Control&) { deleteTap(); });
@@ -393,6 +395,7 @@ void ContactFormItemCell::deleteTap() {
 ImageFormItemCell::ImageFormItemCell(QWidget* parent)
     : FormTableViewCell(parent), itemImage_(new ImageView(contentView())) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    setIsAccessibilityElement(this, true);
     itemImage_->setContentMode(ContentMode::scaleAspectFit);
     itemImage_->setMinimumHeight(120);
     auto* layout = new QVBoxLayout(contentView());

@@ -8,6 +8,7 @@
 #include <Platform/Core/Text/Calendar.h>
 #include <Platform/Core/Text/DateFormatter.h>
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Style/Colors.h>
 
 namespace velumo {
@@ -184,6 +185,7 @@ RightDetailDatePickerFormItemCell::RightDetailDatePickerFormItemCell(QWidget* pa
       picker_(new DatePicker()) {
     asteriskLabel_->setText("*");
     errorLabel_->setObjectName("errorLabel");
+    setAccessibilityElements(this, {titleLabel_, asteriskLabel_, valueLabel_, errorLabel_});
     valueLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* row = new QHBoxLayout();
     row->addWidget(titleLabel_);

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
@@ -44,6 +45,8 @@ HorizontalPickerItemCollectionViewCell::HorizontalPickerItemCollectionViewCell(Q
       deleteButton_(new Button(contentView())) {
     requireColorPalette();
     setObjectName("singleFrequentContactInfo");
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, AccessibilityTrait::button);
     avatarView_->setFixedSize(60, 60);
     layer(avatarView_)->setCornerRadius(30);
     layer(avatarView_)->setMasksToBounds(true);
@@ -97,6 +100,8 @@ HorizontalPickerFormItemCell::HorizontalPickerFormItemCell(QWidget* parent)
                                                          .minimumInteritemSpacing = 8,
                                                          .sectionInset = {4, 12, 4, 12}})) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    setIsAccessibilityElement(this, false);
+    setIsAccessibilityElement(collectionView_, false);
     collectionView_->setShowsHorizontalScrollIndicator(false);
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
@@ -160,6 +165,8 @@ EmojiPickerFormItem::EmojiPickerFormItem(std::vector<std::string> emojis,
 
 EmojiCollectionViewCell::EmojiCollectionViewCell(QWidget* parent)
     : CollectionViewCell(parent), emojiLabel_(new QLabel(contentView())) {
+    setIsAccessibilityElement(this, true);
+    setAccessibilityTraits(this, AccessibilityTrait::button);
     emojiLabel_->setTextFormat(Qt::PlainText);
     emojiLabel_->setAlignment(Qt::AlignCenter);
     emojiLabel_->setFont(zenopRegularFont(22));

@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>
@@ -77,6 +78,7 @@ CheckmarkTextFormItem::CheckmarkTextFormItem(std::string text, TextAppearance te
       errorConfiguration_(std::move(errorConfiguration)) {}
 
 RunningTextView::RunningTextView(QWidget* parent) : QWidget(parent) {
+    setIsAccessibilityElement(this, true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto policy = sizePolicy();
     policy.setHeightForWidth(true);
@@ -263,6 +265,7 @@ CheckmarkTextFormItemView::CheckmarkTextFormItemView(QWidget* parent)
     errorLabel_->setTextFormat(Qt::PlainText);
     errorLabel_->hide();
     checkmarkButton_->setObjectName("checkmarkButton");
+    setAccessibilityElements(this, {checkmarkButton_, errorLabel_, disclaimerTextView_});
     checkmarkButton_->addAction(ControlEvent::touchUpInside, [this](Control&) { checkmarkButtonTapped(); });
     disclaimerTextView_->onTap = [this](QPointF point) {
         auto index = disclaimerTextView_->characterIndexAt(point);
@@ -314,8 +317,8 @@ void CheckmarkTextFormItemView::configure(const std::shared_ptr<CheckmarkTextFor
         checkmarkButton_->setImage(
             walletImageNamed(checked ? "checkbox_checked" : "checkbox_unchecked").value_or(QImage()),
             ControlState::normal);
-        checkmarkButton_->setAccessibleDescription(
-            ZNLocalizedString(checked ? accessibilityEnabledKey : accessibilityDisabledKey));
+        setAccessibilityValue(checkmarkButton_,
+                              ZNLocalizedString(checked ? accessibilityEnabledKey : accessibilityDisabledKey));
     });
     bindings_.push_back([weak = std::weak_ptr(item->isChecked()), token] {
         if (auto checked = weak.lock()) checked->removeObserver(token);

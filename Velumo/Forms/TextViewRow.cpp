@@ -11,6 +11,7 @@
 #include <Platform/Core/Text/Unicode.h>
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Forms/Keyboard.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -31,7 +32,7 @@ HintedTextView::HintedTextView(QWidget* parent) : QPlainTextEdit(parent), placeh
     placeholderLabel_->setWordWrap(true);
     placeholderLabel_->setTextFormat(Qt::PlainText);
     placeholderLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholderLabel_->setAccessibleName({});
+    setIsAccessibilityElement(placeholderLabel_, false);
     placeholderLabel_->setFont(font());
     setPlaceholderColor(placeholderColor_);
     setFrameStyle(QFrame::NoFrame);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/ImageView.h>
 
 namespace velumo {
@@ -16,6 +17,7 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         const auto* button = static_cast<const Button*>(widget());
+        if (kind == QAccessible::Value) return accessibilityValue(button);
         if (kind == QAccessible::Name && button->accessibleName().isEmpty()) {
             if (const auto title = button->currentTitle()) return *title;
             if (const auto attributed = button->attributedTitle(button->state())) return attributed->string();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -1373,6 +1374,178 @@ TEST_F(FormViewTests, RecycledCellsShowNoStateOfAnEarlierRow) {
     for (double y = 0; y < table->maximumOffset().y(); y += 1700)
         scrollTo(y);
     scrollTo(0);
+}
+
+/// What a screen reader is told of one view.
+struct Spoken {
+    std::string what;
+    QWidget* widget;
+    QAccessible::Role role;
+    QString name;
+    QString identifier;
+    std::vector<QWidget*> elements;  // in reading order
+    QString value = {};
+    bool invisible = false;
+    bool disabled = false;
+};
+
+TEST_F(FormViewTests, ScreenReadersHearEachRowAsItsKindIsMeant) {
+    window->resize(375, 3000);
+    screen->setGeometry(0, 0, 375, 3000);
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto dateError = textObservable("Too early");
+    auto consentError = textObservable("Accept them first");
+    auto contacts = Observable<std::vector<HorizontalPickerItem>>::make({
+        {AvatarView::Source::initials("AM"), "Anna", "Muster", true, nullptr},
+        {AvatarView::Source::initials("BK"), "Ben", "Keller", false, [](int) {}},
+    });
+    auto pixel = Observable<std::optional<QImage>>::make(QImage(20, 10, QImage::Format_RGB32));
+    std::vector<std::shared_ptr<FormItem>> rows{
+        std::make_shared<VerticalSpaceFormItem>(12, QColor(Qt::white)),
+        std::make_shared<RightDetailDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(platform::dateSince1970(0)), std::nullopt, std::nullopt,
+            std::nullopt, "Birthday", plain, plain, dateError, plain, true),
+        std::make_shared<CheckmarkTextFormItem>(
+            "I accept the terms", plain, nullptr, flag(true),
+            std::make_shared<CheckmarkTextFormItem::ErrorConfiguration>(
+                CheckmarkTextFormItem::ErrorConfiguration{consentError, {zenopRegularFont(13), QColor(Qt::red)}})),
+        std::make_shared<DetailedFormItem>("Account", plain, "CH93 0076 2011 6238 5295 7", plain, std::nullopt,
+                                           "Check it", plain, TableViewCellAccessoryType::none, "account", std::nullopt,
+                                           nullptr, std::nullopt, CellSelectionBehaviour::none, nullptr),
+        std::make_shared<RightDetailFormItem>("Date", plain, "1 May", plain, textObservable(), plain, false, 1,
+                                              TableViewCellAccessoryType::none, "date", nullptr),
+        std::make_shared<MenuFormItem>("Notifications", plain, textObservable("On"), plain, std::nullopt,
+                                       ContentMode::center, TableViewCellAccessoryType::disclosureIndicator, "menu",
+                                       nullptr, nullptr),
+        std::make_shared<RichMenuFormItem>("Cards", "Two cards", std::nullopt, std::nullopt, "cards", nullptr, nullptr),
+        std::make_shared<LinkFormItem>("Forgot PIN?", TextAlignment::center, flag(true), nullptr),
+        std::make_shared<TogglableFormItem>("Face ID", "Unlock with your face", EdgeInsets{10, 16, 10, 16}, true, false,
+                                            false, nullptr),
+        std::make_shared<HorizontalPickerFormItem>(contacts, HorizontalPickerFormItem::SnappingBehavior::none, nullptr),
+        std::make_shared<EmojiPickerFormItem>(std::vector<std::string>{"😀", "🎉"}, nullptr),
+        std::make_shared<PreviewImageFormItem>(pixel, nullptr, nullptr),
+        std::make_shared<ImageFormItem>(pixel),
+        std::make_shared<InputTextViewFormItem>(textObservable(), nullptr, "A note", 40,
+                                                InputFieldConfiguration::textView(), std::nullopt, "note", nullptr,
+                                                nullptr),
+    };
+    show({std::make_shared<FormSection>("Payment", rows, "Only you see this.", std::nullopt, false)});
+
+    const TableHeaderView* header = nullptr;
+    const TableFooterView* footer = nullptr;
+    for (auto* widget : screen->tableView()->findChildren<QWidget*>()) {
+        auto* view = dynamic_cast<TableHeaderView*>(widget);
+        if (!view || !view->isVisible()) continue;
+        if (auto* note = dynamic_cast<TableFooterView*>(view))
+            footer = note;
+        else
+            header = view;
+    }
+    ASSERT_TRUE(header && footer);
+    auto* spacer = cellAt<VerticalSpaceFormItemCell>(0);
+    auto* date = cellAt<RightDetailDatePickerFormItemCell>(1);
+    auto* consent = cellAt<CheckmarkTextFormItemCell>(2);
+    auto* detailed = cellAt<DetailedFormItemCell>(3);
+    auto* rightDetail = cellAt<RightDetailFormItemCell>(4);
+    auto* menu = cellAt<MenuFormItemCell>(5);
+    auto* richMenu = cellAt<RichMenuFormItemCell>(6);
+    auto* link = cellAt<LinkFormItemCell>(7);
+    auto* toggle = cellAt<TogglableFormItemCell>(8);
+    auto* picker = cellAt<HorizontalPickerFormItemCell>(9);
+    auto* emoji = cellAt<EmojiPickerFormItemCell>(10);
+    auto* preview = cellAt<PreviewImageFormItemCell>(11);
+    auto* image = cellAt<ImageFormItemCell>(12);
+    auto* note = cellAt<InputTextViewFormItemCell>(13);
+    ASSERT_TRUE(spacer && date && consent && detailed && rightDetail && menu && richMenu && link && toggle && picker &&
+                emoji && preview && image && note);
+    picker->collectionView()->layoutIfNeeded();
+    emoji->collectionView()->layoutIfNeeded();
+    QWidget* anna = picker->collectionView()->cellForItem({0, 0});
+    QWidget* ben = picker->collectionView()->cellForItem({0, 1});
+    QWidget* party = emoji->collectionView()->cellForItem({0, 1});
+    QWidget* dateAsterisk = nullptr;
+    for (auto* label : date->findChildren<QLabel*>())
+        if (label->text() == "*") dateAsterisk = label;
+    ASSERT_TRUE(anna && ben && party && dateAsterisk);
+    auto* checkmark = consent->checkmarkView();
+    auto* placeholder = note->findChild<QLabel*>();
+    ASSERT_TRUE(placeholder);
+
+    const std::vector<Spoken> expected{
+        {"section title", header->headerTitleLabel(), QAccessible::Heading, "Payment", "sectionTitle", {}},
+        {"section footer",
+         footer->footerTitleLabel(),
+         QAccessible::StaticText,
+         "Only you see this.",
+         "sectionFooter",
+         {}},
+        {"spacer", spacer, QAccessible::Grouping, "", "", {}, "", true},
+        {"date picker",
+         date,
+         QAccessible::Grouping,
+         "",
+         "",
+         {date->titleLabel(), dateAsterisk, date->valueLabel(), date->errorLabel()}},
+        {"checkmark view",
+         checkmark,
+         QAccessible::Grouping,
+         "",
+         "",
+         {checkmark->checkmarkButton(), checkmark->errorLabel(), checkmark->disclaimerTextView()}},
+        {"checkbox", checkmark->checkmarkButton(), QAccessible::Button, "", "checkmarkButton", {}, "On"},
+        {"consent error", checkmark->errorLabel(), QAccessible::StaticText, "Accept them first", "errorLabel", {}},
+        {"disclaimer", checkmark->disclaimerTextView(), QAccessible::StaticText, "I accept the terms", "", {}},
+        // The warning image is absent, and a hidden view is passed over.
+        {"detail",
+         detailed,
+         QAccessible::Grouping,
+         "",
+         "account",
+         {detailed->titleLabel(), detailed->subtitleTextView(), detailed->warningLabel()}},
+        {"right detail without asterisk or error",
+         rightDetail,
+         QAccessible::Grouping,
+         "",
+         "date",
+         {rightDetail->titleLabel(), rightDetail->valueLabel()}},
+        {"menu", menu, QAccessible::Button, "Notifications: On", "menu", {}},
+        {"rich menu", richMenu, QAccessible::Button, "Cards", "cards", {}},
+        {"link", link, QAccessible::Link, "Forgot PIN?", "", {}},
+        {"switch", toggle, QAccessible::Button, "Face ID\nUnlock with your face", "", {}, "On", false, true},
+        {"contact strip", picker, QAccessible::Grouping, "", "", {anna, ben}},
+        {"contact", ben, QAccessible::Button, "Ben, Keller", "singleFrequentContactInfo", {}},
+        {"emoji", party, QAccessible::Button, "🎉", "", {}},
+        {"preview image", preview, QAccessible::StaticText, "", "", {}},
+        {"image", image, QAccessible::StaticText, "", "", {}},
+        {"message placeholder", placeholder, QAccessible::Grouping, "", "", {}},
+    };
+    for (const Spoken& view : expected) {
+        SCOPED_TRACE(view.what);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(view.widget);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->role(), view.role);
+        EXPECT_EQ(spoken->text(QAccessible::Name), view.name);
+        EXPECT_EQ(spoken->object()->objectName(), view.identifier);
+        EXPECT_EQ(spoken->text(QAccessible::Value), view.value);
+        EXPECT_EQ(bool(spoken->state().invisible), view.invisible);
+        EXPECT_EQ(bool(spoken->state().disabled), view.disabled);
+        std::vector<QWidget*> elements;
+        for (int index = 0; index < spoken->childCount(); ++index) {
+            QAccessibleInterface* element = spoken->child(index);
+            ASSERT_TRUE(element);
+            EXPECT_EQ(spoken->indexOfChild(element), index);
+            elements.push_back(qobject_cast<QWidget*>(element->object()));
+        }
+        EXPECT_EQ(elements, view.elements);
+    }
+
+    // What the rows publish reaches the reader: a cleared error leaves the order, a flipped box and switch speak anew.
+    dateError->setValue(std::nullopt);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(date)->childCount(), 3);
+    checkmark->checkmarkButton()->sendActions(ControlEvent::touchUpInside);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(checkmark->checkmarkButton())->text(QAccessible::Value), "Off");
+    std::static_pointer_cast<TogglableFormItem>(rows[8])->isOn->setValue(false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Value), "Off");
 }
 
 }  // namespace
