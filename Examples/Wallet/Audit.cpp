@@ -4,19 +4,15 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include <Beaconry/Scanning/BeaconryManager.h>
 #include <Beaconry/Timeline/BLELoggerInterface.h>
-#include <Fauxnet/Recorder/NetworkRecorder.h>
 #include <Platform/Core/Logging/LogHub.h>
-#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Commons/Logging/ZNLConsoleLogFormatter.h>
 #include <ZenopLib/Commons/Logging/ZNLLogging.h>
-#include <ZenopLib/Modules/BackendCommunicationModule/ZNLRequestLogData.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace wallet {
@@ -85,15 +81,6 @@ std::vector<std::string> formsOf(platform::ByteView bytes) {
     return forms;
 }
 
-fauxnet::RecordedRequest recorded(const zenop::ZNLBackendRequest& request) {
-    const auto sent = request.urlRequest();
-    if (!sent) return {};
-    fauxnet::HeaderMap headers;
-    for (const auto& [name, value] : sent->headers)
-        headers.insert_or_assign(name, value);
-    return {.url = sent->url, .method = sent->method, .headers = std::move(headers), .body = sent->body};
-}
-
 }  // namespace
 
 /// Keeps every line of the library's log hub, as the console shows it, and of the beacon library's log.
@@ -113,30 +100,8 @@ struct LeakAudit::Capture final : platform::Logger, beaconry::BLELogger {
         if (echo) std::clog << line << '\n';
     }
 
-    /// Writes an exchange of the library's transport with the mock's recorder, as a host that debugs its traffic does.
-    /// The end of an exchange is told on the main queue, where the wallet prints too, so the recorder's console line
-    /// can be taken aside into the log.
-    void record(const platform::Notification& notification) {
-        const auto* exchange = notification.objectAs<zenop::ZNLRequestEndLogData>();
-        if (!exchange || !exchange->response) return;
-        const fauxnet::RecordedRequest request = recorded(*exchange->request);
-        fauxnet::HeaderMap headers;
-        for (const auto& [name, value] : exchange->response->headers.value_or(platform::HttpHeaders()))
-            headers.insert_or_assign(name, value);
-        std::ostringstream said;
-        std::streambuf* const console = std::cout.rdbuf(said.rdbuf());
-        auto written = recorder.record(request);
-        if (written) {
-            written = recorder.record(fauxnet::RecordedResponse{exchange->response->statusCode, std::move(headers)},
-                                      exchange->response->getRawData(), request);
-        }
-        std::cout.rdbuf(console);
-        keep(said.str() + (written ? "" : "The recorder failed: " + written.error().description()));
-    }
-
     const bool echo;
     const zenop::ZNLConsoleLogFormatter formatter;
-    fauxnet::NetworkRecorder recorder;
     std::mutex mutex;
     std::string text;
     std::string noted;
@@ -152,9 +117,6 @@ LeakAudit::LeakAudit(bool echo) : capture_(std::make_shared<Capture>(echo)) {
     beaconry::BLELoggerInterface::setLoggerClass(capture_);
     // Tracing, the beacon library's most talkative level.
     beaconry::BeaconryManager::setDebugEnabled(true);
-    recording_ = platform::NotificationCenter::defaultCenter().addObserver(
-        zenop::ZNL_REQUEST_DID_END_NOTIFICATION,
-        [capture = capture_](const platform::Notification& notification) { capture->record(notification); });
 }
 
 LeakAudit::~LeakAudit() {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Turns every log of the libraries to its most verbose, records the traffic with the mock's recorder and keeps what
-// they write, so that the wallet can look, at the end, through all it logged, printed and left in its files for the
-// secrets that must never be there in the clear.
+// Turns every log of the libraries to its most verbose and keeps what they write, so that the wallet can look, at the
+// end, through all it logged, printed and left in its files for the secrets that must never be there in the clear.
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <Platform/Core/Utilities/Subscription.h>
 #include <Platform/Core/Values/Bytes.h>
 
 namespace wallet {
@@ -44,7 +42,6 @@ private:
     };
 
     std::shared_ptr<Capture> capture_;
-    platform::Subscription recording_;
     std::vector<Needle> needles_;
 };
 

@@ -3,9 +3,8 @@
 // checkout's beacon, keeps the wallet on file with the merchant, sends money to someone, and syncs and prints the order
 // history. Each step is a line; the exit status is 0 only if every step happened.
 //
-// Meanwhile every log runs at its most verbose and the mock's recorder keeps the traffic; at the end the wallet looks
-// through all that was logged, printed and written for the PIN, the device's private keys and the session's tokens.
-// `--verbose` shows the log too.
+// Every log runs at its most verbose meanwhile, and at the end the wallet looks through all that was logged, printed
+// and written for the PIN, the device's private keys and the session's tokens. `--verbose` shows the log too.
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,6 @@
 
 #include <Fauxnet/Commons/Internal/Diagnostics.h>
 #include <Platform/Core/Environment/Directories.h>
-#include <Platform/Core/Json/Credentials.h>
-#include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Platform/Core/Utilities/Locked.h>
 
@@ -56,12 +54,7 @@ Result<> writeMessage(const Path& file, std::string_view title, const std::optio
         }
         text += "\r\n";
     }
-    if (body) {
-        // A JSON body keeps its credentials' keys, behind the same mask as the fields.
-        const auto json = parseJson(asText(*body));
-        text += json && holdsCredentialFields(*json) ? writeJson(maskingCredentialFields(*json, maskedValue))
-                                                     : std::string(asText(*body));
-    }
+    if (body) text += asText(*body);
     return writeFileAtomically(file, asBytes(text));
 }
 

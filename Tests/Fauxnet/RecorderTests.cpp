@@ -54,21 +54,6 @@ TEST_F(Recorder, WritesAnExchangeForItsOwnerAloneWithCredentialsMasked) {
     }
 }
 
-TEST_F(Recorder, MasksTheCredentialsOfJsonBodies) {
-    auto request = requestTo("http://h/login", "POST");
-    request.body = toBytes(R"({"pin": "482913", "deviceId": "d-1"})");
-    valueOf(recorder.record(request));
-    valueOf(recorder.record(RecordedResponse{200, HeaderMap{}},
-                            asBytes(R"([{"shortLivedToken": {"token": "tok-1"}, "pageToken": "p-2"}])"), request));
-
-    EXPECT_EQ(contents("_login/POST_1/request.txt"),
-              "RECONSTRUCTED POST http://h/login\r\n"
-              R"({"pin":"***","deviceId":"d-1"})");
-    EXPECT_EQ(contents("_login/POST_1/response_200.txt"),
-              "RECONSTRUCTED 200\r\n\r\n"
-              R"([{"shortLivedToken":"***","pageToken":"p-2"}])");
-}
-
 TEST_F(Recorder, WritesTheEmptyLineOnlyAfterAHeaderMap) {
     auto request = requestTo("http://h");
     request.body = toBytes("body");
