@@ -84,6 +84,8 @@ public:
     /// Worlds made one after the other in a test each start an hour later, so that time never runs back.
     explicit BeaconWorld(int run = 0) : clock(platform::ManualClock::defaultStart + std::chrono::hours(run)) {
         platform::Radio::setDefault(radio);
+        // The shared logger of an earlier test writes into that test's directories, which are gone.
+        beaconry::BLEEventLogger::setDefaultEventLogger(beaconry::BLEEventLogger::newEventLogger());
         manager = beaconry::BeaconryManager::create();
         manager->setScanningDelegate(scanner);
         manager->setBeaconInfos({{serviceText, beaconry::BLEBeaconInfo(serviceText, -60.0, -20.0)}});
