@@ -17,6 +17,7 @@
 #include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Utilities/Locked.h>
 #include <Platform/Core/Values/Uuid.h>
 
 namespace beaconry {
@@ -352,10 +353,26 @@ struct BLEEventLogger::State {
     }
 };
 
-std::shared_ptr<BLEEventLogger> BLEEventLogger::defaultEventLogger() {
-    // Never destroyed: writers may still log while the process ends.
-    static const auto& logger = *new std::shared_ptr<BLEEventLogger>(std::make_shared<BLEEventLogger>());
+namespace {
+
+// Never destroyed: writers may still log while the process ends.
+Locked<std::shared_ptr<BLEEventLogger>>& sharedLogger() {
+    static auto& logger = *new Locked<std::shared_ptr<BLEEventLogger>>();
     return logger;
+}
+
+}  // namespace
+
+std::shared_ptr<BLEEventLogger> BLEEventLogger::defaultEventLogger() {
+    return sharedLogger().with([](std::shared_ptr<BLEEventLogger>& logger) {
+        if (!logger) logger = std::make_shared<BLEEventLogger>();
+        return logger;
+    });
+}
+
+void BLEEventLogger::setDefaultEventLogger(std::shared_ptr<BLEEventLogger> logger) {
+    // The one replaced goes outside the lock, since closing its file waits for the database queue.
+    sharedLogger().with([&](std::shared_ptr<BLEEventLogger>& shared) { shared.swap(logger); });
 }
 
 std::shared_ptr<BLEEventLogger> BLEEventLogger::newEventLogger() {

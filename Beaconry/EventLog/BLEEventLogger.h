@@ -70,6 +70,9 @@ class BLEEventLogger {
 public:
     /// The shared logger, made on first use.
     static std::shared_ptr<BLEEventLogger> defaultEventLogger();
+    /// Puts another in its place, for managers made from then on; null makes a new one on next use. A logger keeps
+    /// the file in which it began, so whoever moves the Caches directory needs a new one.
+    static void setDefaultEventLogger(std::shared_ptr<BLEEventLogger> logger);
     /// A separate one.
     static std::shared_ptr<BLEEventLogger> newEventLogger();
     /// "ch.zenop.beaconry.event_logger_queue".

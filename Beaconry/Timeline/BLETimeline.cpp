@@ -62,7 +62,9 @@ public:
                 std::ranges::find_if(scheduledEvents_, [&](const auto& scheduled) { return scheduled->when() > time; });
             const bool isFront = place == scheduledEvents_.begin();
             scheduledEvents_.insert(place, event);
-            if (isFront) due = updateTimer();
+            // The timer counts the system's uptime, while events fall due by the date. When the date has moved past
+            // the front, a timer that followed the date would have fired already; this one may still wait for hours.
+            if (isFront || scheduledEvents_.front()->when() <= internalCurrentTime()) due = updateTimer();
         }
         dispatch(due);
         return event;

@@ -2,6 +2,7 @@
 
 // A manager, a simulated radio and the beacons in its air, on the manual clock.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,9 +82,12 @@ public:
 
 class BeaconWorld {
 public:
-    /// Worlds made one after the other in a test each start an hour later, so that time never runs back.
-    explicit BeaconWorld(int run = 0) : clock(platform::ManualClock::defaultStart + std::chrono::hours(run)) {
+    /// Each world of the process starts an hour after the last, since the library's timeline is shared and time must
+    /// never run back under it, not even between two tests.
+    BeaconWorld() : clock(nextStart()) {
         platform::Radio::setDefault(radio);
+        // The shared logger of an earlier test writes into that test's directories, which are gone.
+        beaconry::BLEEventLogger::setDefaultEventLogger(beaconry::BLEEventLogger::newEventLogger());
         manager = beaconry::BeaconryManager::create();
         manager->setScanningDelegate(scanner);
         manager->setBeaconInfos({{serviceText, beaconry::BLEBeaconInfo(serviceText, -60.0, -20.0)}});
@@ -95,6 +99,11 @@ public:
         clock.advance(std::chrono::seconds(1));
         platform::Radio::setDefault(nullptr);
         platform::Application::setState(platform::ApplicationState::active);
+    }
+
+    static platform::Date nextStart() {
+        static std::atomic<int> worlds = 0;
+        return platform::ManualClock::defaultStart + std::chrono::hours(worlds++);
     }
 
     std::shared_ptr<simulators::SimulatedBeacon> addBeacon(double rssi,

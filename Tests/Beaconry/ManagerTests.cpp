@@ -232,9 +232,8 @@ private:
 };
 
 TEST(ManagerTest, ATimerOnItsWayWhenTheScanStopsDoesNotComeBack) {
-    int run = 0;
     for (const char* event : {"removeDeadDevices", "restartScanning", "beaconStatusUpdateTick"}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         world.addBeacon(-50);
         BeaconryManager::setDebugEnabled(true);
         const auto logger = std::make_shared<StoppingLogger>(world.manager, event);

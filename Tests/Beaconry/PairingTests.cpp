@@ -1,3 +1,4 @@
+#include <fmt/chrono.h>
 #include <gmock/gmock.h>
 
 #include <Tests/Beaconry/BeaconWorld.h>
@@ -87,8 +88,7 @@ TEST(PairingTest, SendsALongCodeIntactOverSeveralBursts) {
 
 TEST(PairingTest, LaysOutTheFramesOfALongCode) {
     const auto frames = [](std::size_t length, simulators::SimulatedBeaconFaults faults = {}) {
-        static int run = 0;
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         beacon->setFaults(faults);
         world.scanFor(3s);
@@ -156,9 +156,8 @@ TEST(PairingTest, RefusesWithoutAGoodBeacon) {
         std::vector<double> beacons;
         int code;
     };
-    int run = 0;
     for (const Case& test : {Case{"none", {}, 11}, Case{"weak", {-85}, 12}, Case{"two alike", {-55, -56}, 10}}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         for (const double rssi : test.beacons)
             world.addBeacon(rssi);
         world.scanFor(3s);
@@ -196,9 +195,8 @@ TEST(PairingTest, EachWayOfEndingCompletesOnceWithItsCode) {
         {"stop", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld& world, auto&) { world.manager->currentPairing()->stop(); }, 13},
     };
-    int run = 0;
     for (const Case& test : cases) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         world.scanFor(3s);
         auto client = std::make_shared<RecordingClient>();
@@ -251,9 +249,8 @@ TEST(PairingTest, APairingThatSpansTheScanRestartSucceeds) {
         bool answers;
     };
     // The scan restarts 15 s after it started: once while the link is being made, once while the client thinks.
-    int run = 0;
     for (const Case& test : {Case{"connecting", 14.8s, true}, Case{"authenticating", 3s, false}}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         world.scanFor(test.pairingAt);
         world.radio->setLatency(300ms);
@@ -278,10 +275,9 @@ TEST(PairingTest, RefusesLongCodesThatDoNotFit) {
         std::size_t length;
         const char* reason;
     };
-    int run = 0;
     for (const Case& test : {Case{"too long", true, 501, "Long transaction code is too long"},
                              Case{"unsupported", false, 40, "Beacon doesn't support long transaction code"}}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         world.addBeacon(-50, {.supportsLongCodes = test.supportsLongCodes});
         world.scanFor(3s);
         const auto client = world.pair(Bytes(test.length, 1));
@@ -291,10 +287,9 @@ TEST(PairingTest, RefusesLongCodesThatDoNotFit) {
 }
 
 TEST(PairingTest, ATransferWithoutAGoodStatusEndsByItsTimeOut) {
-    int run = 0;
     for (const auto& faults : {simulators::SimulatedBeaconFaults{.silentToBursts = true},
                                simulators::SimulatedBeaconFaults{.rejectsBursts = true}}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         beacon->setFaults(faults);
         world.scanFor(3s);
@@ -333,7 +328,7 @@ TEST(PairingTest, AVersionOneBeaconServesItsIdentity) {
         EXPECT_EQ(client->failureCode(), -1);
         EXPECT_EQ(world.scanner->designated->major(), 0x1234U);
     }
-    BeaconWorld missing(1);
+    BeaconWorld missing;
     missing.addBeacon(-50, {.version = 1, .servesIdentity = false});
     missing.scanFor(3s);
     const auto refused = missing.pair();
@@ -354,9 +349,8 @@ TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
         {"long major", {.servedMajor = Bytes(5, 1)}, "F011"},
         {"long identity", {.servedIdentity = Bytes(300, 1), .servedMajor = Bytes(4, 1)}, nullptr},
     };
-    int run = 0;
     for (const Case& test : cases) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50, {.version = 1});
         beacon->setFaults(test.faults);
         world.scanFor(3s);
@@ -373,9 +367,8 @@ TEST(PairingTest, RefusesIdentitiesThatDoNotFit) {
 }
 
 TEST(PairingTest, AStatusWithoutATransferDeliversNothing) {
-    int run = 0;
     for (const Bytes& status : {Bytes{}, Bytes{0x01}, Bytes{0x01, 0x13}, Bytes{0x01, 0x13, 0x14}, Bytes(40, 0xFF)}) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         beacon->setFaults({.strayStatus = status});
         world.scanFor(3s);
@@ -436,9 +429,8 @@ TEST(PairingTest, NothingStillQueuedAtTheEndRuns) {
         {"retry", {.refusedConnections = 1}, "Connecting smart beacon failed, re-trying..."},
         {"authentication", {}, "Received all information from beacon."},
     };
-    int run = 0;
     for (const Case& test : cases) {
-        BeaconWorld world(run++);
+        BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
         beacon->setFaults(test.faults);
         world.scanFor(3s);
@@ -469,7 +461,10 @@ TEST(PairingTest, TheReportNamesTheError) {
     EXPECT_EQ(report["pairing_error_descr"], Value("Unknown error"));
     EXPECT_EQ(report["os"], Value("iOS"));
     EXPECT_EQ(report["identifier"], Value("example.wallet"));
-    EXPECT_THAT(report["date"].text().value_or(""), testing::MatchesRegex("2026-01-15T12:00:00\\.[0-9]{3}Z"));
+    // Each world begins on a whole hour of its own.
+    const auto start = std::chrono::time_point_cast<std::chrono::seconds>(platform::Clock::now());
+    EXPECT_THAT(report["date"].text().value_or(""),
+                testing::MatchesRegex(fmt::format("{:%Y-%m-%dT%H:%M:%S}\\.[0-9]{{3}}Z", start)));
 }
 
 TEST(PairingTest, TheReportGivesWhatTheAppSaysOfItsVersion) {

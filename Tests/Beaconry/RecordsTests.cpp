@@ -24,8 +24,9 @@ TEST(BeaconEntryTest, NumbersEntriesInOrder) {
     const BLEBeaconInfo info("F0E1D2C3-B4A5-4697-8877-665544332211", -55.0, -10.0, 4);
     BLEBeaconEntry first(info, nullptr);
     const BLEBeaconEntry second(info, nullptr);
-    EXPECT_EQ(first.handle(), 0);
-    EXPECT_EQ(second.handle(), 1);
+    // The handles count for the whole process, so earlier tests may have taken some.
+    EXPECT_GE(first.handle(), 0);
+    EXPECT_EQ(second.handle(), first.handle() + 1);
     EXPECT_EQ(first.serviceUUID(), info.uuid);
     EXPECT_EQ(first.supportedPaymentMethod(), 4U);
     EXPECT_EQ(first.classifier()->threshold(), -55.0F);

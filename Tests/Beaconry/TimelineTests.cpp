@@ -56,6 +56,19 @@ TEST(TimelineTest, RunsEventsThatAreDueTogetherInTheirOrder) {
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST(TimelineTest, AChangeOfTheDateHoldsNoEventUpForLong) {
+    platform::ManualClock clock;
+    std::vector<std::string> ran;
+    const double start = BLETimeline::currentTime();
+    BLETimeline::scheduleEvent("front", start + 10.0, Queue::main(), [&] { ran.push_back("front"); });
+
+    // The date moves an hour on, and the uptime by which the timer waits stays where it was.
+    clock.setDate(platform::Clock::now() + std::chrono::hours(1));
+    BLETimeline::scheduleEvent("next", BLETimeline::currentTime() + 0.1, Queue::main(), [&] { ran.push_back("next"); });
+    clock.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(ran, (std::vector<std::string>{"front", "next"}));
+}
+
 TEST(TimelineTest, SetsItsTime) {
     platform::ManualClock clock;
     BLETimeline::setCurrentTime(100.0);

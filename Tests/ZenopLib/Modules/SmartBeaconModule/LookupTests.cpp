@@ -45,6 +45,8 @@ protected:
         entry = delegate->paired;
     }
 
+    void SetUp() override { ASSERT_TRUE(entry) << "The beacon did not pair."; }
+
     std::optional<ZNLBeaconEntry> entry;
     const std::shared_ptr<ZNLSmartBeaconPairingDefaultDataSource> dataSource =
         std::make_shared<ZNLSmartBeaconPairingDefaultDataSource>(transport);
@@ -52,7 +54,6 @@ protected:
 };
 
 TEST_F(LookupTest, AMerchantAnswerIsCheckedAndCleared) {
-    ASSERT_TRUE(entry);
     ZNLMerchantInformationService merchants(transport);
     struct Case {
         Answer answer;
@@ -98,7 +99,6 @@ TEST_F(LookupTest, TheLookupGivesUpAfterItsOwnTimeout) {
 }
 
 TEST_F(LookupTest, ThePairingRequestCarriesTheBeaconAndNullsForWhatItDoesNotKnow) {
-    ASSERT_TRUE(entry);
     dataSource->setDataSourceDelegate(pairingDelegate);
     dataSource->setDataSourceDelegate(std::make_shared<RecordingPairingDelegate>());
     const Exchange pairing = backend.expect(
