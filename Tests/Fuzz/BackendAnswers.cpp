@@ -66,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .object = status ? RawResponseObject(toBytes(input)) : RawResponseObject(),
         .error = clientError ? std::optional(urlError(static_cast<UrlErrorCode>(clientError), response.url, "failed"))
                              : std::nullopt};
-    const NormalisedAnswer normalised = normalise(answer, type);
+    const NormalisedAnswer normalised = processResponseContent(answer, type);
     (void)normalised.response.description();
-    const auto error = classify(normalised.response, answer.object, answer.error ? answer.error : normalised.parseError,
-                                clientError == std::to_underlying(UrlErrorCode::cancelled));
+    const auto error = backendRequestErrorForStatusCodeForRequest(
+        normalised.response, answer.object, answer.error ? answer.error : normalised.parseError,
+        clientError == std::to_underlying(UrlErrorCode::cancelled));
     if (error) {
         (void)error->description();
         (void)error->localizedDescription();

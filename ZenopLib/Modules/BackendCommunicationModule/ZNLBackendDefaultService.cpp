@@ -94,10 +94,10 @@ struct ZNLBackendDefaultService::Call {
 void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
     if (answer.response) CookieStorage::shared()->storeCookies(*answer.response);
 
-    NormalisedAnswer normalised = normalise(answer, request->responseType());
+    NormalisedAnswer normalised = processResponseContent(answer, request->responseType());
     const auto response = std::make_shared<const ZNLBackendResponse>(std::move(normalised.response));
-    const std::optional<Error> error =
-        classify(*response, answer.object, answer.error ? answer.error : normalised.parseError, request->isCanceled());
+    const std::optional<Error> error = backendRequestErrorForStatusCodeForRequest(
+        *response, answer.object, answer.error ? answer.error : normalised.parseError, request->isCanceled());
 
     NotificationCenter::defaultCenter().post(
         ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
@@ -107,7 +107,8 @@ void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
 }
 
 void ZNLBackendDefaultService::Call::completeWithRememberedImage(Image image) const {
-    ZNLBackendResponse response = normalise({.object = std::move(image)}, ZNLBackendResponseType::image).response;
+    ZNLBackendResponse response =
+        processResponseContent({.object = std::move(image)}, ZNLBackendResponseType::image).response;
     response.statusCode = okStatus;
     if (completion) completion(std::make_shared<const ZNLBackendResponse>(std::move(response)), std::nullopt);
 }

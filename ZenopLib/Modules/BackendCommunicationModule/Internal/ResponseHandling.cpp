@@ -112,7 +112,7 @@ std::optional<Error> classifyStatus(const ZNLBackendResponse& response, const Ra
 
 }  // namespace
 
-NormalisedAnswer normalise(const RawAnswer& answer, ZNLBackendResponseType type) {
+NormalisedAnswer processResponseContent(const RawAnswer& answer, ZNLBackendResponseType type) {
     NormalisedAnswer result;
     if (answer.response)
         result.response = {.headers = answer.response->headers, .statusCode = answer.response->statusCode};
@@ -129,8 +129,9 @@ NormalisedAnswer normalise(const RawAnswer& answer, ZNLBackendResponseType type)
     return result;
 }
 
-std::optional<Error> classify(const ZNLBackendResponse& response, const RawResponseObject& object,
-                              std::optional<Error> error, bool isCanceled) {
+std::optional<Error> backendRequestErrorForStatusCodeForRequest(const ZNLBackendResponse& response,
+                                                                const RawResponseObject& object,
+                                                                std::optional<Error> error, bool isCanceled) {
     if (!error) return classifyStatus(response, object, std::nullopt);
     if (error->code() == std::to_underlying(UrlErrorCode::softwareCausedConnectionAbort)) {
         error = error->with(ZNLNetworkingOperationFailingURLResponseSoftwareCausedAbortKey, true);

@@ -18,10 +18,11 @@ struct NormalisedAnswer {
 };
 
 /// Turns the body into a dictionary, in the way that `type` asks for.
-NormalisedAnswer normalise(const RawAnswer& answer, ZNLBackendResponseType type);
+NormalisedAnswer processResponseContent(const RawAnswer& answer, ZNLBackendResponseType type);
 
 /// The `ZNLBackendRequestError` for an answer, or nothing for a success. `error` is the client's or else the reader's.
-std::optional<Error> classify(const ZNLBackendResponse& response, const RawResponseObject& object,
-                              std::optional<Error> error, bool isCanceled);
+std::optional<Error> backendRequestErrorForStatusCodeForRequest(const ZNLBackendResponse& response,
+                                                                const RawResponseObject& object,
+                                                                std::optional<Error> error, bool isCanceled);
 
 }  // namespace zenop
