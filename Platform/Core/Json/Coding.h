@@ -97,7 +97,6 @@ public:
 
     // For the rare model that is not read as it is written. Only while decoding may `describe` change the model.
     bool isDecoding() const { return mode_ == Mode::decoding; }
-    bool isEncoding() const { return mode_ == Mode::encoding; }
 
     /// Refuses what has been decoded so far, unless something failed earlier. The other walks ignore it.
     void fail(Error error);
