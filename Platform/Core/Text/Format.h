@@ -9,8 +9,8 @@
 
 #include <fmt/core.h>
 
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Errors/Error.h>
-#include <Platform/Core/Json/Enumeration.h>
 #include <Platform/Core/Time/Date.h>
 
 namespace platform {
