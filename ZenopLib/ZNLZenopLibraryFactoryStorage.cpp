@@ -4,15 +4,15 @@
 #include <Platform/Core/Environment/Directories.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyService.h>
-#include <ZenopLib/Modules/MigrationModule/InactiveUsersSupportMigration.h>
 #include <ZenopLib/Modules/MigrationModule/MigrationService.h>
+#include <ZenopLib/Modules/MigrationModule/Migrations/InactiveUsersSupportMigration.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLContactBookService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingWebService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLPlaceholderProcessor.h>
 #include <ZenopLib/Modules/OrderModule/ZNLOrderService.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace zenop {

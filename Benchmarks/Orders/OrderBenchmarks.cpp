@@ -11,8 +11,8 @@
 #include <Platform/Core/Json/Coding.h>
 #include <Platform/Core/Text/Format.h>
 #include <ZenopLib/Commons/Coding/DataInitializable.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 
 namespace benchmarks {
 namespace {

@@ -32,7 +32,7 @@
 #include <ZenopLib/Modules/OrderModule/ZNLOrderService.h>
 #include <ZenopLib/Modules/P2PModule/ZNLP2PService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentDefaultService.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconService.h>

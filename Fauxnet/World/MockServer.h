@@ -6,7 +6,7 @@
 
 #include <Fauxnet/Routes/EndpointService.h>
 #include <Fauxnet/World/MockSettings.h>
-#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Utilities/Locked.h>
 
 namespace fauxnet {

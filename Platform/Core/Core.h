@@ -4,13 +4,13 @@
 
 #include <Platform/Core/Device/Device.h>
 #include <Platform/Core/Device/Location.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Environment/Directories.h>
 #include <Platform/Core/Errors/Error.h>
 #include <Platform/Core/Errors/Exception.h>
 #include <Platform/Core/Files/Files.h>
 #include <Platform/Core/Json/Coding.h>
-#include <Platform/Core/Json/Enumeration.h>
 #include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Json/Model.h>
 #include <Platform/Core/Logging/LogHub.h>

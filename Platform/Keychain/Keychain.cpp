@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Platform/Core/Utilities/Locked.h>

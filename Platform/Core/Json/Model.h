@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Time/Date.h>
 #include <Platform/Core/Values/Decimal.h>
 #include <Platform/Core/Values/Uuid.h>

@@ -11,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Errors/Error.h>
 #include <Platform/Core/Time/Date.h>
 

@@ -6,12 +6,12 @@
 #include <Platform/Core/Text/Format.h>
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
 #include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyService.h>
-#include <ZenopLib/Modules/MigrationModule/InactiveUsersSupportMigration.h>
+#include <ZenopLib/Modules/MigrationModule/Migrations/InactiveUsersSupportMigration.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLContactBookService.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingService.h>
 #include <ZenopLib/Modules/OrderModule/ZNLOrderService.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 #include <ZenopLib/ZNLZenopLibraryFactory.h>
 
 namespace tests {

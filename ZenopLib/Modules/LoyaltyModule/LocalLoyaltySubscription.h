@@ -6,8 +6,8 @@
 #include <vector>
 
 #include <ZenopLib/Models/Loyalty/ZNLLoyaltyEnumerations.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/BaseStore.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/StoredAttributes.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/BaseStore.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/StoredAttributes.h>
 
 namespace zenop {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <ZenopLib/Modules/OrderModule/Transaction.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/BaseStore.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/BaseStore.h>
 
 namespace zenop {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <Platform/Core/Text/Calendar.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/EntityClasses.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/EntityClasses.h>
 
 namespace zenop {
 namespace {

@@ -12,7 +12,7 @@
 #include <ZenopLib/Commons/Money/Amount.h>
 #include <ZenopLib/Models/Orders/ZNLOrderDetailResponse.h>
 #include <ZenopLib/Models/Orders/ZNLOrderOverview.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/StoredAttributes.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/StoredAttributes.h>
 
 namespace zenop {
 

@@ -5,9 +5,9 @@
 
 #include <Platform/Core/Environment/Directories.h>
 #include <Tests/Support/TestSupport.h>
-#include <ZenopLib/Modules/MigrationModule/InactiveUsersSupportMigration.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/MigrationModule/Migrations/InactiveUsersSupportMigration.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 
 namespace tests {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <Tests/Support/TestSupport.h>
 #include <ZenopLib/Modules/OrderModule/OrderHistoryStores.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
 
 namespace tests {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <Platform/Core/Text/Format.h>
 #include <Tests/Support/TestSupport.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 
 namespace tests {
 

@@ -265,6 +265,34 @@ TEST_F(RemoteConfigurationTest, TheUpdateCheckFailsOnlyWithTheTransport) {
     EXPECT_TRUE(isZNLErrorWithCode(errorOf(checkForUpdate()), 107));
 }
 
+TEST(MobileConfig, TheAnswerHasCapitalKeysAndTheFileLowerOnesWithReferenceDateSeconds) {
+    EXPECT_EQ(encode(ZNLMobileDeviceCharacteristics{}), "{}");
+    EXPECT_EQ(encode(ZNLMobileConfigResponse{}),
+              R"({"ExperimentsModule":null,"QrScannerModule":null,"SmartBeaconModule":null})");
+    for (const std::string_view answer :
+         {"{}", R"({"ExperimentsModule": null})", R"({"experimentsModule": {"Experiments": []}, "Other": 1})"}) {
+        const auto response = valueOf(decode<ZNLMobileConfigResponse>(answer));
+        EXPECT_FALSE(response.experimentsModule) << answer;
+        EXPECT_FALSE(response.qrScannerModule) << answer;
+    }
+
+    const std::pair<Date, std::string_view> stored[] = {
+        {date("2001-01-01T00:00:00Z"), R"({"updateDate":0})"},
+        {date("2001-01-02T00:00:00Z"), R"({"updateDate":86400})"},
+        {date("2001-01-01T00:00:00Z") - 500ms, R"({"updateDate":-0.5})"},
+    };
+    for (const auto& [updateDate, text] : stored) {
+        const ZNLRemoteConfiguration configuration{.updateDate = updateDate};
+        EXPECT_EQ(asText(configuration.encodeToJSON()), text);
+        EXPECT_EQ(valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(text))).updateDate,
+                  updateDate);
+    }
+    for (const std::string_view text :
+         {R"({"experimentsModule": null})", R"({"updateDate": "2001-01-01T00:00:00Z"})", R"({"updateDate": null})"}) {
+        EXPECT_FALSE(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(text))) << text;
+    }
+}
+
 TEST(Experiment, IsActiveFromItsStartToItsEndByTheServersClock) {
     const ManualClock clock;
     const ZNLExperiment experiment{.endDate = Clock::now() - 3600s, .startDate = Clock::now() - 7200s};

@@ -1,4 +1,4 @@
-#include <ZenopLib/Modules/PersistenceModule/Stack/BaseStore.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/BaseStore.h>
 
 #include <ZenopLib/Commons/Errors/ZNLException.h>
 #include <ZenopLib/Commons/Logging/Log.h>

@@ -2,7 +2,7 @@
 
 #include <Platform/Core/Queues/Clock.h>
 #include <ZenopLib/Commons/Logging/Log.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 
 namespace zenop {
 

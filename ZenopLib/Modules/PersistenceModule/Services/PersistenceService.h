@@ -6,7 +6,7 @@
 #include <ZenopLib/Modules/LoyaltyModule/LocalLoyaltySubscription.h>
 #include <ZenopLib/Modules/LoyaltyModule/ZNLLoyaltyModels.h>
 #include <ZenopLib/Modules/OrderModule/OrderHistoryStores.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStack.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStack.h>
 
 namespace zenop {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <Platform/ObjectStore/ObjectContext.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/EntityClasses.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/EntityClasses.h>
 
 namespace zenop {
 

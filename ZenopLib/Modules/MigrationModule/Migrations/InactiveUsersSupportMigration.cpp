@@ -1,9 +1,9 @@
-#include <ZenopLib/Modules/MigrationModule/InactiveUsersSupportMigration.h>
+#include <ZenopLib/Modules/MigrationModule/Migrations/InactiveUsersSupportMigration.h>
 
 #include <ZenopLib/Commons/Errors/ZNLException.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Modules/OrderModule/Transaction.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/EntityClasses.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/EntityClasses.h>
 
 namespace zenop {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include <Platform/Core/Files/Files.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStack.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStack.h>
 
 namespace zenop {
 

@@ -1,10 +1,10 @@
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStackBuilder.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStackBuilder.h>
 
 #include <dlfcn.h>
 
 #include <Platform/Core/Environment/Directories.h>
 #include <ZenopLib/Commons/Logging/Log.h>
-#include <ZenopLib/Modules/PersistenceModule/Stack/EntityClasses.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/EntityClasses.h>
 
 namespace zenop {
 namespace {

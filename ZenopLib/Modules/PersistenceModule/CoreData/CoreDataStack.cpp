@@ -1,4 +1,4 @@
-#include <ZenopLib/Modules/PersistenceModule/Stack/CoreDataStack.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/CoreDataStack.h>
 
 #include <ZenopLib/Commons/Logging/Log.h>
 

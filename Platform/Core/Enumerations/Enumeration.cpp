@@ -1,4 +1,4 @@
-#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 
 #include <algorithm>
 

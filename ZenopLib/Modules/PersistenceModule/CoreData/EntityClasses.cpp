@@ -1,4 +1,4 @@
-#include <ZenopLib/Modules/PersistenceModule/Stack/EntityClasses.h>
+#include <ZenopLib/Modules/PersistenceModule/CoreData/EntityClasses.h>
 
 #include <map>
 #include <mutex>
