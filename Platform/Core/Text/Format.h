@@ -11,7 +11,6 @@
 
 #include <fmt/core.h>
 
-#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Errors/Error.h>
 #include <Platform/Core/Time/Date.h>
 

@@ -12,7 +12,7 @@
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
 #include <ZenopLib/Modules/MigrationModule/MigrationService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentOperation.h>
-#include <ZenopLib/Modules/PersistenceModule/PersistenceService.h>
+#include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSecurityCoreConfiguration.h>
 #include <ZenopLib/Modules/SecurityCoreModule/ZNLSignatureProviderService.h>

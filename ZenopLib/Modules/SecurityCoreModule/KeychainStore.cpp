@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include <Platform/Core/Json/Enumeration.h>
+#include <Platform/Core/Enumerations/Enumeration.h>
 #include <Platform/Core/Text/Format.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Platform/Core/Values/Uuid.h>
