@@ -134,6 +134,67 @@ wallet::TokenPair signIn(ZNLBackendService& scheme, const platform::Secret& pin)
     return **login;
 }
 
+/// Pays the code scanned at the till: the library resolves it and pairs with the checkout, which rings the order up;
+/// the host confirms it with the device's signature.
+void payScannedCode(ZNLZenopLibraryFactory& factory, Host& host, const wallet::Checkout& checkout) {
+    const auto payments = factory.getPaymentService();
+    bool resolved = false;
+    factory.operationProcessor()->resolveCode(
+        wallet::Checkout::paymentCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<platform::Error> error) {
+            if (error) return fail(error->description());
+            if (type != ZNLResolvedOperationType::payment) return fail("the code is not a payment");
+            step("Resolved the scanned code: it is a payment");
+            resolved = true;
+            payments->processCurrentPayment([](platform::Result<> processed) {
+                if (!processed) fail(processed.error().description());
+            });
+        });
+    runUntil([&] { return resolved; }, platform::Seconds(20), "The code's resolution");
+    runUntil([&] { return host.succeeded || host.failure; }, platform::Seconds(20), "The payment");
+    if (host.failure) fail(*host.failure);
+    if (!checkout.wasPaid()) fail("the checkout saw no valid signature");
+    step("The checkout verified the device's signature over the exact amount and order");
+}
+
+/// Pays at the checkout's beacon, which the phone is held against and which takes the payment without the backend.
+void payOfflineAtBeacon(ZNLZenopLibraryFactory& factory, Host& host, wallet::Checkout& checkout) {
+    const auto payments = factory.getPaymentService();
+    constexpr std::uint16_t beaconMajor = 0x0102;
+    constexpr std::uint16_t beaconMinor = 0x0304;
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    const auto beacon = std::make_shared<simulators::SimulatedBeacon>(simulators::SimulatedBeaconSettings{
+        .service = *platform::BluetoothUuid::parse(wallet::Checkout::beaconService()),
+        .major = beaconMajor,
+        .minor = beaconMinor,
+        .rssi = -45});
+    radio->add(beacon);
+    platform::Radio::setDefault(radio);
+    bool configured = false;
+    factory.remoteConfigurationService()->refreshConfigurationWithCompletion([&](platform::Result<> refreshed) {
+        if (!refreshed) fail(refreshed.error().description());
+        configured = true;
+    });
+    runUntil([&] { return configured; }, platform::Seconds(20), "The configuration");
+    factory.getSmartBeaconService()->initialize();
+    runUntil([&] { return host.nearBeacon; }, platform::Seconds(20), "Coming close to the beacon");
+    step("The phone is close to the checkout's beacon");
+
+    host.succeeded = false;
+    payments->pairBeaconWithOptions({});
+    runUntil([&] { return host.succeeded || host.failure; }, platform::Seconds(30), "The offline payment");
+    if (host.failure) fail(*host.failure);
+    const auto received = beacon->received();
+    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments);
+    const auto paired = concrete ? concrete->beaconEntry() : std::nullopt;
+    if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
+        !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
+                                              *paired->randomResponse(), beaconMajor, beaconMinor)) {
+        fail("the beacon got no valid authorisation");
+    }
+    step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
+}
+
 /// The merchant's second code offers to keep the wallet on file: the device's authority issues a certificate for the
 /// merchant's key, and the merchant may then charge the wallet without asking each time.
 void registerOnFile(ZNLZenopLibraryFactory& factory, const ZNLSigner& authority) {
@@ -300,62 +361,10 @@ int main(int argc, char** argv) {
     step("Created the device keys under a PIN");
 
     const auto host = std::make_shared<Host>(*signer);
-    const auto payments = factory.getPaymentService();
-    payments->setDelegate(host);
+    factory.getPaymentService()->setDelegate(host);
 
-    bool resolved = false;
-    factory.operationProcessor()->resolveCode(
-        wallet::Checkout::paymentCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
-        [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<platform::Error> error) {
-            if (error) return fail(error->description());
-            if (type != ZNLResolvedOperationType::payment) return fail("the code is not a payment");
-            step("Resolved the scanned code: it is a payment");
-            resolved = true;
-            payments->processCurrentPayment([](platform::Result<> processed) {
-                if (!processed) fail(processed.error().description());
-            });
-        });
-    runUntil([&] { return resolved; }, platform::Seconds(20), "The code's resolution");
-    runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(20), "The payment");
-    if (host->failure) fail(*host->failure);
-    if (!checkout.wasPaid()) fail("the checkout saw no valid signature");
-    step("The checkout verified the device's signature over the exact amount and order");
-
-    // The second half: the checkout's beacon, which the phone is held against, takes the payment without the backend.
-    constexpr std::uint16_t beaconMajor = 0x0102;
-    constexpr std::uint16_t beaconMinor = 0x0304;
-    const auto radio = std::make_shared<simulators::SimulatedRadio>();
-    const auto beacon = std::make_shared<simulators::SimulatedBeacon>(simulators::SimulatedBeaconSettings{
-        .service = *platform::BluetoothUuid::parse(wallet::Checkout::beaconService()),
-        .major = beaconMajor,
-        .minor = beaconMinor,
-        .rssi = -45});
-    radio->add(beacon);
-    platform::Radio::setDefault(radio);
-    bool configured = false;
-    factory.remoteConfigurationService()->refreshConfigurationWithCompletion([&](platform::Result<> refreshed) {
-        if (!refreshed) fail(refreshed.error().description());
-        configured = true;
-    });
-    runUntil([&] { return configured; }, platform::Seconds(20), "The configuration");
-    factory.getSmartBeaconService()->initialize();
-    runUntil([&] { return host->nearBeacon; }, platform::Seconds(20), "Coming close to the beacon");
-    step("The phone is close to the checkout's beacon");
-
-    host->succeeded = false;
-    payments->pairBeaconWithOptions({});
-    runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(30), "The offline payment");
-    if (host->failure) fail(*host->failure);
-    const auto received = beacon->received();
-    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments);
-    const auto paired = concrete ? concrete->beaconEntry() : std::nullopt;
-    if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
-        !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
-                                              *paired->randomResponse(), beaconMajor, beaconMinor)) {
-        fail("the beacon got no valid authorisation");
-    }
-    step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
-
+    payScannedCode(factory, *host, checkout);
+    payOfflineAtBeacon(factory, *host, checkout);
     registerOnFile(factory, **authority);
     sendMoney(factory, *signer, checkout);
     syncOrderHistory(factory, checkout);
