@@ -10,6 +10,7 @@
 #include <Beaconry/Scanning/BeaconryManager.h>
 #include <Beaconry/Timeline/BLELoggerInterface.h>
 #include <Platform/Core/Logging/LogHub.h>
+#include <Platform/Core/Url/Url.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Commons/Logging/ZNLConsoleLogFormatter.h>
 #include <ZenopLib/Commons/Logging/ZNLLogging.h>
@@ -21,6 +22,15 @@ namespace {
 std::string withoutLineBreaks(std::string text) {
     std::erase_if(text, [](char character) { return character == '\n' || character == '\r'; });
     return text;
+}
+
+/// `text` as it reads once the escapes of URLs ("%2B") and of JSON ("\/") are undone, as a token in a query or a
+/// body would be written.
+std::string unescaped(const std::string& text) {
+    std::string plain = platform::percentDecode(text);
+    for (auto at = plain.find("\\/"); at != std::string::npos; at = plain.find("\\/", at + 1))
+        plain.erase(at, 1);
+    return plain;
 }
 
 bool isBase64(char character) {
@@ -67,16 +77,21 @@ std::string upper(std::string text) {
     return text;
 }
 
-/// The forms in which `bytes` may have been written: as they are, in hexadecimal, and in Base64 wherever they begin in
-/// the encoded stream. A Base64 form is only the groups that lie wholly within `bytes`, and only when it is long
-/// enough not to turn up by chance.
+/// The forms in which `bytes` may have been written: as they are, in hexadecimal, and in Base64, standard or URL-safe,
+/// wherever they begin in the encoded stream. A Base64 form is only the groups that lie wholly within `bytes`, and only
+/// when it is long enough not to turn up by chance.
 std::vector<std::string> formsOf(platform::ByteView bytes) {
     std::vector<std::string> forms{std::string(bytes.begin(), bytes.end()), platform::encodeHex(bytes),
                                    upper(platform::encodeHex(bytes))};
     for (std::size_t skipped = 0; skipped < 3 && skipped < bytes.size(); ++skipped) {
         const auto rest = bytes.subspan(skipped);
         std::string encoded = platform::encodeBase64(rest.first(rest.size() / 3 * 3));
-        if (encoded.size() >= 8) forms.push_back(std::move(encoded));
+        if (encoded.size() < 8) continue;
+        std::string urlSafe = encoded;
+        std::ranges::replace(urlSafe, '+', '-');
+        std::ranges::replace(urlSafe, '/', '_');
+        if (urlSafe != encoded) forms.push_back(std::move(urlSafe));
+        forms.push_back(std::move(encoded));
     }
     return forms;
 }
@@ -167,7 +182,7 @@ std::vector<std::string> LeakAudit::findLeaks(const std::filesystem::path& folde
     // What is stored in Base64, and what that holds in Base64 again, as a certificate in the keychain does.
     for (std::size_t index = 0, end = places.size(); index < end; ++index) {
         std::string where = places[index].first;
-        std::string once = decodedRuns(withoutLineBreaks(places[index].second));
+        std::string once = decodedRuns(unescaped(withoutLineBreaks(places[index].second)));
         std::string twice = decodedRuns(withoutLineBreaks(once));
         places.emplace_back(std::move(where), std::move(once) + twice);
     }
@@ -175,9 +190,11 @@ std::vector<std::string> LeakAudit::findLeaks(const std::filesystem::path& folde
     std::vector<std::string> leaks;
     for (const auto& [where, text] : places) {
         const std::string flat = withoutLineBreaks(text);
+        const std::string plain = unescaped(flat);
         for (const auto& needle : needles_) {
-            const bool found = std::ranges::any_of(
-                needle.forms, [&](const std::string& form) { return holds(text, form) || holds(flat, form); });
+            const bool found = std::ranges::any_of(needle.forms, [&](const std::string& form) {
+                return holds(text, form) || holds(flat, form) || holds(plain, form);
+            });
             const std::string leak = fmt::format("{} in {}", needle.name, where);
             if (found && std::ranges::find(leaks, leak) == leaks.end()) leaks.push_back(leak);
         }

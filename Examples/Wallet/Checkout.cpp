@@ -241,7 +241,12 @@ struct Checkout::State {
     bool isValidPayment(const platform::Value& confirmation) const {
         const auto date = confirmation["reservationDate"].text();
         const auto signature = platform::decodeBase64(confirmation["signature"].text().value_or(""));
-        if (!date || !signature || confirmation["orderUuid"].text() != orderUuid) return false;
+        const auto paid = confirmation["amount"]["amount"].real();
+        if (!date || !signature || !paid || fmt::format("{:.2f}", *paid) != amount ||
+            confirmation["amount"]["currency"].text() != "CHF" || confirmation["orderUuid"].text() != orderUuid ||
+            confirmation["certificateFingerprint"].text() != fingerprint) {
+            return false;
+        }
         return verify(certificate, *signature, signedText(amount, *date, orderUuid));
     }
 
@@ -464,14 +469,19 @@ bool Checkout::wasPaid() const {
     return state_->paid;
 }
 
-bool Checkout::holdsConnection() const {
+bool Checkout::passedOn(std::string_view amount, std::string_view mobileNumber, std::string_view message) const {
     const std::lock_guard lock(state_->mutex);
-    return state_->connected;
+    const auto& transfer = state_->transfer;
+    return transfer && transfer->amount == amount && transfer->mobileNumber == mobileNumber &&
+           transfer->message == message;
 }
 
-bool Checkout::passedOnTransfer() const {
+std::vector<std::string> Checkout::ordersToKeep() const {
     const std::lock_guard lock(state_->mutex);
-    return state_->transfer.has_value();
+    std::vector<std::string> orders{std::string(orderUuid)};
+    if (state_->offlineOrder) orders.push_back(*state_->offlineOrder);
+    if (state_->transfer) orders.push_back(state_->transfer->orderUuid);
+    return orders;
 }
 
 std::string Checkout::beaconService() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Platform/Core/Values/Bytes.h>
@@ -35,10 +36,12 @@ public:
 
     /// Whether a confirmation came whose signature is the device's over exactly what was to be paid.
     bool wasPaid() const;
-    /// Whether the certificate uploaded for the merchant's key was issued by the device's authority.
-    bool holdsConnection() const;
-    /// Whether the money sent to someone was signed by the device over its amount and order.
-    bool passedOnTransfer() const;
+    /// Whether the device sent `amount` francs, such as "20.00", to `mobileNumber` with `message`, signed over its
+    /// amount and order.
+    bool passedOn(std::string_view amount, std::string_view mobileNumber, std::string_view message) const;
+    /// The UUIDs of the orders that the wallet's history is to keep of all those that the checkout serves: each one
+    /// that happened, but not the one cancelled in the app.
+    std::vector<std::string> ordersToKeep() const;
 
     /// The service of the checkout's beacon, which takes offline payments only; the backend's configuration names it.
     static std::string beaconService();

@@ -43,6 +43,9 @@ namespace {
 
 using namespace zenop;
 
+/// The customer's account, which pays and sends.
+constexpr std::string_view account = "CH93-0076-2011-6238-5295-7";
+
 /// All that the wallet printed, which must hold no secret either.
 std::string printed;
 
@@ -51,8 +54,14 @@ void step(std::string_view line) {
     printed.append(line).append("\n");
 }
 
+/// The checkout, whose refusals tell why a step failed.
+const wallet::Checkout* checkoutOnDuty = nullptr;
+
 [[noreturn]] void fail(std::string_view why) {
     std::cerr << "Failed: " << why << std::endl;
+    for (const auto& problem : checkoutOnDuty ? checkoutOnDuty->problems() : std::vector<std::string>{}) {
+        std::cerr << "  The checkout refused: " << problem << std::endl;
+    }
     std::exit(1);
 }
 
@@ -72,8 +81,7 @@ public:
             step(fmt::format("Asked to confirm {} CHF", amount ? ZNLMoneyFormatter::formatCHFAmount(amount->value())
                                                                : std::string("an unknown amount")));
         }
-        if (auto confirmed = service.confirmPayment(signer_, payment, "CH93-0076-2011-6238-5295-7", std::nullopt);
-            !confirmed) {
+        if (auto confirmed = service.confirmPayment(signer_, payment, std::string(account), std::nullopt); !confirmed) {
             failure = confirmed.error().description();
         }
     }
@@ -126,6 +134,67 @@ wallet::TokenPair signIn(ZNLBackendService& scheme, const platform::Secret& pin)
     return **login;
 }
 
+/// Pays the code scanned at the till: the library resolves it and pairs with the checkout, which rings the order up;
+/// the host confirms it with the device's signature.
+void payScannedCode(ZNLZenopLibraryFactory& factory, Host& host, const wallet::Checkout& checkout) {
+    const auto payments = factory.getPaymentService();
+    bool resolved = false;
+    factory.operationProcessor()->resolveCode(
+        wallet::Checkout::paymentCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
+        [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<platform::Error> error) {
+            if (error) return fail(error->description());
+            if (type != ZNLResolvedOperationType::payment) return fail("the code is not a payment");
+            step("Resolved the scanned code: it is a payment");
+            resolved = true;
+            payments->processCurrentPayment([](platform::Result<> processed) {
+                if (!processed) fail(processed.error().description());
+            });
+        });
+    runUntil([&] { return resolved; }, platform::Seconds(20), "The code's resolution");
+    runUntil([&] { return host.succeeded || host.failure; }, platform::Seconds(20), "The payment");
+    if (host.failure) fail(*host.failure);
+    if (!checkout.wasPaid()) fail("the checkout saw no valid signature");
+    step("The checkout verified the device's signature over the exact amount and order");
+}
+
+/// Pays at the checkout's beacon, which the phone is held against and which takes the payment without the backend.
+void payOfflineAtBeacon(ZNLZenopLibraryFactory& factory, Host& host, wallet::Checkout& checkout) {
+    const auto payments = factory.getPaymentService();
+    constexpr std::uint16_t beaconMajor = 0x0102;
+    constexpr std::uint16_t beaconMinor = 0x0304;
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    const auto beacon = std::make_shared<simulators::SimulatedBeacon>(simulators::SimulatedBeaconSettings{
+        .service = *platform::BluetoothUuid::parse(wallet::Checkout::beaconService()),
+        .major = beaconMajor,
+        .minor = beaconMinor,
+        .rssi = -45});
+    radio->add(beacon);
+    platform::Radio::setDefault(radio);
+    bool configured = false;
+    factory.remoteConfigurationService()->refreshConfigurationWithCompletion([&](platform::Result<> refreshed) {
+        if (!refreshed) fail(refreshed.error().description());
+        configured = true;
+    });
+    runUntil([&] { return configured; }, platform::Seconds(20), "The configuration");
+    factory.getSmartBeaconService()->initialize();
+    runUntil([&] { return host.nearBeacon; }, platform::Seconds(20), "Coming close to the beacon");
+    step("The phone is close to the checkout's beacon");
+
+    host.succeeded = false;
+    payments->pairBeaconWithOptions({});
+    runUntil([&] { return host.succeeded || host.failure; }, platform::Seconds(30), "The offline payment");
+    if (host.failure) fail(*host.failure);
+    const auto received = beacon->received();
+    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments);
+    const auto paired = concrete ? concrete->beaconEntry() : std::nullopt;
+    if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
+        !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
+                                              *paired->randomResponse(), beaconMajor, beaconMinor)) {
+        fail("the beacon got no valid authorisation");
+    }
+    step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
+}
+
 /// The merchant's second code offers to keep the wallet on file: the device's authority issues a certificate for the
 /// merchant's key, and the merchant may then charge the wallet without asking each time.
 void registerOnFile(ZNLZenopLibraryFactory& factory, const ZNLSigner& authority) {
@@ -168,21 +237,27 @@ void registerOnFile(ZNLZenopLibraryFactory& factory, const ZNLSigner& authority)
 }
 
 /// Sends money to a friend's number, signed by the device over its amount and order.
-void sendMoney(ZNLZenopLibraryFactory& factory, std::shared_ptr<const ZNLSigner> signer) {
+void sendMoney(ZNLZenopLibraryFactory& factory, std::shared_ptr<const ZNLSigner> signer,
+               const wallet::Checkout& checkout) {
+    constexpr std::string_view number = "+41791234567";
+    constexpr std::string_view message = "For the croissants";
     std::optional<platform::Result<ZNLP2PInfo>> sent;
-    factory.getP2PService()->sendMoney(
-        std::move(signer), platform::Uuid::random(), "+41791234567", ZNLName{"Anna", "Keller"}, ZNLName{"Sam", "Meier"},
-        "CH93-0076-2011-6238-5295-7", Amount(platform::Decimal(2000, -2), Currency::chf()), "For the croissants",
-        std::nullopt, std::nullopt, false, [&](platform::Result<ZNLP2PInfo> info) { sent = std::move(info); });
+    factory.getP2PService()->sendMoney(std::move(signer), platform::Uuid::random(), std::string(number),
+                                       ZNLName{"Anna", "Keller"}, ZNLName{"Sam", "Meier"}, std::string(account),
+                                       Amount(platform::Decimal(2000, -2), Currency::chf()), std::string(message),
+                                       std::nullopt, std::nullopt, false,
+                                       [&](platform::Result<ZNLP2PInfo> info) { sent = std::move(info); });
     runUntil([&] { return sent.has_value(); }, platform::Seconds(20), "Sending money");
     if (!*sent) fail(sent->error().description());
-    if ((*sent)->orderState != ZNLOrderState::successful) fail("the money was not sent");
-    step("Sent 20.00 CHF to Anna Keller at +41791234567, which the backend took as signed by the device");
+    if ((*sent)->orderState != ZNLOrderState::successful || !checkout.passedOn("20.00", number, message)) {
+        fail("the money was not sent as asked");
+    }
+    step(fmt::format("Sent 20.00 CHF to Anna Keller at {}, which the backend took as signed by the device", number));
 }
 
 /// Brings the local order history up to date a page at a time, from where the last sync ended, as a host does before
-/// it shows the history; the history keeps only the orders worth showing.
-void syncOrderHistory(ZNLZenopLibraryFactory& factory) {
+/// it shows the history; the history keeps only the orders worth showing, which must be the checkout's.
+void syncOrderHistory(ZNLZenopLibraryFactory& factory, const wallet::Checkout& checkout) {
     const auto persistence = factory.getPersistenceService();
     const auto orders = factory.getOrderService();
     const auto syncInfo = persistence->syncInfoStore()->sharedSyncInfo();
@@ -209,6 +284,16 @@ void syncOrderHistory(ZNLZenopLibraryFactory& factory) {
 
     auto rows = persistence->transactionStore()->allObjects();
     std::ranges::sort(rows, std::greater{}, [](const auto& row) { return row->creationDate(); });
+    std::vector<std::string> kept;
+    for (const auto& row : rows)
+        kept.push_back(row->orderUuidString().value_or("?"));
+    auto expected = checkout.ordersToKeep();
+    std::ranges::sort(kept);
+    std::ranges::sort(expected);
+    if (kept != expected) {
+        fail(fmt::format("the history holds the orders {} in place of {}", fmt::join(kept, ", "),
+                         fmt::join(expected, ", ")));
+    }
     step(fmt::format("Synced the order history in {} pages: {} of {} orders are worth keeping", pages, rows.size(),
                      received));
     for (const auto& row : rows) {
@@ -243,6 +328,7 @@ int main(int argc, char** argv) {
     const platform::Secret pin("482913");
     audit.addSecret("the PIN", pin.reveal());
     wallet::Checkout checkout("12.50", std::string(pin.revealText()));
+    checkoutOnDuty = &checkout;
     step(fmt::format("Started the checkout's backend at {}", checkout.address()));
 
     auto& factory = ZNLZenopLibraryFactory::sharedInstance();
@@ -275,74 +361,20 @@ int main(int argc, char** argv) {
     step("Created the device keys under a PIN");
 
     const auto host = std::make_shared<Host>(*signer);
-    const auto payments = factory.getPaymentService();
-    payments->setDelegate(host);
+    factory.getPaymentService()->setDelegate(host);
 
-    bool resolved = false;
-    factory.operationProcessor()->resolveCode(
-        wallet::Checkout::paymentCode(), ZNLCodeResolutionOptions(false, ZNLStartingOrigin::qrCodeScan),
-        [&](ZNLResolvedOperationType type, ZNLResolvedPayload, std::optional<platform::Error> error) {
-            if (error) return fail(error->description());
-            if (type != ZNLResolvedOperationType::payment) return fail("the code is not a payment");
-            step("Resolved the scanned code: it is a payment");
-            resolved = true;
-            payments->processCurrentPayment([](platform::Result<> processed) {
-                if (!processed) fail(processed.error().description());
-            });
-        });
-    runUntil([&] { return resolved; }, platform::Seconds(20), "The code's resolution");
-    runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(20), "The payment");
-    if (host->failure) fail(*host->failure);
-    if (!checkout.wasPaid()) fail("the checkout saw no valid signature");
-    step("The checkout verified the device's signature over the exact amount and order");
-
-    // The second half: the checkout's beacon, which the phone is held against, takes the payment without the backend.
-    constexpr std::uint16_t beaconMajor = 0x0102;
-    constexpr std::uint16_t beaconMinor = 0x0304;
-    const auto radio = std::make_shared<simulators::SimulatedRadio>();
-    const auto beacon = std::make_shared<simulators::SimulatedBeacon>(simulators::SimulatedBeaconSettings{
-        .service = *platform::BluetoothUuid::parse(wallet::Checkout::beaconService()),
-        .major = beaconMajor,
-        .minor = beaconMinor,
-        .rssi = -45});
-    radio->add(beacon);
-    platform::Radio::setDefault(radio);
-    bool configured = false;
-    factory.remoteConfigurationService()->refreshConfigurationWithCompletion([&](platform::Result<> refreshed) {
-        if (!refreshed) fail(refreshed.error().description());
-        configured = true;
-    });
-    runUntil([&] { return configured; }, platform::Seconds(20), "The configuration");
-    factory.getSmartBeaconService()->initialize();
-    runUntil([&] { return host->nearBeacon; }, platform::Seconds(20), "Coming close to the beacon");
-    step("The phone is close to the checkout's beacon");
-
-    host->succeeded = false;
-    payments->pairBeaconWithOptions({});
-    runUntil([&] { return host->succeeded || host->failure; }, platform::Seconds(30), "The offline payment");
-    if (host->failure) fail(*host->failure);
-    const auto received = beacon->received();
-    const auto concrete = std::dynamic_pointer_cast<ZNLPaymentDefaultService>(payments);
-    const auto paired = concrete ? concrete->beaconEntry() : std::nullopt;
-    if (received.longCodes.size() != 1 || received.challenges.empty() || !paired || !paired->randomResponse() ||
-        !checkout.acceptsOfflineAuthorization(received.longCodes[0], received.challenges.back(),
-                                              *paired->randomResponse(), beaconMajor, beaconMinor)) {
-        fail("the beacon got no valid authorisation");
-    }
-    step("The beacon verified the device's signature over 500.00 CHF and the handshake's HMAC");
-
+    payScannedCode(factory, *host, checkout);
+    payOfflineAtBeacon(factory, *host, checkout);
     registerOnFile(factory, **authority);
-    sendMoney(factory, *signer);
-    syncOrderHistory(factory);
+    sendMoney(factory, *signer, checkout);
+    syncOrderHistory(factory, checkout);
 
     // Leaving, as an app does, stops the scan; the beacon library then writes the last of its event log.
     platform::Application::setState(platform::ApplicationState::background);
     const platform::Seconds settled = platform::Clock::uptime() + platform::Seconds(1);
     platform::MainLoop::runUntil([&] { return platform::Clock::uptime() > settled; });
     platform::Radio::setDefault(nullptr);
-    if (const auto problems = checkout.problems(); !problems.empty()) {
-        fail(fmt::format("the checkout refused {}", fmt::join(problems, "; ")));
-    }
+    if (!checkout.problems().empty()) fail("the checkout refused a request");
 
     audit.note(printed);
     if (const auto leaks = audit.findLeaks(folder); !leaks.empty()) {
