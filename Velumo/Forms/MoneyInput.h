@@ -111,10 +111,6 @@ public:
     const AmountObservable& amount() const { return amount_; }
     void setAmount(AmountObservable amount) { amount_ = std::move(amount); }
 
-    const std::shared_ptr<MoneyInputFieldFormatting>& moneyInputFieldFormatting() const {
-        return moneyInputFieldFormatting_;
-    }
-
 private:
     MoneyInputFieldFormItem(TextObservable text, std::shared_ptr<MoneyInputFieldFormatting> formatting,
                             AmountObservable amount, std::optional<std::string> placeholder,

@@ -1,5 +1,7 @@
 #include <Velumo/Forms/TextField.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -50,6 +52,32 @@ CustomizableTextField::CustomizableTextField(QWidget* parent) : QLineEdit(parent
     setInputAccessoryView(this, KeyboardAccessoryToolbar::loadFromNib());
 }
 
+namespace {
+
+qsizetype caretAfterRewrite(const QString& before, qsizetype caret, const QString& after) {
+    // A formatter adds and drops separators (group spaces, hyphens, the currency code's space), so the caret keeps
+    // the other characters behind it rather than a count of characters from the end, and stays right after what
+    // was typed, so that the next backspace takes that away and not a separator.
+    auto isSeparator = [](QChar character) {
+        return character.isSpace() || character == '-' || character == '(' || character == ')';
+    };
+    auto isKept = [&](QChar character) { return !isSeparator(character); };
+    caret = std::clamp<qsizetype>(caret, 0, before.size());
+    auto behind = std::count_if(before.begin() + caret, before.end(), isKept);
+    if (behind > std::count_if(after.begin(), after.end(), isKept)) {
+        return std::max<qsizetype>(0, after.size() - (before.size() - caret));
+    }
+    auto position = after.size();
+    for (; behind > 0; --position) {
+        if (isKept(after[position - 1])) --behind;
+    }
+    while (position > 0 && isSeparator(after[position - 1]))
+        --position;
+    return position;
+}
+
+}  // namespace
+
 std::optional<std::string> CustomizableTextField::text() const {
     auto current = QLineEdit::text();
     if (absent_ && current.isEmpty()) return std::nullopt;
@@ -57,12 +85,12 @@ std::optional<std::string> CustomizableTextField::text() const {
 }
 
 void CustomizableTextField::setText(const std::optional<std::string>& text) {
-    auto fromEnd = QLineEdit::text().size() - cursorPosition();
     auto value = text ? QString::fromStdString(*text) : QString();
     absent_ = !text;
     if (value == QLineEdit::text()) return;
+    auto caret = caretAfterRewrite(QLineEdit::text(), cursorPosition(), value);
     QLineEdit::setText(value);
-    setCursorPosition(int(std::max<qsizetype>(0, value.size() - fromEnd)));
+    setCursorPosition(int(caret));
 }
 
 void CustomizableTextField::sendEditingChanged() {

@@ -3,8 +3,8 @@
 // The one-line text field of the form rows, and the label of their errors. Every change of the field's text that
 // comes from the user (keys, input-method commits, paste, cut, drop) is offered first to one filter as a range and a
 // replacement; what the filter allows is applied and announced as editing changed. Text set by code raises no event
-// and keeps the caret where it was, counted from the end. An absent text differs from an empty one until the user
-// edits. Main thread only.
+// and keeps the caret before the same characters, whatever separators a formatter added or dropped. An absent text
+// differs from an empty one until the user edits. Main thread only.
 
 #include <functional>
 #include <optional>

@@ -191,6 +191,51 @@ TEST_F(FormViewTests, IbanFieldGroupsRefusesTooLongAndMarksABadCheck) {
     EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 7");
 }
 
+TEST_F(FormViewTests, TypingInsideGroupedTextKeepsTheCaretBehindWhatWasTyped) {
+    auto iban = textObservable("CH93 0076 2011");
+    auto phoneNumber = textObservable("+41791234567");
+    auto ibanRow = std::make_shared<IBANInputFieldFormItem>(
+        iban, textObservable(), IBANInputFieldFormItem::Configuration{"Recent", "Use", "Bad IBAN"}, std::nullopt,
+        "IBAN", "iban", textObservable(), std::vector<ValidationRulePointer>{});
+    auto phoneRow = std::make_shared<PhoneNumberInputFieldFormItem>(
+        phoneNumber, "Phone", "CH", textObservable(), "Invalid number", InputFieldConfiguration::phoneNumber(),
+        std::nullopt, std::vector<ValidationRulePointer>{}, ValidationTrigger::editingDidEnd, flag(false), flag(false),
+        flag(true), "phone");
+    show({section({ibanRow, phoneRow})});
+
+    // Each digit typed after "CH93 00" pushes a group boundary to the left of the caret.
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    focus(field);
+    field->setCursorPosition(7);
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(iban->value(), "CH93 0012 7620 11");
+    EXPECT_EQ(field->cursorPosition(), 9);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(iban->value(), "CH93 0076 2011");
+    EXPECT_EQ(field->cursorPosition(), 7);
+    // A backspace on a group's space steps over it, so that the next one takes the digit before.
+    field->setCursorPosition(5);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->cursorPosition(), 4);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(iban->value(), "CH90 0762 011");
+
+    // A number that is grouped anew as it grows.
+    auto* phone = fieldAt(1);
+    ASSERT_TRUE(phone);
+    focus(phone);
+    phone->end(false);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    ASSERT_EQ(phone->QLineEdit::text().toStdString(), "+41 79 123 45");
+    phone->setCursorPosition(7);
+    QTest::keyClicks(phone, "98");
+    EXPECT_EQ(phoneNumber->value(), "+41799812345");
+    EXPECT_EQ(phone->QLineEdit::text().left(phone->cursorPosition()).remove(' ').toStdString(), "+417998");
+}
+
 TEST_F(FormViewTests, PhoneNumberIsGroupedInternationally) {
     auto phoneNumber = textObservable();
     auto row = std::make_shared<PhoneNumberInputFieldFormItem>(
