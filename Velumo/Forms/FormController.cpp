@@ -182,8 +182,13 @@ void FormController::didSelectRowAt(TableView& tableView, IndexPath indexPath) {
     // The handler may edit the form or drop this controller's row: keep what the steps need.
     auto item = sharedItemAt(indexPath);
     QPointer<TableView> table = &tableView;
+    const QPointer<FormController> self = this;
     if (auto handler = item->selectionHandler()) handler();
-    if (item->selectionBehaviour() == CellSelectionBehaviour::deselect && table) table->deselectRow(indexPath, true);
+    if (item->selectionBehaviour() != CellSelectionBehaviour::deselect || !table) return;
+    // A handler that moved the row moved its selection with it; one that dropped the row or the whole form took the
+    // selection along.
+    const auto now = self && table->dataSource() == self.data() ? self->form_->indexPath(*item) : std::nullopt;
+    if (now) table->deselectRow(*now, true);
 }
 
 void FormController::updateHeight(TableViewCell& cell) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1546,6 +1547,81 @@ TEST_F(FormViewTests, ScreenReadersHearEachRowAsItsKindIsMeant) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(checkmark->checkmarkButton())->text(QAccessible::Value), "Off");
     std::static_pointer_cast<TogglableFormItem>(rows[8])->isOn->setValue(false);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Value), "Off");
+}
+
+TEST_F(FormViewTests, TapHandlersThatEditOrReplaceTheFormLeaveNoStaleSelection) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto* table = screen->tableView();
+    std::function<void()> onTap;
+    auto detail = std::make_shared<DetailedFormItem>("Everyday account", plain, "CH93 0076 2011 6238 5295 7", plain,
+                                                     std::nullopt, std::nullopt, plain,
+                                                     TableViewCellAccessoryType::none, "account", std::nullopt, nullptr,
+                                                     std::nullopt, CellSelectionBehaviour::deselect, [&] { onTap(); });
+    show({section({textRow("first", {}), detail, textRow("last", {})})});
+    auto tapDetail = [&] {
+        auto position = form->indexPath(*detail);
+        ASSERT_TRUE(position);
+        auto* cell = cellAt<DetailedFormItemCell>(position->row());
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(cell->titleLabel(), Qt::LeftButton, {}, QPoint(4, cell->titleLabel()->height() / 2));
+        QApplication::processEvents();
+    };
+
+    // A row inserted or deleted above the tapped one moves it; its selection still goes.
+    onTap = [&] {
+        screen->formController()->insertFormItem(textRow("inserted", {}), IndexPath::forRow(0, 0),
+                                                 TableViewRowAnimation::none);
+    };
+    tapDetail();
+    EXPECT_EQ(form->indexPath(*detail), IndexPath::forRow(2, 0));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(cellAt<DetailedFormItemCell>(2)->isSelected());
+    onTap = [&] { screen->formController()->deleteFormItem(IndexPath::forRow(0, 0), TableViewRowAnimation::none); };
+    tapDetail();
+    EXPECT_EQ(form->indexPath(*detail), IndexPath::forRow(1, 0));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(cellAt<DetailedFormItemCell>(1)->isSelected());
+
+    // A handler that deletes its own row leaves the row that takes its place unselected.
+    onTap = [&] { screen->formController()->deleteFormItem(IndexPath::forRow(1, 0), TableViewRowAnimation::none); };
+    tapDetail();
+    EXPECT_FALSE(form->indexPath(*detail));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+
+    // A handler that puts a new form on the screen destroys the controller that called it.
+    form->insertFormItem(detail, IndexPath::forRow(0, 0));
+    screen->setForm(form);
+    settle();
+    auto replacement = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("new", {})})});
+    onTap = [&] { screen->setForm(replacement); };
+    tapDetail();
+    settle();
+    EXPECT_EQ(table->numberOfRows(0), 1);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(FormViewTests, HandlersThatReplaceTheFormWhileARowPublishesLeaveNothingBehind) {
+    auto typed = textRow(std::string(), {});
+    auto other = textRow("other", {});
+    show({section({typed, other})});
+    auto replacement = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("new", {})})});
+    Owner owner;
+    typed->text()->addObserver(&owner, [&](const Text& text) {
+        if (text == "a") screen->setForm(replacement);
+    });
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "a");
+    settle();
+    EXPECT_EQ(typed->text()->value(), "a");
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 1);
+    ASSERT_TRUE(fieldAt(0));
+    EXPECT_EQ(fieldAt(0)->text(), "new");
+    // The recycled cell no longer writes into the old row.
+    QTest::keyClicks(field, "b");
+    EXPECT_EQ(typed->text()->value(), "a");
 }
 
 }  // namespace
