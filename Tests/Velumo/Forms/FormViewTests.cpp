@@ -1624,6 +1624,60 @@ TEST_F(FormViewTests, HandlersThatReplaceTheFormWhileARowPublishesLeaveNothingBe
     EXPECT_EQ(typed->text()->value(), "a");
 }
 
+TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
+    auto titled = [](std::optional<std::string> header, std::optional<std::string> footer, std::string row) {
+        return std::make_shared<FormSection>(std::move(header),
+                                             std::vector<std::shared_ptr<FormItem>>{textRow(row, {})},
+                                             std::move(footer), std::nullopt, false);
+    };
+    show({titled("First", "Below first", "a"), titled("Second", std::nullopt, "b")});
+    auto* table = screen->tableView();
+    // Each header and footer on screen, by its title, with where it sits in the content.
+    auto sectionViews = [&] {
+        std::map<std::string, QRect> views;
+        for (auto* widget : table->findChildren<QWidget*>()) {
+            auto* view = dynamic_cast<TableHeaderView*>(widget);
+            if (view && view->isVisible()) views[view->title().value_or("")] = view->geometry();
+        }
+        return views;
+    };
+    auto expectAround = [&](int section, const std::string& header, const std::optional<std::string>& footer) {
+        auto views = sectionViews();
+        ASSERT_TRUE(views.contains(header)) << header;
+        EXPECT_EQ(views[header].bottom() + 1, int(table->rectForRow(IndexPath::forRow(0, section)).top()));
+        if (footer) {
+            ASSERT_TRUE(views.contains(*footer)) << *footer;
+            EXPECT_EQ(views[*footer].top(), int(table->rectForRow(IndexPath::forRow(0, section)).bottom()));
+        }
+    };
+    expectAround(0, "First", "Below first");
+    expectAround(1, "Second", std::nullopt);
+
+    auto* controller = screen->formController();
+    controller->insertFormSection(titled("New", "Below new", "n"), 0, TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "New", "Below new");
+    expectAround(1, "First", "Below first");
+    expectAround(2, "Second", std::nullopt);
+    controller->deleteFormSection(1, TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "New", "Below new");
+    expectAround(1, "Second", std::nullopt);
+    EXPECT_FALSE(sectionViews().contains("First"));
+    controller->replaceFormSection(0, titled("Replaced", std::nullopt, "r"), TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "Replaced", std::nullopt);
+    EXPECT_FALSE(sectionViews().contains("Below new"));
+    expectAround(1, "Second", std::nullopt);
+
+    // An empty title shows no view, and leaves no gap where one would be.
+    show({titled(std::string(), std::string(), "a"), titled(std::nullopt, std::nullopt, "b")});
+    EXPECT_TRUE(sectionViews().empty());
+    EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 0)).top(), 0);
+    EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 1)).top(),
+                     table->rectForRow(IndexPath::forRow(0, 0)).bottom());
+}
+
 }  // namespace
 
 }  // namespace tests
