@@ -259,6 +259,8 @@ LineLimitedLabel::LineLimitedLabel(QWidget* parent) : QLabel(parent) {
 
 void LineLimitedLabel::setFullText(const QString& text) {
     fullText_ = text;
+    // A reader speaks the whole text, not the lines that fit.
+    setAccessibleName(text);
     fit();
     updateGeometry();
 }

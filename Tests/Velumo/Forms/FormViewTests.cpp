@@ -1219,6 +1219,10 @@ TEST_F(FormViewTests, RightDetailValuesKeepToTheirLines) {
         auto* label = cell->valueLabel();
         EXPECT_GE(label->x(), cell->titleLabel()->geometry().right()) << index;  // beside the title, not over it
         EXPECT_LE(label->geometry().right(), cell->contentView()->width()) << index;
+        // A reader hears the whole value, not what fits.
+        auto* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), value) << index;
         if (index < 2) {
             EXPECT_EQ(lines(label), index + 1);
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
@@ -1676,6 +1680,73 @@ TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoo
     EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 0)).top(), 0);
     EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 1)).top(),
                      table->rectForRow(IndexPath::forRow(0, 0)).bottom());
+}
+
+TEST_F(FormViewTests, RowsEditedWhileTheirCellsAreMadeLeaveTableAndFormEqual) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto* table = screen->tableView();
+    auto tableEqualsForm = [&] {
+        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
+        for (std::size_t index = 0; index < form->sections().size(); ++index)
+            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            EXPECT_TRUE(cell->isVisible());
+            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
+                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
+        }
+        // Every row on screen has its cell.
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            const auto rect = table->rectForRow(IndexPath::forRow(row, 0));
+            if (rect.bottom() < table->contentOffset().y() + table->height()) {
+                EXPECT_TRUE(table->cellForRow(IndexPath::forRow(row, 0))) << row;
+            }
+        }
+    };
+    // A menu row hands itself to its host while its cell is made; the host edits the form there.
+    std::function<void(MenuFormItem&)> edit;
+    auto menu = [&](std::string title) {
+        return std::make_shared<MenuFormItem>(
+            std::move(title), plain, textObservable("info"), plain, std::nullopt, ContentMode::center,
+            TableViewCellAccessoryType::none, std::nullopt,
+            [&](MenuFormItem& item) {
+                if (auto once = std::exchange(edit, nullptr)) once(item);
+            },
+            nullptr);
+    };
+    show({section({textRow("a", {}), textRow("b", {}), textRow("c", {})})});
+    auto* controller = screen->formController();
+
+    edit = [&](MenuFormItem&) {
+        controller->insertFormItem(textRow("above", {}), IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+        controller->insertFormItem(textRow("below", {}), IndexPath::forRow(5, 0), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(menu("grows"), IndexPath::forRow(2, 0), TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->numberOfRows(0), 6);
+
+    // A row that takes itself out again while its cell is made.
+    auto doomed = menu("goes");
+    edit = [&](MenuFormItem& item) {
+        controller->deleteFormItem(*form->indexPath(item), TableViewRowAnimation::none);
+        controller->deleteFormItem(IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(doomed, IndexPath::forRow(1, 0), TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_FALSE(form->indexPath(*doomed));
+    EXPECT_EQ(table->numberOfRows(0), 5);
+
+    // And one that replaces its section.
+    edit = [&](MenuFormItem&) {
+        controller->replaceFormSection(0, section({textRow("x", {}), textRow("y", {})}), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(menu("replaces"), IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->numberOfRows(0), 2);
 }
 
 }  // namespace
