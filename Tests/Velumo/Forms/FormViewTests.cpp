@@ -1749,6 +1749,40 @@ TEST_F(FormViewTests, RowsEditedWhileTheirCellsAreMadeLeaveTableAndFormEqual) {
     EXPECT_EQ(table->numberOfRows(0), 2);
 }
 
+TEST_F(FormViewTests, AnInputWhoseFocusMakesItsHostDropItLeavesTheFormWhole) {
+    auto index = Observable<std::optional<int>>::make(std::nullopt);
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>("Red"),
+                                                                         std::make_shared<Entry>("Blue")};
+    auto list =
+        std::make_shared<InputFieldListPickerFormItem>(index, entries, "Colour", InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), "colour");
+    auto first = textRow("first", {});
+    auto last = textRow("last", {});
+    show({section({first, list, last})});
+    auto* controller = screen->formController();
+    // Focusing the list chooses its first entry; the host answers by taking the list out.
+    Owner owner;
+    index->addObserver(&owner, false, false, [&](const std::optional<int>& chosen) {
+        if (chosen) controller->deleteFormItem(*form->indexPath(*list), TableViewRowAnimation::none);
+    });
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->indexPath(*list));
+    EXPECT_FALSE(list->isFirstResponder()->value());
+    EXPECT_FALSE(last->isFirstResponder()->value());
+    ASSERT_EQ(screen->tableView()->numberOfRows(0), 2);
+    for (auto* cell : screen->tableView()->visibleCells()) {
+        auto position = screen->tableView()->indexPathForCell(cell);
+        ASSERT_TRUE(position);
+        EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
+                  form->sections()[0]->items()[std::size_t(position->row())]);
+    }
+}
+
 }  // namespace
 
 }  // namespace tests
