@@ -31,10 +31,12 @@
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/ValidationRules.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Localization.h>
 
 namespace tests {
 
@@ -1780,6 +1782,34 @@ TEST_F(FormViewTests, AnInputWhoseFocusMakesItsHostDropItLeavesTheFormWhole) {
         ASSERT_TRUE(position);
         EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
                   form->sections()[0]->items()[std::size_t(position->row())]);
+    }
+}
+
+TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto text = std::make_shared<TextFormItem>(std::optional<std::string>("Pay by invoice"), TextFormItemStyle::text(),
+                                               std::vector<TextRange>{}, true, flag(true),
+                                               TableViewCellAccessoryType::none, nullptr, nullptr);
+    auto subtitle =
+        std::make_shared<VerticalSubtitleFormItem>("Standing order", plain, "Every month", plain, QColor(Qt::white),
+                                                   true, flag(true), TableViewCellAccessoryType::none, nullptr);
+    show({section({text, subtitle})});
+    const QString selected = ZNLocalizedString("qvapp_general_text_accessibilitydefault");
+    struct Expected {
+        QWidget* cell;
+        QString name;
+    };
+    for (const auto& [cell, name] :
+         {Expected{cellAt<TextFormItemCell>(0), "Pay by invoice\n" + selected},
+          Expected{cellAt<VerticalSubtitleFormItemCell>(1), "Standing order\nEvery month\n" + selected}}) {
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(cell);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), name);
+        // Spoken once, as a whole: what it holds is not read again after it.
+        EXPECT_EQ(spoken->childCount(), 0);
+        EXPECT_TRUE(isAccessibilityElement(cell));
     }
 }
 
