@@ -1793,7 +1793,9 @@ TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
     auto subtitle =
         std::make_shared<VerticalSubtitleFormItem>("Standing order", plain, "Every month", plain, QColor(Qt::white),
                                                    true, flag(true), TableViewCellAccessoryType::none, nullptr);
-    show({section({text, subtitle})});
+    auto gif =
+        std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("x"), QSizeF(10, 10)}, 60, nullptr, nullptr);
+    show({section({text, subtitle, gif})});
     const QString selected = ZNLocalizedString("qvapp_general_text_accessibilitydefault");
     struct Expected {
         QWidget* cell;
@@ -1801,7 +1803,8 @@ TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
     };
     for (const auto& [cell, name] :
          {Expected{cellAt<TextFormItemCell>(0), "Pay by invoice\n" + selected},
-          Expected{cellAt<VerticalSubtitleFormItemCell>(1), "Standing order\nEvery month\n" + selected}}) {
+          Expected{cellAt<VerticalSubtitleFormItemCell>(1), "Standing order\nEvery month\n" + selected},
+          Expected{cellAt<PreviewGIFFormItemCell>(2), ""}}) {
         ASSERT_TRUE(cell);
         SCOPED_TRACE(name.toStdString());
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(cell);
