@@ -1816,6 +1816,30 @@ TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
     }
 }
 
+TEST_F(FormViewTests, AControllerMovedToAnotherTableLeavesNoTableAskingItOnceItGoes) {
+    auto shared = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("a", {})})});
+    auto* first = new TableView(window.get());
+    auto* second = new TableView(window.get());
+    for (auto* table : {first, second}) {
+        table->setGeometry(0, 0, 375, 300);
+        table->show();
+    }
+    auto controller = std::make_unique<FormController>(shared);
+    controller->configure(first);
+    controller->configure(second);
+    first->layoutIfNeeded();
+    second->layoutIfNeeded();
+    EXPECT_EQ(controller->tableView(), second);
+    controller.reset();
+    // Neither table refers to the controller any more; laying them out asks nothing of it.
+    EXPECT_EQ(first->dataSource(), nullptr);
+    EXPECT_EQ(first->delegate(), nullptr);
+    EXPECT_EQ(second->dataSource(), nullptr);
+    first->reloadData();
+    second->reloadData();
+    EXPECT_EQ(first->numberOfSections(), 0);
+}
+
 }  // namespace
 
 }  // namespace tests
