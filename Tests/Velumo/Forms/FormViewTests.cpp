@@ -103,6 +103,20 @@ protected:
         QApplication::processEvents();
     }
 
+    /// Every cell shows the row of the form at its position, and the table counts the form's rows.
+    void expectTableEqualsForm() {
+        auto* table = screen->tableView();
+        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
+        for (std::size_t index = 0; index < form->sections().size(); ++index)
+            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
+                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
+        }
+    }
+
     std::unique_ptr<QWidget> window;
     FormViewController* screen = nullptr;
     std::shared_ptr<Form> form;
@@ -261,18 +275,7 @@ TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
     show({section(items)});
     auto* table = screen->tableView();
     auto* controller = screen->formController();
-    // Every cell shows the row of the form at its position.
-    auto tableEqualsForm = [&] {
-        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
-        for (std::size_t index = 0; index < form->sections().size(); ++index)
-            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
-        for (auto* cell : table->visibleCells()) {
-            auto position = table->indexPathForCell(cell);
-            ASSERT_TRUE(position);
-            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
-                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
-        }
-    };
+    auto tableEqualsForm = [&] { expectTableEqualsForm(); };
     auto typed = std::static_pointer_cast<InputFieldFormItem>(items[3]);
     auto positionOfTyped = [&] { return *form->indexPath(*typed); };
     auto* cell = table->cellForRow(IndexPath::forRow(3, 0));
@@ -1688,16 +1691,9 @@ TEST_F(FormViewTests, RowsEditedWhileTheirCellsAreMadeLeaveTableAndFormEqual) {
     TextAppearance plain{zenopRegularFont(15), zenopBlack()};
     auto* table = screen->tableView();
     auto tableEqualsForm = [&] {
-        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
-        for (std::size_t index = 0; index < form->sections().size(); ++index)
-            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
-        for (auto* cell : table->visibleCells()) {
-            auto position = table->indexPathForCell(cell);
-            ASSERT_TRUE(position);
+        expectTableEqualsForm();
+        for (auto* cell : table->visibleCells())
             EXPECT_TRUE(cell->isVisible());
-            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
-                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
-        }
         // Every row on screen has its cell.
         for (int row = 0; row < table->numberOfRows(0); ++row) {
             const auto rect = table->rectForRow(IndexPath::forRow(row, 0));
@@ -1777,12 +1773,7 @@ TEST_F(FormViewTests, AnInputWhoseFocusMakesItsHostDropItLeavesTheFormWhole) {
     EXPECT_FALSE(list->isFirstResponder()->value());
     EXPECT_FALSE(last->isFirstResponder()->value());
     ASSERT_EQ(screen->tableView()->numberOfRows(0), 2);
-    for (auto* cell : screen->tableView()->visibleCells()) {
-        auto position = screen->tableView()->indexPathForCell(cell);
-        ASSERT_TRUE(position);
-        EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
-                  form->sections()[0]->items()[std::size_t(position->row())]);
-    }
+    expectTableEqualsForm();
 }
 
 TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
