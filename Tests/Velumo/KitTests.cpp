@@ -1,3 +1,5 @@
+#include <map>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -165,6 +167,67 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     }
     advance(0.35);
     EXPECT_DOUBLE_EQ(alpha(inserted), 1);
+}
+
+TEST_F(KitTest, SeveralRowsInsertedAndDeletedAtOnceKeepTheOthersCellsAndSelection) {
+    Rows rows;
+    for (int index = 0; index < 8; ++index)
+        rows.texts.push_back(QString::number(index));
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 600);
+    table.show();
+    table.registerCellClass("Row", [] {
+        auto* cell = new TableViewCell;
+        auto* column = new QVBoxLayout(cell->contentView());
+        column->addWidget(new QLabel);
+        return cell;
+    });
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    settle();
+    // Each text's cell, to see that it stays the same widget wherever its row goes.
+    std::map<QString, TableViewCell*> cells;
+    for (int row = 0; row < 8; ++row)
+        cells[rows.texts[std::size_t(row)]] = table.cellForRow({0, row});
+    table.selectRow(IndexPath::forRow(4, 0), false, TableViewScrollPosition::none);
+    auto expectShown = [&] {
+        ASSERT_EQ(table.numberOfRows(0), int(rows.texts.size()));
+        for (int row = 0; row < int(rows.texts.size()); ++row) {
+            TableViewCell* cell = table.cellForRow({0, row});
+            ASSERT_TRUE(cell) << row;
+            const QString& text = rows.texts[std::size_t(row)];
+            EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), text);
+            if (cells.contains(text)) {
+                EXPECT_EQ(cell, cells[text]) << text.toStdString();
+            }
+            EXPECT_EQ(cell->isSelected(), text == "4") << text.toStdString();
+            EXPECT_EQ(cell->geometry().top(), int(table.rectForRow({0, row}).top()));
+        }
+    };
+
+    // Inserted positions count after the insertion, given in any order.
+    rows.texts = {"0", "a", "1", "b", "2", "3", "4", "5", "6", "c", "d", "7"};
+    table.insertRows(
+        {IndexPath::forRow(10, 0), IndexPath::forRow(1, 0), IndexPath::forRow(9, 0), IndexPath::forRow(3, 0)},
+        TableViewRowAnimation::none);
+    settle();
+    expectShown();
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(6, 0));
+
+    // Deleted ones count before the deletion.
+    rows.texts = {"a", "b", "3", "4", "6", "d"};
+    table.deleteRows({IndexPath::forRow(11, 0), IndexPath::forRow(0, 0), IndexPath::forRow(2, 0),
+                      IndexPath::forRow(4, 0), IndexPath::forRow(7, 0), IndexPath::forRow(9, 0)},
+                     TableViewRowAnimation::none);
+    settle();
+    expectShown();
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(3, 0));
+    // The selected row itself deleted: nothing stays selected.
+    rows.texts = {"a", "b", "3", "6", "d"};
+    table.deleteRows({IndexPath::forRow(3, 0)}, TableViewRowAnimation::none);
+    settle();
+    expectShown();
+    EXPECT_FALSE(table.indexPathForSelectedRow());
 }
 
 /// Rows of a field each, kept in `texts` as the rows' models; and cells that count how often the table measures them.

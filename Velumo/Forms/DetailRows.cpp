@@ -259,6 +259,8 @@ LineLimitedLabel::LineLimitedLabel(QWidget* parent) : QLabel(parent) {
 
 void LineLimitedLabel::setFullText(const QString& text) {
     fullText_ = text;
+    // A reader speaks the whole text, not the lines that fit.
+    setAccessibleName(text);
     fit();
     updateGeometry();
 }
@@ -516,6 +518,8 @@ VerticalSubtitleFormItemCell::VerticalSubtitleFormItemCell(QWidget* parent)
       titleLabel_(label(contentView(), 0)),
       subtitleLabel_(label(contentView(), 0)),
       checkmarkImageView_(checkmark(contentView())) {
+    // A table row is read as one element, under the label that configuring gives it.
+    setIsAccessibilityElement(this, true);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     texts->addWidget(titleLabel_);

@@ -1,5 +1,7 @@
 #include <Velumo/Forms/FormController.h>
 
+#include <algorithm>
+
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -40,8 +42,10 @@ void registerFormRowKind(FormRowKind kind) {
 FormController::FormController(std::shared_ptr<Form> form) : form_(std::move(form)) {}
 
 FormController::~FormController() {
-    if (tableView_ && tableView_->dataSource() == this) tableView_->setDataSource(nullptr);
-    if (tableView_ && tableView_->delegate() == this) tableView_->setDelegate(nullptr);
+    for (const auto& table : configuredTables_) {
+        if (table && table->dataSource() == this) table->setDataSource(nullptr);
+        if (table && table->delegate() == this) table->setDelegate(nullptr);
+    }
 }
 
 void FormController::configure(TableView* tableView) {
@@ -60,6 +64,8 @@ void FormController::configure(TableView* tableView) {
     tableView->setDataSource(this);
     tableView->setDelegate(this);
     tableView_ = tableView;
+    if (std::ranges::find(configuredTables_, tableView_) == configuredTables_.end())
+        configuredTables_.push_back(tableView_);
     keyboardHandler_.reset();
     keyboardHandler_ = std::make_unique<KeyboardNotificationHandler>(tableView);
 }
@@ -182,8 +188,13 @@ void FormController::didSelectRowAt(TableView& tableView, IndexPath indexPath) {
     // The handler may edit the form or drop this controller's row: keep what the steps need.
     auto item = sharedItemAt(indexPath);
     QPointer<TableView> table = &tableView;
+    const QPointer<FormController> self = this;
     if (auto handler = item->selectionHandler()) handler();
-    if (item->selectionBehaviour() == CellSelectionBehaviour::deselect && table) table->deselectRow(indexPath, true);
+    if (item->selectionBehaviour() != CellSelectionBehaviour::deselect || !table) return;
+    // A handler that moved the row moved its selection with it; one that dropped the row or the whole form took the
+    // selection along.
+    const auto now = self && table->dataSource() == self.data() ? self->form_->indexPath(*item) : std::nullopt;
+    if (now) table->deselectRow(*now, true);
 }
 
 void FormController::updateHeight(TableViewCell& cell) {

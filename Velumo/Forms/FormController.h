@@ -87,6 +87,8 @@ private:
 
     std::shared_ptr<Form> form_;
     QPointer<TableView> tableView_;
+    /// Every table configured so far: one left for another still asks this controller until it goes.
+    std::vector<QPointer<TableView>> configuredTables_;
     std::map<std::string, std::string> reuseIdentifiersMap_;
     std::map<std::type_index, std::string> cellIdentifiers_;
     std::unique_ptr<KeyboardNotificationHandler> keyboardHandler_;

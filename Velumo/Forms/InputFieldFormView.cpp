@@ -91,9 +91,12 @@ void InputFieldFormView::unbind() {
 
 bool InputFieldFormView::becomeFirstResponder() {
     if (!formItem_) formsFatal("An input view without a row cannot take the focus");
+    const auto item = formItem_;
     textField_->setFocus(Qt::OtherFocusReason);
     bool focused = textField_->hasFocus() || textField_->window()->focusWidget() == textField_;
-    if (!formItem_->isFirstResponder()->value()) formItem_->isFirstResponder()->setValue(true);
+    // Taking the focus can start editing, whose handlers may take the row out of the form and this view off it.
+    if (formItem_ != item || bindings_.empty()) return false;
+    if (!item->isFirstResponder()->value()) item->isFirstResponder()->setValue(true);
     return focused;
 }
 

@@ -179,6 +179,7 @@ PreviewGIFFormItemCell::PreviewGIFFormItemCell(QWidget* parent)
       deleteButton_(makeDeleteButton(contentView())),
       playerDelegate_(std::make_shared<GifTapForwarder>(this)) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    setIsAccessibilityElement(this, true);
     gifPlayerView_->setDelegate(playerDelegate_);
     deleteButton_->addAction(ControlEvent::touchUpInside, [this](Control&) { actionDeleteTapped(); });
 }

@@ -194,6 +194,8 @@ TextFormItemCell::TextFormItemCell(QWidget* parent)
       titleLabel_(new RunningTextView(container_)),
       checkmarkImageView_(new QLabel(QString::fromUtf8("\u2713"), container_)) {
     setSelectionStyle(TableViewCellSelectionStyle::none);
+    // A table row is read as one element, under the label that its text gives it.
+    setIsAccessibilityElement(this, true);
     auto* outer = new QVBoxLayout(contentView());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(container_);

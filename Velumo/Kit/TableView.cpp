@@ -687,9 +687,16 @@ void TableView::layoutContent() {
                     view = header ? delegate_->viewForHeaderInSection(*this, section)
                                   : delegate_->viewForFooterInSection(*this, section);
                 }
-                if (!view) continue;
                 const auto asked = header ? delegate_->heightForHeaderInSection(*this, section)
                                           : delegate_->heightForFooterInSection(*this, section);
+                if (!view) {
+                    // Sized by a content that is not there: it takes no room once the table knows, not its estimate.
+                    if (asked && *asked == automaticDimension && !measuredHeaders_.contains(key)) {
+                        measuredHeaders_[key] = 0;
+                        if (height != 0) changed = true;
+                    }
+                    continue;
+                }
                 if ((!asked || *asked == automaticDimension) && !measuredHeaders_.contains(key)) {
                     view->resize(width(), view->height());
                     const double measured = std::max(0.0, measure(view));

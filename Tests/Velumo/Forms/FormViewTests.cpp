@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,10 +31,12 @@
 #include <Velumo/Forms/TextRows.h>
 #include <Velumo/Forms/TextViewRow.h>
 #include <Velumo/Forms/ValidationRules.h>
+#include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
+#include <Velumo/Style/Localization.h>
 
 namespace tests {
 
@@ -98,6 +101,20 @@ protected:
     void focus(CustomizableTextField* field) {
         field->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
+    }
+
+    /// Every cell shows the row of the form at its position, and the table counts the form's rows.
+    void expectTableEqualsForm() {
+        auto* table = screen->tableView();
+        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
+        for (std::size_t index = 0; index < form->sections().size(); ++index)
+            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
+        for (auto* cell : table->visibleCells()) {
+            auto position = table->indexPathForCell(cell);
+            ASSERT_TRUE(position);
+            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
+                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
+        }
     }
 
     std::unique_ptr<QWidget> window;
@@ -303,18 +320,7 @@ TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
     show({section(items)});
     auto* table = screen->tableView();
     auto* controller = screen->formController();
-    // Every cell shows the row of the form at its position.
-    auto tableEqualsForm = [&] {
-        ASSERT_EQ(table->numberOfSections(), int(form->sections().size()));
-        for (std::size_t index = 0; index < form->sections().size(); ++index)
-            ASSERT_EQ(table->numberOfRows(int(index)), int(form->sections()[index]->items().size()));
-        for (auto* cell : table->visibleCells()) {
-            auto position = table->indexPathForCell(cell);
-            ASSERT_TRUE(position);
-            EXPECT_EQ(dynamic_cast<AnyFormTableViewCell*>(cell)->anyFormItem(),
-                      form->sections()[std::size_t(position->section)]->items()[std::size_t(position->row())]);
-        }
-    };
+    auto tableEqualsForm = [&] { expectTableEqualsForm(); };
     auto typed = std::static_pointer_cast<InputFieldFormItem>(items[3]);
     auto positionOfTyped = [&] { return *form->indexPath(*typed); };
     auto* cell = table->cellForRow(IndexPath::forRow(3, 0));
@@ -1263,6 +1269,10 @@ TEST_F(FormViewTests, RightDetailValuesKeepToTheirLines) {
         auto* label = cell->valueLabel();
         EXPECT_GE(label->x(), cell->titleLabel()->geometry().right()) << index;  // beside the title, not over it
         EXPECT_LE(label->geometry().right(), cell->contentView()->width()) << index;
+        // A reader hears the whole value, not what fits.
+        auto* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), value) << index;
         if (index < 2) {
             EXPECT_EQ(lines(label), index + 1);
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
@@ -1591,6 +1601,279 @@ TEST_F(FormViewTests, ScreenReadersHearEachRowAsItsKindIsMeant) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(checkmark->checkmarkButton())->text(QAccessible::Value), "Off");
     std::static_pointer_cast<TogglableFormItem>(rows[8])->isOn->setValue(false);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Value), "Off");
+}
+
+TEST_F(FormViewTests, TapHandlersThatEditOrReplaceTheFormLeaveNoStaleSelection) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto* table = screen->tableView();
+    std::function<void()> onTap;
+    auto detail = std::make_shared<DetailedFormItem>("Everyday account", plain, "CH93 0076 2011 6238 5295 7", plain,
+                                                     std::nullopt, std::nullopt, plain,
+                                                     TableViewCellAccessoryType::none, "account", std::nullopt, nullptr,
+                                                     std::nullopt, CellSelectionBehaviour::deselect, [&] { onTap(); });
+    show({section({textRow("first", {}), detail, textRow("last", {})})});
+    auto tapDetail = [&] {
+        auto position = form->indexPath(*detail);
+        ASSERT_TRUE(position);
+        auto* cell = cellAt<DetailedFormItemCell>(position->row());
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(cell->titleLabel(), Qt::LeftButton, {}, QPoint(4, cell->titleLabel()->height() / 2));
+        QApplication::processEvents();
+    };
+
+    // A row inserted or deleted above the tapped one moves it; its selection still goes.
+    onTap = [&] {
+        screen->formController()->insertFormItem(textRow("inserted", {}), IndexPath::forRow(0, 0),
+                                                 TableViewRowAnimation::none);
+    };
+    tapDetail();
+    EXPECT_EQ(form->indexPath(*detail), IndexPath::forRow(2, 0));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(cellAt<DetailedFormItemCell>(2)->isSelected());
+    onTap = [&] { screen->formController()->deleteFormItem(IndexPath::forRow(0, 0), TableViewRowAnimation::none); };
+    tapDetail();
+    EXPECT_EQ(form->indexPath(*detail), IndexPath::forRow(1, 0));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(cellAt<DetailedFormItemCell>(1)->isSelected());
+
+    // A handler that deletes its own row leaves the row that takes its place unselected.
+    onTap = [&] { screen->formController()->deleteFormItem(IndexPath::forRow(1, 0), TableViewRowAnimation::none); };
+    tapDetail();
+    EXPECT_FALSE(form->indexPath(*detail));
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+
+    // A handler that puts a new form on the screen destroys the controller that called it.
+    form->insertFormItem(detail, IndexPath::forRow(0, 0));
+    screen->setForm(form);
+    settle();
+    auto replacement = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("new", {})})});
+    onTap = [&] { screen->setForm(replacement); };
+    tapDetail();
+    settle();
+    EXPECT_EQ(table->numberOfRows(0), 1);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(FormViewTests, HandlersThatReplaceTheFormWhileARowPublishesLeaveNothingBehind) {
+    auto typed = textRow(std::string(), {});
+    auto other = textRow("other", {});
+    show({section({typed, other})});
+    auto replacement = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("new", {})})});
+    Owner owner;
+    typed->text()->addObserver(&owner, [&](const Text& text) {
+        if (text == "a") screen->setForm(replacement);
+    });
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "a");
+    settle();
+    EXPECT_EQ(typed->text()->value(), "a");
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 1);
+    ASSERT_TRUE(fieldAt(0));
+    EXPECT_EQ(fieldAt(0)->text(), "new");
+    // The recycled cell no longer writes into the old row.
+    QTest::keyClicks(field, "b");
+    EXPECT_EQ(typed->text()->value(), "a");
+}
+
+TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
+    auto titled = [](std::optional<std::string> header, std::optional<std::string> footer, std::string row) {
+        return std::make_shared<FormSection>(std::move(header),
+                                             std::vector<std::shared_ptr<FormItem>>{textRow(row, {})},
+                                             std::move(footer), std::nullopt, false);
+    };
+    show({titled("First", "Below first", "a"), titled("Second", std::nullopt, "b")});
+    auto* table = screen->tableView();
+    // Each header and footer on screen, by its title, with where it sits in the content.
+    auto sectionViews = [&] {
+        std::map<std::string, QRect> views;
+        for (auto* widget : table->findChildren<QWidget*>()) {
+            auto* view = dynamic_cast<TableHeaderView*>(widget);
+            if (view && view->isVisible()) views[view->title().value_or("")] = view->geometry();
+        }
+        return views;
+    };
+    auto expectAround = [&](int section, const std::string& header, const std::optional<std::string>& footer) {
+        auto views = sectionViews();
+        ASSERT_TRUE(views.contains(header)) << header;
+        EXPECT_EQ(views[header].bottom() + 1, int(table->rectForRow(IndexPath::forRow(0, section)).top()));
+        if (footer) {
+            ASSERT_TRUE(views.contains(*footer)) << *footer;
+            EXPECT_EQ(views[*footer].top(), int(table->rectForRow(IndexPath::forRow(0, section)).bottom()));
+        }
+    };
+    expectAround(0, "First", "Below first");
+    expectAround(1, "Second", std::nullopt);
+
+    auto* controller = screen->formController();
+    controller->insertFormSection(titled("New", "Below new", "n"), 0, TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "New", "Below new");
+    expectAround(1, "First", "Below first");
+    expectAround(2, "Second", std::nullopt);
+    controller->deleteFormSection(1, TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "New", "Below new");
+    expectAround(1, "Second", std::nullopt);
+    EXPECT_FALSE(sectionViews().contains("First"));
+    controller->replaceFormSection(0, titled("Replaced", std::nullopt, "r"), TableViewRowAnimation::fade);
+    settle();
+    expectAround(0, "Replaced", std::nullopt);
+    EXPECT_FALSE(sectionViews().contains("Below new"));
+    expectAround(1, "Second", std::nullopt);
+
+    // An empty title shows no view, and leaves no gap where one would be.
+    show({titled(std::string(), std::string(), "a"), titled(std::nullopt, std::nullopt, "b")});
+    EXPECT_TRUE(sectionViews().empty());
+    EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 0)).top(), 0);
+    EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(0, 1)).top(),
+                     table->rectForRow(IndexPath::forRow(0, 0)).bottom());
+}
+
+TEST_F(FormViewTests, RowsEditedWhileTheirCellsAreMadeLeaveTableAndFormEqual) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto* table = screen->tableView();
+    auto tableEqualsForm = [&] {
+        expectTableEqualsForm();
+        for (auto* cell : table->visibleCells())
+            EXPECT_TRUE(cell->isVisible());
+        // Every row on screen has its cell.
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            const auto rect = table->rectForRow(IndexPath::forRow(row, 0));
+            if (rect.bottom() < table->contentOffset().y() + table->height()) {
+                EXPECT_TRUE(table->cellForRow(IndexPath::forRow(row, 0))) << row;
+            }
+        }
+    };
+    // A menu row hands itself to its host while its cell is made; the host edits the form there.
+    std::function<void(MenuFormItem&)> edit;
+    auto menu = [&](std::string title) {
+        return std::make_shared<MenuFormItem>(
+            std::move(title), plain, textObservable("info"), plain, std::nullopt, ContentMode::center,
+            TableViewCellAccessoryType::none, std::nullopt,
+            [&](MenuFormItem& item) {
+                if (auto once = std::exchange(edit, nullptr)) once(item);
+            },
+            nullptr);
+    };
+    show({section({textRow("a", {}), textRow("b", {}), textRow("c", {})})});
+    auto* controller = screen->formController();
+
+    edit = [&](MenuFormItem&) {
+        controller->insertFormItem(textRow("above", {}), IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+        controller->insertFormItem(textRow("below", {}), IndexPath::forRow(5, 0), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(menu("grows"), IndexPath::forRow(2, 0), TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->numberOfRows(0), 6);
+
+    // A row that takes itself out again while its cell is made.
+    auto doomed = menu("goes");
+    edit = [&](MenuFormItem& item) {
+        controller->deleteFormItem(*form->indexPath(item), TableViewRowAnimation::none);
+        controller->deleteFormItem(IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(doomed, IndexPath::forRow(1, 0), TableViewRowAnimation::fade);
+    settle();
+    tableEqualsForm();
+    EXPECT_FALSE(form->indexPath(*doomed));
+    EXPECT_EQ(table->numberOfRows(0), 5);
+
+    // And one that replaces its section.
+    edit = [&](MenuFormItem&) {
+        controller->replaceFormSection(0, section({textRow("x", {}), textRow("y", {})}), TableViewRowAnimation::none);
+    };
+    controller->insertFormItem(menu("replaces"), IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    settle();
+    tableEqualsForm();
+    EXPECT_EQ(table->numberOfRows(0), 2);
+}
+
+TEST_F(FormViewTests, AnInputWhoseFocusMakesItsHostDropItLeavesTheFormWhole) {
+    auto index = Observable<std::optional<int>>::make(std::nullopt);
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{std::make_shared<Entry>("Red"),
+                                                                         std::make_shared<Entry>("Blue")};
+    auto list =
+        std::make_shared<InputFieldListPickerFormItem>(index, entries, "Colour", InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), "colour");
+    auto first = textRow("first", {});
+    auto last = textRow("last", {});
+    show({section({first, list, last})});
+    auto* controller = screen->formController();
+    // Focusing the list chooses its first entry; the host answers by taking the list out.
+    Owner owner;
+    index->addObserver(&owner, false, false, [&](const std::optional<int>& chosen) {
+        if (chosen) controller->deleteFormItem(*form->indexPath(*list), TableViewRowAnimation::none);
+    });
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->indexPath(*list));
+    EXPECT_FALSE(list->isFirstResponder()->value());
+    EXPECT_FALSE(last->isFirstResponder()->value());
+    ASSERT_EQ(screen->tableView()->numberOfRows(0), 2);
+    expectTableEqualsForm();
+}
+
+TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto text = std::make_shared<TextFormItem>(std::optional<std::string>("Pay by invoice"), TextFormItemStyle::text(),
+                                               std::vector<TextRange>{}, true, flag(true),
+                                               TableViewCellAccessoryType::none, nullptr, nullptr);
+    auto subtitle =
+        std::make_shared<VerticalSubtitleFormItem>("Standing order", plain, "Every month", plain, QColor(Qt::white),
+                                                   true, flag(true), TableViewCellAccessoryType::none, nullptr);
+    auto gif =
+        std::make_shared<PreviewGIFFormItem>(GIF{std::nullopt, QByteArray("x"), QSizeF(10, 10)}, 60, nullptr, nullptr);
+    show({section({text, subtitle, gif})});
+    const QString selected = ZNLocalizedString("qvapp_general_text_accessibilitydefault");
+    struct Expected {
+        QWidget* cell;
+        QString name;
+    };
+    for (const auto& [cell, name] :
+         {Expected{cellAt<TextFormItemCell>(0), "Pay by invoice\n" + selected},
+          Expected{cellAt<VerticalSubtitleFormItemCell>(1), "Standing order\nEvery month\n" + selected},
+          Expected{cellAt<PreviewGIFFormItemCell>(2), ""}}) {
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(cell);
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), name);
+        // Spoken once, as a whole: what it holds is not read again after it.
+        EXPECT_EQ(spoken->childCount(), 0);
+        EXPECT_TRUE(isAccessibilityElement(cell));
+    }
+}
+
+TEST_F(FormViewTests, AControllerMovedToAnotherTableLeavesNoTableAskingItOnceItGoes) {
+    auto shared = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{section({textRow("a", {})})});
+    auto* first = new TableView(window.get());
+    auto* second = new TableView(window.get());
+    for (auto* table : {first, second}) {
+        table->setGeometry(0, 0, 375, 300);
+        table->show();
+    }
+    auto controller = std::make_unique<FormController>(shared);
+    controller->configure(first);
+    controller->configure(second);
+    first->layoutIfNeeded();
+    second->layoutIfNeeded();
+    EXPECT_EQ(controller->tableView(), second);
+    controller.reset();
+    // Neither table refers to the controller any more; laying them out asks nothing of it.
+    EXPECT_EQ(first->dataSource(), nullptr);
+    EXPECT_EQ(first->delegate(), nullptr);
+    EXPECT_EQ(second->dataSource(), nullptr);
+    first->reloadData();
+    second->reloadData();
+    EXPECT_EQ(first->numberOfSections(), 0);
 }
 
 }  // namespace
