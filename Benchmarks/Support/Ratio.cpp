@@ -1,6 +1,7 @@
 #include <Benchmarks/Support/Ratio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <fmt/core.h>
@@ -14,6 +15,16 @@ using platform::Seconds;
 
 /// A batch lasts at least this long, so that reading the clock does not count.
 constexpr Seconds shortestBatch = std::chrono::milliseconds(5);
+
+/// Rounds are added until the median of their ratios is known to within this share of itself, at 95% confidence,
+/// unless the comparison has taken `longestComparison` or reached `mostRounds`.
+constexpr double precision = 0.02;
+constexpr Seconds longestComparison = std::chrono::seconds(4);
+constexpr int mostRounds = 2001;
+
+/// Each benchmark sets its sides up this many times afresh, and the middle one of their ratios counts. Where the
+/// threads of a set-up land decides a share of its times that no number of rounds evens out.
+constexpr int setupCount = 5;
 
 struct Registered {
     std::string_view name;
@@ -45,10 +56,39 @@ int batchSize(const Side& side) {
     return runs;
 }
 
-Seconds median(std::vector<Seconds> times) {
-    std::ranges::sort(times);
-    return times[times.size() / 2];
+template <typename Value>
+Value median(std::vector<Value> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
+
+/// The value at `share` of the way through `sorted`, which holds at least one.
+double quantile(const std::vector<double>& sorted, double share) {
+    const double position = share * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const auto above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (position - static_cast<double>(below));
+}
+
+/// Whether the median of `ratios` is known to within `precision`: the order statistics that bound a 95% confidence
+/// interval of a median, whatever the distribution, lie that close to it.
+bool isPrecise(std::vector<double> ratios) {
+    if (ratios.empty()) return false;
+    std::ranges::sort(ratios);
+    const auto count = static_cast<double>(ratios.size());
+    const double reach = 0.98 * std::sqrt(count);
+    const auto lowest = static_cast<std::size_t>(std::max(0.0, std::floor(count / 2 - reach)));
+    const auto highest = static_cast<std::size_t>(std::min(count - 1, std::ceil(count / 2 + reach)));
+    return ratios[highest] - ratios[lowest] <= 2 * precision * ratios[ratios.size() / 2];
+}
+
+/// One measurement from a fresh set-up of both sides.
+struct Setup {
+    explicit Setup(Times measured) : times(std::move(measured)), ratio(median(times.ratios)) {}
+
+    Times times;
+    double ratio;
+};
 
 std::string readable(Seconds time) {
     const double microseconds = time.count() * 1e6;
@@ -60,13 +100,20 @@ std::string readable(Seconds time) {
 Times compare(const Side& measured, const Side& yardstick, int rounds) {
     const int measuredRuns = batchSize(measured);
     const int yardstickRuns = batchSize(yardstick);
+    const auto start = std::chrono::steady_clock::now();
+    const auto mayAddRounds = [&](const std::vector<double>& ratios) {
+        return std::ssize(ratios) < mostRounds && !isPrecise(ratios) &&
+               Seconds(std::chrono::steady_clock::now() - start) < longestComparison;
+    };
     std::vector<Seconds> measuredTimes;
     std::vector<Seconds> yardstickTimes;
-    for (int round = 0; round < rounds; ++round) {
+    std::vector<double> ratios;
+    while (std::ssize(ratios) < rounds || mayAddRounds(ratios)) {
         measuredTimes.push_back(timePerRun(measured, measuredRuns));
         yardstickTimes.push_back(timePerRun(yardstick, yardstickRuns));
+        ratios.push_back(measuredTimes.back() / yardstickTimes.back());
     }
-    return {median(measuredTimes), median(yardstickTimes)};
+    return {median(measuredTimes), median(yardstickTimes), std::move(ratios)};
 }
 
 Ratio::Ratio(std::string_view name, double limit, std::function<Times()> measure) {
@@ -79,11 +126,24 @@ int main(int argc, char** argv) {
     using namespace benchmarks;
     for (const auto& [name, limit, measure] : registry()) {
         if (argc > 1 && name != argv[1]) continue;
-        const platform::TemporaryDirectory directory;
-        platform::Directories::setRoot(directory.path());
-        const Times times = measure();
-        const double ratio = times.measured / times.yardstick;
-        fmt::print("{:<17} {:5.2f} {:5.2f} {:<4}  {} against {}\n", name, ratio, limit, ratio <= limit ? "ok" : "MISS",
-                   readable(times.measured), readable(times.yardstick));
+        std::vector<Setup> setups;
+        for (int count = 0; count < setupCount; ++count) {
+            const platform::TemporaryDirectory directory;
+            platform::Directories::setRoot(directory.path());
+            setups.push_back(Setup(measure()));
+        }
+        std::ranges::sort(setups, {}, &Setup::ratio);
+        const Setup& middle = setups[setups.size() / 2];
+        std::vector<double> rounds;
+        for (const Setup& setup : setups) {
+            rounds.insert(rounds.end(), setup.times.ratios.begin(), setup.times.ratios.end());
+        }
+        std::ranges::sort(rounds);
+        const std::string spread =
+            fmt::format("rounds {:.2f}–{:.2f} of {}, setups {:.2f}–{:.2f}", quantile(rounds, 0.25),
+                        quantile(rounds, 0.75), rounds.size(), setups.front().ratio, setups.back().ratio);
+        fmt::print("{:<17} {:5.2f} {:5.2f} {:<4}  {:<42}  {} against {}\n", name, middle.ratio, limit,
+                   middle.ratio <= limit ? "ok" : "MISS", spread, readable(middle.times.measured),
+                   readable(middle.times.yardstick));
     }
 }

@@ -7,11 +7,14 @@
 //         return compare({[&] { ours(); }}, {[&] { theirs(); }});
 //     });
 //
-// The program's `main` comes with this header. It runs every ratio, or the one named on the command line, with the
-// app's directories in a temporary one, and prints "NAME RATIO LIMIT ok|MISS" and the two times.
+// The program's `main` comes with this header. It runs every ratio, or the one named on the command line, several
+// times over, each from a fresh set-up with the app's directories in a temporary one. It prints "NAME RATIO LIMIT
+// ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds' ratios with their number,
+// and the lowest and highest set-up's ratio. The two times close the line.
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -29,11 +32,17 @@ struct Side {
 };
 
 struct Times {
+    /// The median time of one run of each side.
     platform::Seconds measured;
     platform::Seconds yardstick;
+
+    /// Each round's measured time over the yardstick's, in the order of the rounds.
+    std::vector<double> ratios;
 };
 
-/// The median time of one run of each side, from rounds in which the two take turns.
+/// Times the two sides in rounds in which they take turns, so that a change in the machine's load falls on both
+/// sides of a round alike. It runs at least `rounds` rounds, and more until the median of the rounds' ratios is
+/// known to within a few percent, or until its time is up.
 Times compare(const Side& measured, const Side& yardstick, int rounds = 31);
 
 /// Registers a benchmark with the program.
