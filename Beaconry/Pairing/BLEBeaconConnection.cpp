@@ -136,9 +136,10 @@ void BLEBeaconConnection::didConnectPeripheral(const std::shared_ptr<CentralMana
 void BLEBeaconConnection::didFailToConnectPeripheral(const std::shared_ptr<CentralManager>&,
                                                      const std::shared_ptr<Peripheral>& peripheral, const Error&) {
     if (!isThisBeacon(peripheral)) return;
+    internalConnectionState_ = notConnected;
+    // The time-out is the main run loop's, and only there is a cancelled timer sure not to fire.
     onMain([](BLEBeaconConnection& self) {
         self.connectionTimeout_.cancel();
-        self.internalConnectionState_ = notConnected;
         self.fail(std::nullopt, 2);
     });
 }
@@ -152,13 +153,14 @@ void BLEBeaconConnection::didDisconnectPeripheral(const std::shared_ptr<CentralM
     }
     logEvent(ConnectionClosed, nullptr, nullptr, nullptr, error);
     peripheralIdentifier_.set(std::nullopt);
+    handle_ = -1;
+    // The time-outs and the beacon belong to the main queue, where the protocol work reads them.
     Queue::main().post([weak = weak_from_this(), error] {
         const auto self = weak.lock();
         if (!self) return;
         self->connectionTimeout_.cancel();
         self->burstTimeout_.cancel();
         self->beacon_.reset();
-        self->handle_ = -1;
         if (!self->delegate()) return;
         if (error) {
             bleLog(8, "Disconnecting from SmartBeacon returned an error: {}", error->description());
