@@ -382,10 +382,12 @@ void BeaconryManager::removeDeadDevices() {
             devices_->devices.erase(entry->identifier().toString());
             bleLog(8, "Removing device: {}", entry->description());
         }
-        std::vector<std::string> table;
-        for (const auto& [key, entry] : devices_->devices)
-            table.push_back(key + ": " + entry->description());
-        bleLog(8, "New list of devices: [{}]", fmt::join(table, ", "));
+        if (BLELoggerInterface::hasLogger()) {
+            std::vector<std::string> table;
+            for (const auto& [key, entry] : devices_->devices)
+                table.push_back(key + ": " + entry->description());
+            bleLog(8, "New list of devices: [{}]", fmt::join(table, ", "));
+        }
     }
     for (const auto& entry : removed) {
         onMain([entry](BeaconryManager& self) {
