@@ -428,6 +428,30 @@ TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
     EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(10, 7)});
 }
 
+TEST(PairingTest, ACodeSentAsTheLinkGoesDownFindsNoBeacon) {
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    world.scanFor(3s);
+    const auto client = std::make_shared<RecordingClient>();
+    client->answers = false;
+    world.manager->pairWithClient(client);
+    world.clock.advance(3s);
+    ASSERT_EQ(client->authentications, 1);
+
+    // The code reaches the main queue after the central's queue has heard the link go down, and before the main
+    // queue has.
+    world.manager->currentPairing()->sendTransactionCode(std::nullopt);
+    world.radio->remove(beacon);
+    const Queue callbacks = world.manager->internalCbManager()->queue();
+    world.clock.advance(10ms, [&] {
+        world.radio->waitUntilIdle();
+        callbacks.postAndWait([] {});
+    });
+    world.clock.advance(1s);
+    EXPECT_EQ(client->failureCode(), 4);
+    EXPECT_TRUE(beacon->received().shortCodes.empty());
+}
+
 TEST(PairingTest, APairingThatEndedBeforeItsStartStaysEnded) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50);
