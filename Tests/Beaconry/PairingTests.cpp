@@ -405,24 +405,35 @@ TEST(PairingTest, AStatusWithoutATransferDeliversNothing) {
     }
 }
 
-TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
-    BeaconWorld world;
-    const auto beacon = world.addBeacon(-50);
+/// A pairing whose client has the beacon's answers and has not yet sent its code.
+std::shared_ptr<RecordingClient> pairAndAwaitTheCode(BeaconWorld& world) {
     world.scanFor(3s);
-    const auto client = std::make_shared<RecordingClient>();
+    auto client = std::make_shared<RecordingClient>();
     client->answers = false;
     world.manager->pairWithClient(client);
     world.clock.advance(3s);
-    ASSERT_EQ(client->authentications, 1);
+    EXPECT_EQ(client->authentications, 1);
+    return client;
+}
 
-    // The status reaches the main queue after the code, before the transfer has sent its first burst.
-    world.manager->currentPairing()->sendTransactionCode(Bytes(10, 7));
-    beacon->sendStatus(Bytes{0x01, 0x13, 0x14});
+/// Lets the radio and the central's queue hand on what is due, and leaves the main queue's work waiting.
+void handToTheCentralOnly(BeaconWorld& world) {
     const Queue callbacks = world.manager->internalCbManager()->queue();
     world.clock.advance(10ms, [&] {
         world.radio->waitUntilIdle();
         callbacks.postAndWait([] {});
     });
+}
+
+TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    const auto client = pairAndAwaitTheCode(world);
+
+    // The status reaches the main queue after the code, before the transfer has sent its first burst.
+    world.manager->currentPairing()->sendTransactionCode(Bytes(10, 7));
+    beacon->sendStatus(Bytes{0x01, 0x13, 0x14});
+    handToTheCentralOnly(world);
     world.clock.advance(1s);
     EXPECT_EQ(client->failureCode(), -1);
     EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(10, 7)});
@@ -431,22 +442,13 @@ TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
 TEST(PairingTest, ACodeSentAsTheLinkGoesDownFindsNoBeacon) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50);
-    world.scanFor(3s);
-    const auto client = std::make_shared<RecordingClient>();
-    client->answers = false;
-    world.manager->pairWithClient(client);
-    world.clock.advance(3s);
-    ASSERT_EQ(client->authentications, 1);
+    const auto client = pairAndAwaitTheCode(world);
 
     // The code reaches the main queue after the central's queue has heard the link go down, and before the main
     // queue has.
     world.manager->currentPairing()->sendTransactionCode(std::nullopt);
     world.radio->remove(beacon);
-    const Queue callbacks = world.manager->internalCbManager()->queue();
-    world.clock.advance(10ms, [&] {
-        world.radio->waitUntilIdle();
-        callbacks.postAndWait([] {});
-    });
+    handToTheCentralOnly(world);
     world.clock.advance(1s);
     EXPECT_EQ(client->failureCode(), 4);
     EXPECT_TRUE(beacon->received().shortCodes.empty());
