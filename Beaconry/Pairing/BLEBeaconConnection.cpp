@@ -36,6 +36,10 @@ std::optional<std::uint32_t> bigEndianNumber(const std::optional<Bytes>& value) 
     return number;
 }
 
+void stop(Locked<Timer>& timer) {
+    timer.with([](Timer& running) { running.cancel(); });
+}
+
 }  // namespace
 
 BLEBeaconConnection::BLEBeaconConnection(std::shared_ptr<BLEEventLogger> eventLogger,
@@ -98,26 +102,28 @@ void BLEBeaconConnection::logEvent(std::uint64_t type, const std::shared_ptr<Per
 void BLEBeaconConnection::connectBeacon(const std::shared_ptr<BLEBeaconEntry>& beacon,
                                         const std::shared_ptr<CentralManager>& cbManager) {
     cbManager_ = cbManager;
-    beacon_ = beacon;
-    if (!cbManager_ || !beacon_) return;
-    handle_ = beacon_->handle();
-    peripheralIdentifier_.set(beacon_->identifier());
+    beacon_.set(beacon);
+    if (!cbManager_ || !beacon) return;
+    handle_ = beacon->handle();
+    peripheralIdentifier_.set(beacon->identifier());
     // Answers of an earlier pairing with this beacon must not pass for this one's.
-    beacon_->setChallenge(std::nullopt);
-    beacon_->setResponse(std::nullopt);
-    beacon_->setRandomResponse(std::nullopt);
+    beacon->setChallenge(std::nullopt);
+    beacon->setResponse(std::nullopt);
+    beacon->setRandomResponse(std::nullopt);
     {
         const std::lock_guard lock(cbManager_->delegateMutex());
         cbManager_->setDelegate(weak_from_this());
     }
     if (const auto owner = owner_.lock()) owner->setLiveConnection(weak_from_this());
-    if (beacon_->cbPeripheral()) beacon_->cbPeripheral()->setDelegate(weak_from_this());
+    if (beacon->cbPeripheral()) beacon->cbPeripheral()->setDelegate(weak_from_this());
 
-    connectionTimeout_ = Timer::once(Queue::main(), std::chrono::seconds(5), [weak = weak_from_this()] {
-        if (const auto self = weak.lock()) self->fail(std::nullopt, 9, "Connection timeout expired");
+    connectionTimeout_.with([&](Timer& timeout) {
+        timeout = Timer::once(Queue::main(), std::chrono::seconds(5), [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->fail(std::nullopt, 9, "Connection timeout expired");
+        });
     });
     internalConnectionState_ = connecting;
-    cbManager_->connect(beacon_->cbPeripheral());
+    cbManager_->connect(beacon->cbPeripheral());
 }
 
 void BLEBeaconConnection::centralManagerDidUpdateState(const std::shared_ptr<CentralManager>& central) {
@@ -136,11 +142,9 @@ void BLEBeaconConnection::didConnectPeripheral(const std::shared_ptr<CentralMana
 void BLEBeaconConnection::didFailToConnectPeripheral(const std::shared_ptr<CentralManager>&,
                                                      const std::shared_ptr<Peripheral>& peripheral, const Error&) {
     if (!isThisBeacon(peripheral)) return;
-    onMain([](BLEBeaconConnection& self) {
-        self.connectionTimeout_.cancel();
-        self.internalConnectionState_ = notConnected;
-        self.fail(std::nullopt, 2);
-    });
+    stop(connectionTimeout_);
+    internalConnectionState_ = notConnected;
+    onMain([](BLEBeaconConnection& self) { self.fail(std::nullopt, 2); });
 }
 
 void BLEBeaconConnection::didDisconnectPeripheral(const std::shared_ptr<CentralManager>&,
@@ -150,16 +154,15 @@ void BLEBeaconConnection::didDisconnectPeripheral(const std::shared_ptr<CentralM
         bleLog(1, "ignoring BLE didDisconnectPeripheral callback for unknown beacon");
         return;
     }
+    stop(connectionTimeout_);
+    stop(burstTimeout_);
     logEvent(ConnectionClosed, nullptr, nullptr, nullptr, error);
     peripheralIdentifier_.set(std::nullopt);
+    beacon_.set(nullptr);
+    handle_ = -1;
     Queue::main().post([weak = weak_from_this(), error] {
         const auto self = weak.lock();
-        if (!self) return;
-        self->connectionTimeout_.cancel();
-        self->burstTimeout_.cancel();
-        self->beacon_.reset();
-        self->handle_ = -1;
-        if (!self->delegate()) return;
+        if (!self || !self->delegate()) return;
         if (error) {
             bleLog(8, "Disconnecting from SmartBeacon returned an error: {}", error->description());
         } else {
@@ -193,7 +196,8 @@ void BLEBeaconConnection::didDiscoverCharacteristicsForService(const std::shared
 }
 
 void BLEBeaconConnection::handleCharacteristics(const std::shared_ptr<Service>& service) {
-    const auto peripheral = beacon_ ? beacon_->cbPeripheral() : nullptr;
+    const auto beacon = beacon_.get();
+    const auto peripheral = beacon ? beacon->cbPeripheral() : nullptr;
     if (!peripheral) return;
     const std::pair<const BluetoothUuid*, CharacteristicPointer*> slots[] = {
         {&challengeUuid, &f001_},      {&responseUuid, &f002_}, {&shortCodeUuid, &f003_},
@@ -206,16 +210,16 @@ void BLEBeaconConnection::handleCharacteristics(const std::shared_ptr<Service>& 
         }
         peripheral->discoverDescriptors(characteristic);
     }
-    const bool advertisesIdentity = beacon_->beaconVersion() == 2;
+    const bool advertisesIdentity = beacon->beaconVersion() == 2;
     if (!f001_ || !f002_ || !f003_ || !f004_ || (!advertisesIdentity && (!f010_ || !f011_ || !f012_))) {
         return fail(std::nullopt, 3, "Missing characteristics");
     }
     peripheral->setNotifyValue(true, f002_);
     peripheral->setNotifyValue(true, f004_);
     if (advertisesIdentity) {
-        keaconUUID_ = Uuid::parse(beacon_->serviceUUID());
-        keaconMajor_ = beacon_->major();
-        keaconMinor_ = beacon_->minor();
+        keaconUUID_ = Uuid::parse(beacon->serviceUUID());
+        keaconMajor_ = beacon->major();
+        keaconMinor_ = beacon->minor();
     } else {
         peripheral->readValue(f010_);
         peripheral->readValue(f011_);
@@ -239,7 +243,7 @@ void BLEBeaconConnection::didUpdateNotificationStateForCharacteristic(const std:
         const auto notifying = [](const CharacteristicPointer& found) { return found && found->isNotifying(); };
         const bool isReady = notifying(self.f004_) && notifying(self.f002_) && (!self.f006_ || notifying(self.f006_));
         if (!isReady || self.internalConnectionState_ == ready) return;
-        self.connectionTimeout_.cancel();
+        stop(self.connectionTimeout_);
         self.internalConnectionState_ = ready;
         self.delegate()->readyToSendChallenge();
     });
@@ -255,9 +259,9 @@ void BLEBeaconConnection::sendChallenge() {
     for (int shift = 56; shift >= 0; shift -= 8)
         challenge.push_back(static_cast<std::uint8_t>(milliseconds >> shift));
     challenge.insert(challenge.end(), random->begin(), random->end());
-    if (beacon_) beacon_->setChallenge(challenge);
+    if (const auto beacon = beacon_.get()) beacon->setChallenge(challenge);
     bleLog(8, "Send Challenge to SmartBeacon ({} bytes)", challenge.size());
-    if (writeCheck(f001_)) beacon_->cbPeripheral()->writeValue(challenge, f001_, WriteType::withResponse);
+    if (const auto peripheral = writeCheck(f001_)) peripheral->writeValue(challenge, f001_, WriteType::withResponse);
 }
 
 void BLEBeaconConnection::didUpdateValueForCharacteristic(const std::shared_ptr<Peripheral>&,
@@ -271,13 +275,14 @@ void BLEBeaconConnection::didUpdateValueForCharacteristic(const std::shared_ptr<
             return self.fail(error, 4, characteristic->uuid().toString());
         }
         const BluetoothUuid& uuid = characteristic->uuid();
+        const auto beacon = self.beacon_.get();
         const auto length = value ? static_cast<long>(value->size()) : -1L;
         if (uuid == responseUuid) {
             bleLog(8, "Did receive Response from SmartBeacon ({} bytes)", length);
-            if (self.beacon_) self.beacon_->setResponse(value);
+            if (beacon) beacon->setResponse(value);
         } else if (uuid == randomResponseUuid) {
             bleLog(8, "Did receive RandomResponse from SmartBeacon ({} bytes)", length);
-            if (self.beacon_) self.beacon_->setRandomResponse(value);
+            if (beacon) beacon->setRandomResponse(value);
         } else if (uuid == identityUuid) {
             if (value) {
                 if (value->size() < 16) return self.fail(std::nullopt, 4, uuid.toString());
@@ -290,15 +295,14 @@ void BLEBeaconConnection::didUpdateValueForCharacteristic(const std::shared_ptr<
             if (!number) return self.fail(std::nullopt, 4, uuid.toString());
             if (uuid == majorUuid) {
                 self.keaconMajor_ = number;
-                if (self.beacon_) self.beacon_->setMajor(*number);
+                if (beacon) beacon->setMajor(*number);
             } else {
                 self.keaconMinor_ = number;
-                if (self.beacon_) self.beacon_->setMinor(*number);
+                if (beacon) beacon->setMinor(*number);
             }
         } else if (uuid == statusUuid) {
             return self.sendNextBurst(value.value_or(Bytes()));
         }
-        const auto& beacon = self.beacon_;
         if (beacon && self.keaconUUID_ && self.keaconMajor_ && self.keaconMinor_ && beacon->challenge() &&
             beacon->response() && beacon->randomResponse()) {
             bleLog(8, "Received all information from beacon.");
@@ -325,36 +329,39 @@ void BLEBeaconConnection::didWriteValueForCharacteristic(const std::shared_ptr<P
     });
 }
 
-bool BLEBeaconConnection::writeCheck(const CharacteristicPointer& characteristic) {
+std::shared_ptr<Peripheral> BLEBeaconConnection::writeCheck(const CharacteristicPointer& characteristic) {
     const auto owner = owner_.lock();
     if (!owner || !owner->bluetoothOn()) {
         bleLog(1, "Bluetooth is OFF");
         fail(std::nullopt, 0);
-        return false;
+        return nullptr;
     }
-    if (!beacon_ || !beacon_->cbPeripheral() || internalConnectionState_ != ready) {
+    const auto beacon = beacon_.get();
+    auto peripheral = beacon ? beacon->cbPeripheral() : nullptr;
+    if (!peripheral || internalConnectionState_ != ready) {
         bleLog(1, "not connected to beacon");
         fail(std::nullopt, 4, "Not connected to beacon");
-        return false;
+        return nullptr;
     }
     if (disconnected_) {
         bleLog(1, "BLEBeaconConnection already disconnected");
         fail(std::nullopt, 4, "Disconnected");
-        return false;
+        return nullptr;
     }
     if (!characteristic) {
         bleLog(1, "Characteristic missing");
         fail(std::nullopt, 4, "Characteristic missing");
-        return false;
+        return nullptr;
     }
-    return true;
+    return peripheral;
 }
 
 void BLEBeaconConnection::writeTransactionCode() {
     const auto keep = shared_from_this();
-    if (!writeCheck(f003_)) return;
+    const auto peripheral = writeCheck(f003_);
+    if (!peripheral) return;
     const Bytes code(frameSize, 0);
-    beacon_->cbPeripheral()->writeValue(code, f003_, WriteType::withResponse);
+    peripheral->writeValue(code, f003_, WriteType::withResponse);
     bleLog(8, "transactionId sent to SmartBeacon {}", encodeHex(code));
 }
 
@@ -364,7 +371,7 @@ void BLEBeaconConnection::writeLongOfflineCode(const Bytes& code) {
         bleLog(1, "not connected to beacon");
         return fail(std::nullopt, 4, "Not connected to beacon");
     }
-    if (!beacon_ || !beacon_->supportsLongTransactionID() || !f005_ || !f006_) {
+    if (const auto beacon = beacon_.get(); !beacon || !beacon->supportsLongTransactionID() || !f005_ || !f006_) {
         bleLog(1, "Trying to send a long transaction token to a beacon that doesn't support it.");
         return fail(std::nullopt, 4, "Beacon doesn't support long transaction code");
     }
@@ -380,8 +387,10 @@ void BLEBeaconConnection::writeLongOfflineCode(const Bytes& code) {
     nextBurstSequenceNumber_ = 0;
     lastBurstFrames_ = 0;
     burstTransactionData_ = code;
-    burstTimeout_ = Timer::once(Queue::main(), std::chrono::seconds(10), [weak = weak_from_this()] {
-        if (const auto self = weak.lock()) self->fail(std::nullopt, 8, "Burst timeout expired");
+    burstTimeout_.with([&](Timer& timeout) {
+        timeout = Timer::once(Queue::main(), std::chrono::seconds(10), [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->fail(std::nullopt, 8, "Burst timeout expired");
+        });
     });
     Queue::main().post([weak = weak_from_this()] {
         if (const auto self = weak.lock()) self->sendNextBurst(std::nullopt);
@@ -418,7 +427,7 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
         position = std::min(length, nextBurstSequenceNumber_ <= 1 ? 17 : 17 + (nextBurstSequenceNumber_ - 1) * 19);
     }
     if (position >= length) {
-        burstTimeout_.cancel();
+        stop(burstTimeout_);
         burstTransactionData_.reset();
         currentBurstSize_ = 0;
         nextBurstSequenceNumber_ = 0;
@@ -451,14 +460,15 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
         std::copy_n(code.begin() + static_cast<std::ptrdiff_t>(position), taken,
                     frame.begin() + static_cast<std::ptrdiff_t>(offset));
         position += taken;
-        if (writeCheck(f005_)) beacon_->cbPeripheral()->writeValue(frame, f005_, WriteType::withoutResponse);
+        if (const auto peripheral = writeCheck(f005_)) peripheral->writeValue(frame, f005_, WriteType::withoutResponse);
     }
 }
 
 void BLEBeaconConnection::disconnect() {
     if (disconnected_.exchange(true)) return;
-    if (internalConnectionState_ != notConnected && beacon_ && beacon_->cbPeripheral() && cbManager_) {
-        cbManager_->cancelPeripheralConnection(beacon_->cbPeripheral());
+    const auto beacon = beacon_.get();
+    if (internalConnectionState_ != notConnected && beacon && beacon->cbPeripheral() && cbManager_) {
+        cbManager_->cancelPeripheralConnection(beacon->cbPeripheral());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <Beaconry/Records/BLEBeaconEntry.h>
 #include <Platform/Bluetooth/CentralManager.h>
 #include <Platform/Core/Queues/Timer.h>
+#include <Platform/Core/Utilities/Locked.h>
 
 namespace beaconry {
 
@@ -109,7 +110,8 @@ private:
               const std::optional<std::string>& text = std::nullopt);
 
     void handleCharacteristics(const std::shared_ptr<platform::Service>& service);
-    bool writeCheck(const CharacteristicPointer& characteristic);
+    /// The peripheral to write `characteristic` to, or null when the write must not go ahead (the failure is told).
+    std::shared_ptr<platform::Peripheral> writeCheck(const CharacteristicPointer& characteristic);
     void sendNextBurst(const std::optional<platform::Bytes>& status);
 
     const std::shared_ptr<BLEEventLogger> eventLogger_;
@@ -122,11 +124,12 @@ private:
     std::atomic<std::int64_t> handle_ = -1;
     std::atomic<std::int64_t> internalConnectionState_ = notConnected;
     std::atomic<bool> disconnected_ = false;
+    // Dropped, and the time-outs stopped, on the central's queue when the link fails or goes down.
+    platform::Locked<std::shared_ptr<BLEBeaconEntry>> beacon_;
+    platform::Locked<platform::Timer> connectionTimeout_;
+    platform::Locked<platform::Timer> burstTimeout_;
 
     // On the main queue.
-    std::shared_ptr<BLEBeaconEntry> beacon_;
-    platform::Timer connectionTimeout_;
-    platform::Timer burstTimeout_;
     CharacteristicPointer f001_, f002_, f003_, f004_, f005_, f006_, f010_, f011_, f012_;
     std::optional<platform::Uuid> keaconUUID_;
     std::optional<std::uint32_t> keaconMajor_;

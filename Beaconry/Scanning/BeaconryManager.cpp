@@ -56,16 +56,19 @@ std::shared_ptr<BeaconryManager> BeaconryManager::create(std::shared_ptr<Central
     manager->pairingStrategy_ =
         std::make_shared<BLETimeDiscretePairingStrategy>(manager->processingQueue_, manager->devices_);
     manager->pairingStrategy_->setPairingStrategyDelegate(manager);
+    manager->periodicDebugInfo();
     if (cbManager) {
         const std::lock_guard lock(cbManager->delegateMutex());
         if (!cbManager->delegate()) cbManager->setDelegate(manager);
-        manager->internalCbManager_ = std::move(cbManager);
     } else {
-        manager->internalCbManager_ =
+        cbManager =
             CentralManager::create(manager, manager->processingQueue_, CentralManagerOptions{.showPowerAlert = false});
     }
-    // The central first, which the debug entry reads.
-    manager->periodicDebugInfo();
+    {
+        // The first debug entry may already be built on the main queue.
+        const std::lock_guard lock(manager->mutex_);
+        manager->internalCbManager_ = std::move(cbManager);
+    }
     manager->powerStateNotification();
     return manager;
 }
@@ -379,7 +382,12 @@ void BeaconryManager::removeDeadDevices() {
             devices_->devices.erase(entry->identifier().toString());
             bleLog(8, "Removing device: {}", entry->description());
         }
-        bleLog(8, "New list of devices: {}", devices_->devices.size());
+        if (BLELoggerInterface::hasLogger()) {
+            std::vector<std::string> table;
+            for (const auto& [key, entry] : devices_->devices)
+                table.push_back(key + ": " + entry->description());
+            bleLog(8, "New list of devices: [{}]", fmt::join(table, ", "));
+        }
     }
     for (const auto& entry : removed) {
         onMain([entry](BeaconryManager& self) {

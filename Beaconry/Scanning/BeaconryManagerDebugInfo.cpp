@@ -9,10 +9,15 @@ using namespace platform;
 void BeaconryManager::createDebugInfoEventLogEntryWithDetails(const std::shared_ptr<BeaconryContext>& details,
                                                               std::string reason) {
     onMain([details, reason = std::move(reason)](BeaconryManager& self) {
+        std::shared_ptr<CentralManager> central;
+        {
+            const std::lock_guard lock(self.mutex_);
+            central = self.internalCbManager_;
+        }
         Dictionary report{
             {"reason", reason},
             {"btState", self.bluetoothOn()},
-            {"scanState", Dictionary{{"intent", self.scanning()}, {"state", self.internalCbManager_->isScanning()}}},
+            {"scanState", Dictionary{{"intent", self.scanning()}, {"state", central && central->isScanning()}}},
         };
         if (details) {
             try {

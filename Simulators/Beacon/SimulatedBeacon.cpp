@@ -198,6 +198,10 @@ void SimulatedBeacon::setAdvertising(bool advertising) {
     advertising_ = advertising;
 }
 
+void SimulatedBeacon::sendStatus(Bytes status) const {
+    notify(pairingService, statusValue, std::move(status));
+}
+
 SimulatedBeacon::Received SimulatedBeacon::received() const {
     const std::lock_guard lock(mutex_);
     return received_;

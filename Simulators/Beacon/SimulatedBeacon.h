@@ -83,6 +83,8 @@ public:
     void setFaults(SimulatedBeaconFaults faults);
     /// Stops advertising, as a beacon out of range does, or starts again.
     void setAdvertising(bool advertising);
+    /// Notifies `status` on "F006" now, whatever the transfer.
+    void sendStatus(platform::Bytes status) const;
 
     struct Received {
         int connections = 0;

@@ -330,6 +330,10 @@ void SimulatedRadio::setLatency(Seconds latency) {
     air_->latency = latency.count();
 }
 
+void SimulatedRadio::waitUntilIdle() const {
+    air_->queue.postAndWait([] {});
+}
+
 void SimulatedDevice::notify(const BluetoothUuid& service, const BluetoothUuid& characteristic, Bytes value) const {
     const auto radio = radio_.lock();
     if (!radio) return;

@@ -81,6 +81,8 @@ public:
 
     /// How long the radio takes to answer a request.
     void setLatency(platform::Seconds latency);
+    /// Waits until the radio has handed on what was due by now.
+    void waitUntilIdle() const;
 
     class Session;
 

@@ -51,10 +51,14 @@ TEST(EventLogTest, StoresTextAsItIs) {
     logger->logEvent(APICommunication, Dictionary{{"method", "it's'; drop table log_entries; --"}});
     logger->logEvent(APICommunication, std::optional<Bytes>(Bytes()));
     logger->logRSSI(-61, 4, 1234);
+    // A zero byte ends no statement early.
+    logger->logEvent(APICommunication, std::optional<Bytes>(Bytes{'a', 0, '\'', 'b'}));
     drain();
-    EXPECT_EQ(query(livePath(), "select type, quote(data) from log_entries"),
+    EXPECT_TRUE(logger->isLoggingToDatabase());
+    EXPECT_EQ(query(livePath(), "select type, quote(data) from log_entries where rowid < 4"),
               "30|'{\"method\":\"it''s''; drop table log_entries; "
               "--\"}'\n30|NULL\n23|'{\"h\":4,\"r\":-61,\"t\":\"1234\"}'\n");
+    EXPECT_EQ(query(livePath(), "select hex(data) from log_entries where rowid = 4"), "61002762\n");
 }
 
 TEST(EventLogTest, KeepsTheNewestRowsAtMostEveryInterval) {

@@ -146,10 +146,15 @@ TEST(ManagerTest, WaitsForTheAppToBecomeActive) {
 
 TEST(ManagerTest, SweepsBeaconsThatFellSilent) {
     BeaconWorld world;
+    const ListeningLog log;
     const auto beacon = world.addBeacon(-50);
     // More samples than the bin's window, so that silence resets the filter.
     world.scanFor(5s);
     ASSERT_EQ(world.manager->devices()->devices.size(), 1U);
+    const auto entry = world.manager->devices()->devices.begin()->second;
+    EXPECT_EQ(log.logger->count(
+                  fmt::format("New list of devices: [{}: {}]", beacon->identifier().toString(), entry->description())),
+              1);
     beacon->setAdvertising(false);
     world.clock.advance(14s);
     EXPECT_EQ(world.scanner->removals, 0);
@@ -172,6 +177,14 @@ TEST(ManagerTest, ANewConfigurationStartsOver) {
     EXPECT_GT(world.manager->devices()->devices.begin()->second->handle(), handle);
     EXPECT_EQ(loggedEvents(world, "type = 27"), std::vector<std::string>{fmt::format("27|{{\"h\":{}}}", handle)});
     EXPECT_FALSE(loggedEvents(world, "type = 25 and data like '{\"reason\":\"cleanup\"%'").empty());
+}
+
+TEST(ManagerTest, WritesItsFirstDebugEntryBeforeTheCentralSpeaks) {
+    BeaconWorld world;
+    const auto events = loggedEvents(world, "type = 28 or (type = 25 and data like '{\"reason\":\"periodic\"%')");
+    ASSERT_GE(events.size(), 2U);
+    EXPECT_THAT(events[0], testing::StartsWith("25|"));
+    EXPECT_THAT(events[1], testing::StartsWith("28|"));
 }
 
 TEST(ManagerTest, AStoppedManagerOnlyWritesItsDebugEntry) {

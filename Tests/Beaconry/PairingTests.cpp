@@ -45,6 +45,12 @@ TEST(PairingTest, PairsWithASteadyBeaconAndWritesTheShortCode) {
     const auto before = age();
     world.clock.advance(1s);
     EXPECT_GT(age(), before);
+
+    // With no scan to take the central back, the manager still hears Bluetooth go off.
+    world.manager->stopBeaconScanning();
+    world.radio->setState(BluetoothState::poweredOff);
+    world.clock.advance(1s);
+    EXPECT_FALSE(world.manager->bluetoothOn());
 }
 
 TEST(PairingTest, WritesEachStepToTheEventLog) {
@@ -242,29 +248,43 @@ TEST(PairingTest, ASecondPairingIsRefusedWhileOneRuns) {
     EXPECT_EQ(first->failureCode(), -1);
 }
 
-TEST(PairingTest, APairingThatSpansTheScanRestartSucceeds) {
+TEST(PairingTest, APairingThatSpansTheScanRestartHearsItsLink) {
     struct Case {
         const char* name;
         platform::Seconds pairingAt;
         bool answers;
+        simulators::SimulatedBeaconFaults faults;
+        bool dropsAfterRestart;
+        int code;
     };
     // The scan restarts 15 s after it started: once while the link is being made, once while the client thinks.
-    for (const Case& test : {Case{"connecting", 14.8s, true}, Case{"authenticating", 3s, false}}) {
+    const Case cases[] = {
+        {"connecting", 14.8s, true, {}, false, -1},
+        {"authenticating", 3s, false, {}, false, -1},
+        {"refused while connecting", 14.8s, true, {.refusedConnections = 1}, false, -1},
+        {"dropped while authenticating", 3s, false, {}, true, 5},
+    };
+    for (const Case& test : cases) {
         BeaconWorld world;
         const auto beacon = world.addBeacon(-50);
+        beacon->setFaults(test.faults);
         world.scanFor(test.pairingAt);
         world.radio->setLatency(300ms);
         const auto client = std::make_shared<RecordingClient>();
         client->answers = test.answers;
         world.manager->pairWithClient(client);
         world.clock.advance(15s - test.pairingAt + 3s);
-        if (!test.answers) {
+        if (test.dropsAfterRestart) {
+            world.radio->remove(beacon);
+            world.clock.advance(2s);
+        } else if (!test.answers) {
             ASSERT_EQ(client->completions, 0) << test.name;
             world.manager->currentPairing()->sendTransactionCode(std::nullopt);
             world.clock.advance(2s);
         }
-        EXPECT_EQ(client->failureCode(), -1) << test.name;
-        EXPECT_EQ(beacon->received().shortCodes.size(), 1U) << test.name;
+        EXPECT_EQ(client->completions, 1) << test.name;
+        EXPECT_EQ(client->failureCode(), test.code) << test.name;
+        EXPECT_EQ(beacon->received().shortCodes.size(), test.code == -1 ? 1U : 0U) << test.name;
     }
 }
 
@@ -383,6 +403,55 @@ TEST(PairingTest, AStatusWithoutATransferDeliversNothing) {
         EXPECT_EQ(client->failureCode(), -1) << status.size();
         EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(40, 3)}) << status.size();
     }
+}
+
+/// A pairing whose client has the beacon's answers and has not yet sent its code.
+std::shared_ptr<RecordingClient> pairAndAwaitTheCode(BeaconWorld& world) {
+    world.scanFor(3s);
+    auto client = std::make_shared<RecordingClient>();
+    client->answers = false;
+    world.manager->pairWithClient(client);
+    world.clock.advance(3s);
+    EXPECT_EQ(client->authentications, 1);
+    return client;
+}
+
+/// Lets the radio and the central's queue hand on what is due, and leaves the main queue's work waiting.
+void handToTheCentralOnly(BeaconWorld& world) {
+    const Queue callbacks = world.manager->internalCbManager()->queue();
+    world.clock.advance(10ms, [&] {
+        world.radio->waitUntilIdle();
+        callbacks.postAndWait([] {});
+    });
+}
+
+TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    const auto client = pairAndAwaitTheCode(world);
+
+    // The status reaches the main queue after the code, before the transfer has sent its first burst.
+    world.manager->currentPairing()->sendTransactionCode(Bytes(10, 7));
+    beacon->sendStatus(Bytes{0x01, 0x13, 0x14});
+    handToTheCentralOnly(world);
+    world.clock.advance(1s);
+    EXPECT_EQ(client->failureCode(), -1);
+    EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(10, 7)});
+}
+
+TEST(PairingTest, ACodeSentAsTheLinkGoesDownFindsNoBeacon) {
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    const auto client = pairAndAwaitTheCode(world);
+
+    // The code reaches the main queue after the central's queue has heard the link go down, and before the main
+    // queue has.
+    world.manager->currentPairing()->sendTransactionCode(std::nullopt);
+    world.radio->remove(beacon);
+    handToTheCentralOnly(world);
+    world.clock.advance(1s);
+    EXPECT_EQ(client->failureCode(), 4);
+    EXPECT_TRUE(beacon->received().shortCodes.empty());
 }
 
 TEST(PairingTest, APairingThatEndedBeforeItsStartStaysEnded) {

@@ -46,6 +46,7 @@ bool ZNLNotificationDefaultService::consumeNotification(const ZNLIosNotification
 }
 
 bool ZNLNotificationDefaultService::processIncomingNotification(const ZNLIosNotification& notification) {
+    verifyModuleState();
     bool isClaimed = false;
     for (const Delegate& delegate : delegates()) {
         if (delegate->processNotification(notification)) isClaimed = true;

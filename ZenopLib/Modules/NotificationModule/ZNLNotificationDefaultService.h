@@ -22,6 +22,8 @@ public:
 
     bool consumeNotification(const ZNLIosNotification& notification) override;
     bool processIncomingNotification(const ZNLIosNotification& notification);
+    /// The check that the library's services run before their work. This one has no preconditions: it always passes.
+    void verifyModuleState() const {}
 
     void getNotificationSettingsOnSuccess(OnSuccess<ZNLNotificationSettingsResponse> onSuccess,
                                           OnFailure onFailure) override;

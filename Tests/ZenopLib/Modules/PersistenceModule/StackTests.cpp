@@ -144,9 +144,16 @@ TEST_F(StackTest, ABaseStoreSaveRaisesOnFailureAndKeepsTheChanges) {
     store.newObject()->setOrderUuid(uuid(orderId(2)));
     SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
-    const Exception raised = thrownBy([&] { store.save(); });
-    EXPECT_EQ(raised.name(), "ZNLInternalInconsistencyException");
-    EXPECT_THAT(raised.reason(), testing::StartsWith("Error while saving CoreData: "));
+    {
+        // Nothing is printed or logged before the exception.
+        const CapturedLog log;
+        testing::internal::CaptureStdout();
+        const Exception raised = thrownBy([&] { store.save(); });
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(raised.name(), "ZNLInternalInconsistencyException");
+        EXPECT_THAT(raised.reason(), testing::StartsWith("Error while saving CoreData: "));
+        EXPECT_FALSE(log.contains("Error while saving CoreData"));
+    }
     EXPECT_TRUE(stack->context()->hasChanges());
     other.exec("ROLLBACK");
     store.save();
