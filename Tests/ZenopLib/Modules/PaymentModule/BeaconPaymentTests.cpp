@@ -217,6 +217,26 @@ TEST_F(BeaconPaymentTest, ACancellationWhileTheAuthorisationIsWrittenIsRefusedAn
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, AnOnlinePaymentWhoseCancellationIsRefusedGoesOnThoughItsPairingWasStopped) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.hold(pairingsRoute);
+    pay();
+    pairing.request();
+    const Exchange poll = backend.hold(pollRoute());
+    pairing.answer(Answer::json(pairingAnswer));
+    poll.request();
+    ASSERT_EQ(flow().back(), "paired");
+
+    // The beacon has not yet had its code when the customer cancels, and the backend refuses.
+    backend.expect(cancelRoute, Answer::error(400, "qvapp_smartphoneservice_payment_cancellationImpossible"));
+    payment->cancelCurrentPayment();
+    advance(std::chrono::seconds(3));
+    EXPECT_EQ(flow().back(), "cancellation failed 912");
+    ASSERT_NE(payment->currentPayment(), nullptr);
+    EXPECT_EQ(payment->currentPayment()->pairingUuid, uuid(pairingId));
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+}
+
 TEST_F(BeaconPaymentTest, AtAnOfflineOnlyBeaconNothingGoesOverHttp) {
     remoteConfiguration->infos = std::vector{beaconService(beaconServiceText, ZNLPaymentMethod::offline)};
     service->remoteConfigurationDidChange(*remoteConfiguration);
