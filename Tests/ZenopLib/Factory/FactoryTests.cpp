@@ -205,6 +205,11 @@ TEST_F(FactoryTest, AReinitialisationInTheMiddleOfAPaymentReleasesWhatItDropsOnc
         });
     ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
     EXPECT_THAT(host->events, testing::ElementsAre("paired", "confirm"));
+    // Ended, it lets its service go with the factory.
+    backend.expect(cancelRoute, Answer::json("{}"));
+    payment->cancelCurrentPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "cancelled");
 }
 
 TEST_F(FactoryTest, APaymentOperationHoldsItsServiceUntilThePaymentEnds) {
