@@ -23,8 +23,8 @@ std::string downloadRoute(int index) {
     return fmt::format("{}byMediaId/m{}", gifService, index);
 }
 
-/// A host's transport that answers at once, inside `executeRequest`, as one with a cache of its own may.
-/// Answers every request at once, with no response and the given error.
+/// A host's transport that answers at once, inside `executeRequest`, as one with a cache of its own may: with no
+/// response and the given error.
 class ImmediateService final : public ZNLBackendService {
 public:
     explicit ImmediateService(std::optional<Error> error = ZNLBackendRequestErrorFactory::cancelledError())
