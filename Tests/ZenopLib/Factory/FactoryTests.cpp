@@ -129,12 +129,13 @@ TEST_F(FactoryTest, ThreadsAskingAtOnceGetTheServicesOfOneInitialisation) {
               std::dynamic_pointer_cast<ZNLOrderObserver>(payments[0]));
 }
 
-TEST_F(FactoryTest, AReinitialisationReleasesWhatItDropsEvenInTheMiddleOfAPayment) {
+TEST_F(FactoryTest, AReinitialisationInTheMiddleOfAPaymentReleasesWhatItDropsOnceThatPaymentEnds) {
     std::vector<std::pair<std::string, std::weak_ptr<const void>>> dropped;
     const auto drops = [&](std::string name, std::shared_ptr<const void> service) {
         ASSERT_NE(service, nullptr) << name;
         dropped.emplace_back(std::move(name), service);
     };
+    std::weak_ptr<ZNLPaymentServiceInternal> earlier;
     {
         const auto payment = factory.getPaymentService();
         backend.expect(pendingRoute, Answer::status(200));
@@ -153,6 +154,7 @@ TEST_F(FactoryTest, AReinitialisationReleasesWhatItDropsEvenInTheMiddleOfAPaymen
         ASSERT_EQ(BlockingOperationQueue::operationTypeForOperation(queue->blockingOperation().get()),
                   ZNLOperationType::payment);
 
+        earlier = payment;
         drops("payment", payment);
         drops("queue", queue);
         drops("smart beacon", factory.getSmartBeaconService());
@@ -170,11 +172,23 @@ TEST_F(FactoryTest, AReinitialisationReleasesWhatItDropsEvenInTheMiddleOfAPaymen
 
     factory.reinitializeServices();
     settle();
-    for (const auto& [name, service] : dropped)
-        EXPECT_TRUE(service.expired()) << name << " is still alive";
     EXPECT_EQ(std::make_tuple(factory.getPersistenceService(), factory.bluetoothService(), factory.getAppUrlService(),
                               factory.getSignatureProviderService(), factory.getBackendServiceScheme()),
               kept);
+
+    // The payment under way keeps its service, which the host can still end it with.
+    {
+        const auto payment = earlier.lock();
+        ASSERT_NE(payment, nullptr);
+        ASSERT_NE(payment->currentPayment(), nullptr);
+        backend.expect(cancelRoute, Answer::json("{}"));
+        payment->cancelCurrentPayment();
+        ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+        EXPECT_EQ(host->events.back(), "cancelled");
+    }
+    settle();
+    for (const auto& [name, service] : dropped)
+        EXPECT_TRUE(service.expired()) << name << " is still alive";
 
     // The new payment core pays from the start.
     const auto payment = factory.getPaymentService();
@@ -191,9 +205,14 @@ TEST_F(FactoryTest, AReinitialisationReleasesWhatItDropsEvenInTheMiddleOfAPaymen
         });
     ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
     EXPECT_THAT(host->events, testing::ElementsAre("paired", "confirm"));
+    // Ended, it lets its service go with the factory.
+    backend.expect(cancelRoute, Answer::json("{}"));
+    payment->cancelCurrentPayment();
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "cancelled");
 }
 
-TEST_F(FactoryTest, APaymentOperationWhoseServiceIsGoneFreesTheQueue) {
+TEST_F(FactoryTest, APaymentOperationHoldsItsServiceUntilThePaymentEnds) {
     const auto queue = BlockingOperationQueue::blockingOperationQueue();
     auto payment = ZNLPaymentDefaultService::create(
         std::make_shared<ZNLPaymentServiceConfiguration>(), transport, beacon,
@@ -203,13 +222,21 @@ TEST_F(FactoryTest, APaymentOperationWhoseServiceIsGoneFreesTheQueue) {
     info->pairingUuid = uuid(pairingId);
     valueOf(payment->initiatePayment(info, std::nullopt));
     ASSERT_TRUE(payment->hasPaymentInProgress());
-    const auto operation = std::dynamic_pointer_cast<ZNLPaymentOperation>(queue->blockingOperation());
-    ASSERT_NE(operation, nullptr);
-    EXPECT_EQ(operation->paymentService(), payment);
+    const std::weak_ptr<ZNLPaymentDefaultService> service = payment;
+    std::weak_ptr<ZNLPaymentOperation> operation =
+        std::dynamic_pointer_cast<ZNLPaymentOperation>(queue->blockingOperation());
+    ASSERT_FALSE(operation.expired());
+    EXPECT_EQ(operation.lock()->paymentService(), payment);
 
     payment.reset();
-    EXPECT_EQ(operation->paymentService(), nullptr);
-    EXPECT_TRUE(operation->isFinished());
+    ASSERT_FALSE(service.expired());
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+
+    // A payment that never went further counts as cancelled, and may be reset.
+    valueOf(service.lock()->resetPaymentModule());
+    settle();
+    EXPECT_TRUE(service.expired());
+    EXPECT_TRUE(operation.expired());
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 

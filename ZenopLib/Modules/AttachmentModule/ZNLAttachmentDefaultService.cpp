@@ -28,6 +28,11 @@ Error unsafeInPath() {
     return ZNLBackendRequestErrorFactory::technicalErrorWithParentError(std::nullopt);
 }
 
+/// A download's own failure, when the transport reported none: the code alone, without user information.
+Error downloadError(ZNLBackendErrorCode code) {
+    return Error(ZNLBackendRequestError::errorClass, ZNLErrorDomain, static_cast<int>(code));
+}
+
 /// What a download delivers: a reported error wins over any body, which is then that of the error.
 template <class T>
 void deliver(const std::optional<Error>& error, std::optional<T> content, const OnSuccess<T>& onSuccess,
@@ -37,7 +42,7 @@ void deliver(const std::optional<Error>& error, std::optional<T> content, const 
     } else if (content) {
         if (onSuccess) onSuccess(std::move(*content));
     } else if (onFailure) {
-        onFailure(ZNLBackendRequestErrorFactory::technicalErrorWithParentError(std::nullopt));
+        onFailure(downloadError(ZNLBackendErrorCode::technical));
     }
 }
 
@@ -70,7 +75,7 @@ public:
         std::unique_lock lock(mutex_);
         if (isCancelled()) {
             lock.unlock();
-            end(ZNLBackendRequestErrorFactory::cancelledError(), std::nullopt);
+            end(downloadError(ZNLBackendErrorCode::cancelled), std::nullopt);
             return;
         }
         backendRequest_ =

@@ -20,7 +20,7 @@ void describe(Fields& fields, ZNLQrCodeProcessingRequest& request) {
     fields.required("bnplEligible", request.bnplEligible);
     fields.required("qrCode", request.qrCode);
     fields.required("requireUserConfirmation", request.requireUserConfirmation);
-    fields.defaulted("startingOrigin", request.startingOrigin);
+    fields.required("startingOrigin", request.startingOrigin);
     fields.optional("orderUuid", request.orderUuid);
     fields.optional("preConfirmation", request.preConfirmation);
 }

@@ -222,7 +222,7 @@ void ZNLOrderProcessingDefaultService::confirmOrderWithBnplProduct(std::string b
 void ZNLOrderProcessingDefaultService::confirmOrderWithUofAndConfirmationInfo(
     ZNLPaymentConfirmation confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
     std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-    ZNLCertificateUploadedHandler certificateUploadedHandler) {
+    ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) {
     confirmCombined<ZNLConfirmWithUofHTTPRequest>(std::move(confirmation), uofSigner, overloadedUofCSRConfiguration,
                                                   std::move(certificateUploadedHandler));
 }
@@ -230,7 +230,7 @@ void ZNLOrderProcessingDefaultService::confirmOrderWithUofAndConfirmationInfo(
 void ZNLOrderProcessingDefaultService::confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
     ZNLPaymentConfirmationWithAdditionalAuthentication confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
     std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-    ZNLCertificateUploadedHandler certificateUploadedHandler) {
+    ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) {
     confirmCombined<ZNLConfirmWithUofAndAdditionalAuthenticationHTTPRequest>(
         std::move(confirmation), uofSigner, overloadedUofCSRConfiguration, std::move(certificateUploadedHandler));
 }
@@ -239,7 +239,7 @@ template <class Request, class Confirmation>
 void ZNLOrderProcessingDefaultService::confirmCombined(
     Confirmation confirmation, const std::shared_ptr<const ZNLSigner>& uofSigner,
     const std::optional<ZNLSecurityCoreCSRConfiguration>& overloadedUofCSRConfiguration,
-    ZNLCertificateUploadedHandler certificateUploadedHandler) {
+    ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) {
     std::optional<ZNLUofRegistrationRequest> registration;
     std::optional<ZNLSignedCertificate> certificate;
     if (uofSigner) {
@@ -276,13 +276,11 @@ void ZNLOrderProcessingDefaultService::confirmCombined(
         confirmationOptions());
 }
 
-void ZNLOrderProcessingDefaultService::finishCombined(std::uint64_t observation,
-                                                      const ZNLConfirmPaymentWithUofResponse& response,
-                                                      const std::optional<ZNLSignedCertificate>& certificate,
-                                                      const ZNLCertificateUploadedHandler& certificateUploadedHandler) {
-    if (certificateUploadedHandler && response.uofConnectionDetails && certificate) {
-        certificateUploadedHandler(*response.uofConnectionDetails, *certificate);
-    }
+void ZNLOrderProcessingDefaultService::finishCombined(
+    std::uint64_t observation, const ZNLConfirmPaymentWithUofResponse& response,
+    const std::optional<ZNLSignedCertificate>& certificate,
+    const ZNLCombinedCertificateUploadedHandler& certificateUploadedHandler) {
+    if (certificateUploadedHandler) certificateUploadedHandler(response.uofConnectionDetails, certificate);
     if (!response.uofConnectionDetails) {
         if (const auto observer = orderObserver()) observer->didReceiveOrderSucceededWithUofResponse(response);
         userOnFileService_->cancelPendingRegistration();

@@ -36,11 +36,11 @@ public:
     void confirmOrderWithUofAndConfirmationInfo(
         ZNLPaymentConfirmation confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
         std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-        ZNLCertificateUploadedHandler certificateUploadedHandler) override;
+        ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) override;
     void confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
         ZNLPaymentConfirmationWithAdditionalAuthentication confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
         std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-        ZNLCertificateUploadedHandler certificateUploadedHandler) override;
+        ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) override;
     void confirmOrderWithBnplProduct(std::string bnplProductCode, ZNLPaymentConfirmation confirmation) override;
 
     std::shared_ptr<ZNLOrderObserver> orderObserver() const override { return orderObserver_.lock(); }
@@ -84,10 +84,10 @@ private:
     template <class Request, class Confirmation>
     void confirmCombined(Confirmation confirmation, const std::shared_ptr<const ZNLSigner>& uofSigner,
                          const std::optional<ZNLSecurityCoreCSRConfiguration>& overloadedUofCSRConfiguration,
-                         ZNLCertificateUploadedHandler certificateUploadedHandler);
+                         ZNLCombinedCertificateUploadedHandler certificateUploadedHandler);
     void finishCombined(std::uint64_t observation, const ZNLConfirmPaymentWithUofResponse& response,
                         const std::optional<ZNLSignedCertificate>& certificate,
-                        const ZNLCertificateUploadedHandler& certificateUploadedHandler);
+                        const ZNLCombinedCertificateUploadedHandler& certificateUploadedHandler);
 
     bool isBnplEligible_ = false;
     std::weak_ptr<ZNLOrderObserver> orderObserver_;

@@ -57,11 +57,11 @@ public:
     virtual void confirmOrderWithUofAndConfirmationInfo(
         ZNLPaymentConfirmation confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
         std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-        ZNLCertificateUploadedHandler certificateUploadedHandler) = 0;
+        ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) = 0;
     virtual void confirmOrderWithUofAndAdditionalAuthenticationConfirmationInfo(
         ZNLPaymentConfirmationWithAdditionalAuthentication confirmation, std::shared_ptr<const ZNLSigner> uofSigner,
         std::optional<ZNLSecurityCoreCSRConfiguration> overloadedUofCSRConfiguration,
-        ZNLCertificateUploadedHandler certificateUploadedHandler) = 0;
+        ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) = 0;
 
     /// A failure here leaves the payment as it was: it goes to `didReceiveBnplOrderFailed`.
     virtual void confirmOrderWithBnplProduct(std::string bnplProductCode, ZNLPaymentConfirmation confirmation) = 0;

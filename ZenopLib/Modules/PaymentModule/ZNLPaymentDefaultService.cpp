@@ -65,15 +65,6 @@ ZNLPaymentDefaultService::ZNLPaymentDefaultService(std::shared_ptr<const ZNLPaym
       configuration_(std::move(configuration)),
       queue_(std::move(blockingOperationQueue)) {}
 
-ZNLPaymentDefaultService::~ZNLPaymentDefaultService() {
-    if (!queue_) return;
-    // The payment's operation no longer reaches this service, and nothing else would end it.
-    for (const auto& operation : queue_->operations()) {
-        const auto* payment = dynamic_cast<const ZNLPaymentOperation*>(operation.get());
-        if (payment && !payment->paymentService()) operation->cancel();
-    }
-}
-
 void ZNLPaymentDefaultService::setConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration) {
     if (!configuration) throwInvalidArgument("PaymentServiceConfiguration");
     configuration_ = std::move(configuration);

@@ -35,8 +35,6 @@ public:
         std::shared_ptr<ZNLBackendService> backendService, std::shared_ptr<ZNLSmartBeaconService> smartBeaconService,
         std::shared_ptr<ZNLOrderProcessingService> orderProcessingService,
         std::shared_ptr<BlockingOperationQueue> blockingOperationQueue);
-    /// Frees the queue of a payment still in progress.
-    ~ZNLPaymentDefaultService() override;
 
     // ZNLPaymentService
     void setConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration) override;
@@ -48,7 +46,7 @@ public:
                                    const PaymentInfo& paymentInfo, std::optional<std::string> financialAccountId,
                                    std::optional<ZNLSecurityCoreCSRConfiguration> csrSigningConfiguration,
                                    std::optional<std::vector<std::string>> additionalAuthentication,
-                                   ZNLCertificateUploadedHandler certificateUploadedHandler) override;
+                                   ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) override;
     Result<> confirmBnplPayment(std::shared_ptr<const ZNLSigner> signer, std::string bnplProduct,
                                 const PaymentInfo& paymentInfo, std::optional<std::string> financialAccountId) override;
     void cancelCurrentPayment() override;

@@ -30,12 +30,23 @@ void ZNLPaymentDefaultService::cancelCurrentPayment() {
         return;
     }
     const PaymentInfo payment = paymentInfo_;
+    const bool isLocal = !isOnlinePayment_ && !payment->isCombinedWithUof;
+    if (isLocal && isConfirming_) {
+        // The beacon may already hold the authorisation, and with it the reserved amount: its own answer ends the
+        // payment, and the pairing must not be stopped under it.
+        ZNL_LOG(warning, payment, "Cancel offline payment refused: its authorisation is being written to the beacon");
+        cancellationFailed(
+            payment, znlErrorWithCode<ZNLPaymentError>(ZNLPaymentErrorCode::authorisationInProgress,
+                                                       {{std::string(Error::localizedFailureReasonKey),
+                                                         "A confirmation of this payment is already in progress."}}));
+        return;
+    }
     if (payment->source == ZNLPaymentSource::beaconPairing) {
         smartBeaconService_->stopPairing();
         isBeaconPairingStopped_ = true;
     }
     verifyModuleState();
-    if (!isOnlinePayment_ && !payment->isCombinedWithUof) {
+    if (isLocal) {
         // The backend knows nothing of an offline payment.
         payment->paymentStatus = ZNLPaymentInformationResponseState::canceled;
         endPayment([&](ZNLPaymentServiceDelegate& delegate) { delegate.didReceivePaymentCancelled(*this, payment); });

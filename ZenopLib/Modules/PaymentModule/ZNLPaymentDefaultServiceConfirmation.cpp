@@ -236,7 +236,7 @@ Result<> ZNLPaymentDefaultService::confirmPaymentWithUof(
     std::optional<std::string> financialAccountId,
     std::optional<ZNLSecurityCoreCSRConfiguration> csrSigningConfiguration,
     std::optional<std::vector<std::string>> additionalAuthentication,
-    ZNLCertificateUploadedHandler certificateUploadedHandler) {
+    ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) {
     if (paymentInfo) paymentInfo->isUofAccepted = uofSigner != nullptr;
     verifyModuleState();
     if (auto checked = checkOnlineConfirmation(signer, paymentInfo); !checked) return checked;

@@ -9,9 +9,9 @@ namespace zenop {
 
 class ZNLPaymentService;
 
-/// Occupies the blocking queue for the whole of one payment. It does no work, and only cancelling ends it: its payment
-/// service does so when the payment ends or when the service itself goes, which it holds weakly so that a service the
-/// factory has dropped does not live on until the payment ends. Any thread.
+/// Occupies the blocking queue for the whole of one payment. It does no work, and only cancelling ends it, which its
+/// payment service does when the payment ends. It keeps that service alive until then, also one that the factory has
+/// dropped meanwhile. Any thread.
 class ZNLPaymentOperation final : public ZNLAsyncOperation, public ZNLBlockingOperation {
 public:
     explicit ZNLPaymentOperation(std::shared_ptr<ZNLPaymentService> paymentService);
@@ -20,11 +20,10 @@ public:
     void cancel() override;
 
     ZNLOperationType type() const override { return ZNLOperationType::payment; }
-    /// None once the service is gone.
-    std::shared_ptr<ZNLPaymentService> paymentService() const { return paymentService_.lock(); }
+    const std::shared_ptr<ZNLPaymentService>& paymentService() const { return paymentService_; }
 
 private:
-    const std::weak_ptr<ZNLPaymentService> paymentService_;
+    const std::shared_ptr<ZNLPaymentService> paymentService_;
 };
 
 }  // namespace zenop

@@ -113,7 +113,7 @@ public:
                                            std::optional<std::string> financialAccountId,
                                            std::optional<ZNLSecurityCoreCSRConfiguration> csrSigningConfiguration,
                                            std::optional<std::vector<std::string>> additionalAuthentication,
-                                           ZNLCertificateUploadedHandler certificateUploadedHandler) = 0;
+                                           ZNLCombinedCertificateUploadedHandler certificateUploadedHandler) = 0;
 
     virtual Result<> confirmBnplPayment(std::shared_ptr<const ZNLSigner> signer, std::string bnplProduct,
                                         const PaymentInfo& paymentInfo,

@@ -18,6 +18,7 @@ using Pending = std::optional<ZNLPaymentInformationResponse>;
 Result<Pending> parsePending(const ZNLBackendResponse& response) {
     const auto data = response.getRawData();
     if (!data || data->empty()) return Pending();
+    ZNL_LOG(info, payment, "A pending payment has been found and need to be restored.");
     auto payment = fromData<ZNLPaymentInformationResponse>(data);
     if (!payment) return Failure(parsingError(payment.error(), "PaymentModule"));
     return Pending(std::move(*payment));
@@ -27,23 +28,22 @@ Result<Pending> parsePending(const ZNLBackendResponse& response) {
 
 void ZNLPendingPaymentService::getPendingPaymentWithCompletionHandler(
     std::function<void(PaymentInfo, std::optional<Error>)> completion) {
-    backendService_->execute<Pending>(
-        ZNLResynchronizePaymentHTTPRequest(), parsePending, nullptr,
-        [completion = std::move(completion)](Result<Pending> result) {
-            if (!result) {
-                ZNL_LOG(warning, payment, "An error occurred while retrieving pending payments: {}",
-                        result.error().description());
-                return completion(nullptr, result.error());
-            }
-            if (!*result) {
-                ZNL_LOG(info, payment, "There is no pending payment to be restored.");
-                return completion(nullptr, std::nullopt);
-            }
-            ZNL_LOG(info, payment, "A pending payment has been found and need to be restored.");
-            auto payment = std::make_shared<ZNLPaymentInfo>(**result, AppBundle());
-            payment->isPending = true;
-            completion(std::move(payment), std::nullopt);
-        });
+    backendService_->execute<Pending>(ZNLResynchronizePaymentHTTPRequest(), parsePending, nullptr,
+                                      [completion = std::move(completion)](Result<Pending> result) {
+                                          if (!result) {
+                                              ZNL_LOG(warning, payment,
+                                                      "An error occurred while retrieving pending payments: {}",
+                                                      result.error().description());
+                                              return completion(nullptr, result.error());
+                                          }
+                                          if (!*result) {
+                                              ZNL_LOG(info, payment, "There is no pending payment to be restored.");
+                                              return completion(nullptr, std::nullopt);
+                                          }
+                                          auto payment = std::make_shared<ZNLPaymentInfo>(**result, AppBundle());
+                                          payment->isPending = true;
+                                          completion(std::move(payment), std::nullopt);
+                                      });
 }
 
 }  // namespace zenop

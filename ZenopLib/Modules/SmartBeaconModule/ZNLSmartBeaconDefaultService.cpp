@@ -232,8 +232,8 @@ void ZNLSmartBeaconDefaultService::authenticatePairing(const std::shared_ptr<bea
     isOnlinePayment_ = !entry.isOfflineOnlyPayment() && internetConnectionType_ != InternetConnectionType::offline;
     if (entry.beaconVersion() == 1 && isOnlinePayment_ && !merchantInfo_)
         getMerchantInfoForBeaconEntry(pairing->beacon());
-    authenticatedPairing_ = pairing;
     if (const auto delegate = beaconDelegate()) delegate->didPairingSucceedWithBeacon(*this, entry, isOnlinePayment_);
+    authenticatedPairing_ = pairing;
 }
 
 void ZNLSmartBeaconDefaultService::didCompletePairing(const std::shared_ptr<beaconry::Beaconry>& pairing,

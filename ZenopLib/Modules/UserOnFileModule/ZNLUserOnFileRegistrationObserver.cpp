@@ -20,13 +20,16 @@ ZNLUserOnFileRegistrationObserver::ZNLUserOnFileRegistrationObserver(
     : urlObserver_(std::move(urlObserver)) {}
 
 void ZNLUserOnFileRegistrationObserver::observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion) {
+    uofConnectionUuid_ = uofConnectionUuid;
+    appState_ = ZNLUofConnectionRegistrationState::unknown;
     completionBlock_ = std::move(completion);
-    urlObserver_->startObservingWithRequest(std::make_shared<ZNLMonitorUofRegistrationHTTPRequest>(
-        ZNLUofConnectionRegistrationState::unknown, uofConnectionUuid));
+    urlObserver_->startObservingWithRequest(
+        std::make_shared<ZNLMonitorUofRegistrationHTTPRequest>(appState_, uofConnectionUuid));
 }
 
 void ZNLUserOnFileRegistrationObserver::stopObserving() {
     if (urlObserver_->delegate().get() == this) urlObserver_->stopObserving();
+    uofConnectionUuid_.reset();
     completionBlock_ = nullptr;
 }
 

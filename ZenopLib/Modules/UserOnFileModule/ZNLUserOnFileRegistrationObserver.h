@@ -6,6 +6,7 @@
 
 #include <Platform/Core/Values/Uuid.h>
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserverProtocol.h>
+#include <ZenopLib/Models/UserOnFile/ZNLUofRegistration.h>
 
 namespace zenop {
 
@@ -25,6 +26,13 @@ public:
     /// Drops the completion. A URL observer that has been taken over meanwhile goes on polling.
     void stopObserving();
 
+    /// The connection whose registration is observed; none when not observing.
+    const std::optional<Uuid>& uofConnectionUuid() const { return uofConnectionUuid_; }
+    void setUofConnectionUuid(std::optional<Uuid> uofConnectionUuid) { uofConnectionUuid_ = uofConnectionUuid; }
+    /// The state that the polls report for the app; unknown when an observation starts.
+    ZNLUofConnectionRegistrationState appState() const { return appState_; }
+    void setAppState(ZNLUofConnectionRegistrationState appState) { appState_ = appState; }
+
     bool didReceiveResponse(ZNLUrlObserverProtocol& observer, const ZNLBackendResponse& response) override;
     void didFailedWithError(ZNLUrlObserverProtocol& observer, const Error& error) override;
 
@@ -34,7 +42,9 @@ private:
     void report(bool success, const std::optional<Error>& error);
 
     const std::shared_ptr<ZNLUrlObserverProtocol> urlObserver_;
+    std::optional<Uuid> uofConnectionUuid_;
     CompletionBlock completionBlock_;
+    ZNLUofConnectionRegistrationState appState_ = ZNLUofConnectionRegistrationState::unknown;
 };
 
 }  // namespace zenop

@@ -15,6 +15,10 @@ namespace zenop {
 
 /// Told that the backend has the certificate, while the merchant's decision is still to come. May be null.
 using ZNLCertificateUploadedHandler = std::function<void(const ZNLUofConnectionResponse&, const ZNLSignedCertificate&)>;
+/// Told, once the backend has taken a combined confirmation, of the connection that it made and of the certificate
+/// uploaded with it. The connection is none when the backend made none, the certificate when the offer was declined.
+using ZNLCombinedCertificateUploadedHandler =
+    std::function<void(const std::optional<ZNLUofConnectionResponse>&, const std::optional<ZNLSignedCertificate>&)>;
 
 /// Turns merchants' offers into connections, under which they may charge later, and manages those. Any thread; it
 /// answers on the main queue unless an operation says otherwise.

@@ -23,8 +23,13 @@ std::string downloadRoute(int index) {
     return fmt::format("{}byMediaId/m{}", gifService, index);
 }
 
-/// A host's transport that answers at once, inside `executeRequest`, as one with a cache of its own may.
+/// A host's transport that answers at once, inside `executeRequest`, as one with a cache of its own may: with no
+/// response and the given error.
 class ImmediateService final : public ZNLBackendService {
+public:
+    explicit ImmediateService(std::optional<Error> error = ZNLBackendRequestErrorFactory::cancelledError())
+        : error_(std::move(error)) {}
+
     void setAuthenticationToken(std::string) override {}
     void setSessionCookie(HttpCookie) override {}
     void setCookiePolicy(CookieAcceptPolicy) override {}
@@ -32,8 +37,11 @@ class ImmediateService final : public ZNLBackendService {
     void isRequestingURL(const Url&, std::function<void(std::shared_ptr<DataTask>, bool)>) override {}
     void cancelRequest(const std::shared_ptr<ZNLBackendRequest>&, bool) override {}
     void executeRequest(std::shared_ptr<ZNLBackendRequest>, RequestCompletion completion) override {
-        completion(nullptr, ZNLBackendRequestErrorFactory::cancelledError());
+        completion(nullptr, error_);
     }
+
+private:
+    std::optional<Error> error_;
 };
 
 class AttachmentTest : public BackendTest {
@@ -132,6 +140,18 @@ TEST_F(AttachmentTest, BytesComeOnlyWithoutAnError) {
         }
     }
     EXPECT_EQ(backend.requests(calls[0].second)[0].headers["Accept"], "image/gif");
+
+    // Neither content nor an error: the download's own failure, which has nothing more to tell.
+    const auto silent = std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>(std::nullopt));
+    const Outcome nothing;
+    silent->gifContentWithGifId("g1", nothing, nothing.onFailure());
+    const Awaited<Result<Image>> noPicture;
+    silent->giftWrappingPlaceholder("w1", noPicture, noPicture.onFailure());
+    for (const Error& error : {errorOf(nothing.get()), errorOf(noPicture.get())}) {
+        EXPECT_EQ(error.code(), 107);
+        EXPECT_EQ(error.domain(), ZNLErrorDomain);
+        EXPECT_TRUE(error.userInfo().empty());
+    }
 }
 
 TEST_F(AttachmentTest, IdsFromOtherUsersStayInTheirPlace) {
@@ -194,6 +214,7 @@ TEST_F(AttachmentTest, DownloadsRunFourAtATimeAndCancelledOnesEndOnce) {
         EXPECT_EQ(valueOf(outcomes[index].get()), toBytes(gifBytes)) << index;
     }
     EXPECT_EQ(errorOf(outcomes[9].get()).code(), 108);
+    EXPECT_TRUE(errorOf(outcomes[9].get()).userInfo().empty());
     EXPECT_EQ(backend.requests(downloadRoute(4)).size(), 1U);
 }
 

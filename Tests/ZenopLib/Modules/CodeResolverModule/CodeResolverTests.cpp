@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <Platform/Core/Json/Coding.h>
 #include <Platform/Core/Text/Format.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
@@ -175,9 +176,13 @@ TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsFo
             connectionId,
         Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "SUCCESSFUL"}})"));
     std::optional<ZNLSignedCertificate> uploaded;
-    valueOf(service->confirmPaymentWithUof(
-        signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt, std::vector<std::string>{"otp:1"},
-        [&](const ZNLUofConnectionResponse&, const ZNLSignedCertificate& certificate) { uploaded = certificate; }));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt,
+                                           std::vector<std::string>{"otp:1"},
+                                           [&](const std::optional<ZNLUofConnectionResponse>& connection,
+                                               const std::optional<ZNLSignedCertificate>& certificate) {
+                                               EXPECT_EQ(connection->uofConnectionUuid, uuid(connectionId));
+                                               uploaded = certificate;
+                                           }));
     ASSERT_TRUE(eventually([&] { return host->events.size() == 4; }));
     EXPECT_EQ(host->events.back(), "success " + orderId);
     EXPECT_TRUE(payment->isUofAccepted);
@@ -284,6 +289,16 @@ TEST_F(CodeResolverTest, PreConfirmedOptionsSendASignatureOverTheLimitAndNoOrder
 
     paymentOptions.signer = std::make_shared<FailingSigner>(signers.signer);
     EXPECT_EQ(resolveWith("CODE", ZNLCodeResolutionOptions(true, ZNLStartingOrigin::none, paymentOptions)).code(), 204);
+}
+
+TEST(CodeResolutionRequest, IsReadOnlyWithItsStartingOrigin) {
+    const auto read = [](std::string_view origin) {
+        return decode<ZNLQrCodeProcessingRequest>(asBytes(
+            fmt::format(R"({{"bnplEligible": false, "qrCode": "CODE", "requireUserConfirmation": true{}}})", origin)));
+    };
+    EXPECT_EQ(valueOf(read(R"(, "startingOrigin": "QR_CODE_SCAN")")).startingOrigin, ZNLStartingOrigin::qrCodeScan);
+    EXPECT_FALSE(read(""));
+    EXPECT_FALSE(read(R"(, "startingOrigin": null)"));
 }
 
 TEST_F(CodeResolverTest, AHostBuiltBeaconResolutionStartsAnAutomaticPairing) {

@@ -199,6 +199,44 @@ TEST_F(BeaconPaymentTest, ASecondOfflineConfirmationIsRefusedAndTheSuccessNamesT
     EXPECT_EQ(host->lastPayment->orderUuid, order);
 }
 
+TEST_F(BeaconPaymentTest, ACancellationWhileTheAuthorisationIsWrittenIsRefusedAndTheBeaconsAnswerEndsThePayment) {
+    backend.expect(merchantRoute, Answer::status(503));
+    host->onConfirmationRequired = [&](const PaymentInfo& info) {
+        valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+        // The beacon may take the authorisation at any moment from here on.
+        payment->cancelCurrentPayment();
+    };
+    pay();
+    advance(std::chrono::seconds(3));
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", "cancellation failed 913",
+                                    testing::StartsWith("success ")));
+    ASSERT_EQ(beacon->received().longCodes.size(), 1U);
+    EXPECT_TRUE(
+        beaconAccepts(beacon->received().longCodes.at(0), *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304));
+    EXPECT_EQ(payment->currentPayment(), nullptr);
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+TEST_F(BeaconPaymentTest, AnOnlinePaymentWhoseCancellationIsRefusedGoesOnThoughItsPairingWasStopped) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    const Exchange pairing = backend.hold(pairingsRoute);
+    pay();
+    pairing.request();
+    const Exchange poll = backend.hold(pollRoute());
+    pairing.answer(Answer::json(pairingAnswer));
+    poll.request();
+    ASSERT_EQ(flow().back(), "paired");
+
+    // The beacon has not yet had its code when the customer cancels, and the backend refuses.
+    backend.expect(cancelRoute, Answer::error(400, "qvapp_smartphoneservice_payment_cancellationImpossible"));
+    payment->cancelCurrentPayment();
+    advance(std::chrono::seconds(3));
+    EXPECT_EQ(flow().back(), "cancellation failed 912");
+    ASSERT_NE(payment->currentPayment(), nullptr);
+    EXPECT_EQ(payment->currentPayment()->pairingUuid, uuid(pairingId));
+    EXPECT_FALSE(queue->canStartBlockingOperation());
+}
+
 TEST_F(BeaconPaymentTest, AtAnOfflineOnlyBeaconNothingGoesOverHttp) {
     remoteConfiguration->infos = std::vector{beaconService(beaconServiceText, ZNLPaymentMethod::offline)};
     service->remoteConfigurationDidChange(*remoteConfiguration);

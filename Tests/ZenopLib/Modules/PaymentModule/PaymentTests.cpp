@@ -82,9 +82,18 @@ TEST_F(PaymentTest, EveryConfirmationReachesItsOwnPath) {
         if (each.bnpl) {
             valueOf(service->confirmBnplPayment(signers.signer, "P30", payment, account));
         } else if (each.combined) {
+            // The offer is declined: the backend made no connection, and nothing was uploaded.
+            int uploads = 0;
             valueOf(service->confirmPaymentWithUof(signers.signer, nullptr, payment, account, std::nullopt,
-                                                   each.additionalAuthentication, nullptr));
+                                                   each.additionalAuthentication,
+                                                   [&](const std::optional<ZNLUofConnectionResponse>& connection,
+                                                       const std::optional<ZNLSignedCertificate>& certificate) {
+                                                       EXPECT_FALSE(connection);
+                                                       EXPECT_FALSE(certificate);
+                                                       ++uploads;
+                                                   }));
             EXPECT_FALSE(payment->isUofAccepted);
+            ASSERT_TRUE(eventually([&] { return uploads == 1; }));
         } else {
             valueOf(service->confirmPayment(signers.signer, payment, account, each.additionalAuthentication));
         }
@@ -363,6 +372,15 @@ TEST_F(PaymentTest, AnEmptyResynchronisationMeansNoPendingPayment) {
         codesOf(service->cancelPendingPayment(std::make_shared<ZNLPaymentInfo>(ZNLPaymentSource::backendInitiated))
                     .failure()),
         ElementsAre(907));
+}
+
+TEST_F(PaymentTest, AnUnreadablePendingPaymentIsReportedAsFoundBeforeItFailsToDecode) {
+    const CapturedLog log;
+    backend.expect(pendingRoute, Answer::json(R"({"status": "PERHAPS"})"));
+    Awaited<PaymentInfo> found;
+    service->checkForPendingPayment(found);
+    EXPECT_EQ(found.get(), nullptr);
+    EXPECT_TRUE(log.contains("A pending payment has been found and need to be restored."));
 }
 
 TEST_F(PaymentTest, AnAppLinkIsResolvedByItsCode) {

@@ -11,6 +11,7 @@
 #include <ZenopLib/Commons/UrlObserver/ZNLUrlObserver.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentOperation.h>
 #include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileDefaultService.h>
+#include <ZenopLib/Modules/UserOnFileModule/ZNLUserOnFileRegistrationObserver.h>
 
 namespace tests {
 namespace {
@@ -345,6 +346,28 @@ TEST_F(ObservationTest, ReportsWhatEndedIt) {
     EXPECT_TRUE(isZNLErrorWithCode(unreadable, 5));
     EXPECT_EQ(unreadable.localizedDescription(), "Unsupported case: PERHAPS for ZNLUofConnectionRegistrationState");
     EXPECT_EQ(clock.pendingTimers(), 0U);
+}
+
+TEST_F(ObservationTest, TheObserverShowsWhatItObservesUntilTheAnswer) {
+    const auto observer = ZNLUserOnFileRegistrationObserver::create(ZNLUrlObserver::create(transport));
+    EXPECT_FALSE(observer->uofConnectionUuid());
+    EXPECT_EQ(observer->appState(), ZNLUofConnectionRegistrationState::unknown);
+    observer->setAppState(ZNLUofConnectionRegistrationState::waitingMerchantConfirmation);
+    observer->setUofConnectionUuid(uuid(otherId));
+
+    // A new observation starts from an unknown state, and its poll says so.
+    const Exchange poll = backend.hold(pollRoute());
+    std::optional<bool> success;
+    observer->observeUofConnection(uuid(connectionId), [&](bool succeeded, const std::optional<Error>& error) {
+        EXPECT_FALSE(error);
+        success = succeeded;
+    });
+    EXPECT_EQ(observer->uofConnectionUuid(), uuid(connectionId));
+    EXPECT_EQ(observer->appState(), ZNLUofConnectionRegistrationState::unknown);
+    poll.answer(stateAnswer("SUCCESSFUL"));
+    ASSERT_TRUE(eventually([&] { return success.has_value(); }));
+    EXPECT_TRUE(*success);
+    EXPECT_FALSE(observer->uofConnectionUuid());
 }
 
 TEST_F(ObservationTest, TheHostMayShortenItsTime) {
