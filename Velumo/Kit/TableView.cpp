@@ -594,6 +594,9 @@ void TableView::layoutContent() {
             const Row* row = rowAt(indexPath);
             if (row && onScreen(*row)) {
                 keep[indexPath] = cell;
+            } else if (row && madeNow_ == indexPath) {
+                keep[indexPath] = cell;
+                placed.push_back(static_cast<std::size_t>(row - rows_.data()));
             } else if (row && focus && (cell == focus || cell->isAncestorOf(focus))) {
                 keep[indexPath] = cell;
                 keepsCellOffScreen_ = true;
@@ -615,6 +618,9 @@ void TableView::layoutContent() {
         });
         for (auto row = first; row != rows_.end() && onScreen(*row); ++row)
             placed.push_back(static_cast<std::size_t>(row - rows_.begin()));
+        if (const Row* row = madeNow_ ? rowAt(*madeNow_) : nullptr;
+            row && !onScreen(*row) && !visible_.contains(*madeNow_))
+            placed.push_back(static_cast<std::size_t>(row - rows_.data()));
         std::ranges::sort(placed);
         for (const std::size_t index : placed) {
             const IndexPath indexPath = rows_[index].indexPath;
@@ -730,6 +736,16 @@ void TableView::resizeEvent(QResizeEvent* event) {
 TableViewCell* TableView::cellForRow(IndexPath indexPath) const {
     const auto found = visible_.find(indexPath);
     return found == visible_.end() ? nullptr : found->second;
+}
+
+TableViewCell* TableView::cellForRowMadeNow(IndexPath indexPath) {
+    if (!layoutValid_) computeLayout();
+    if (TableViewCell* cell = cellForRow(indexPath)) return cell;
+    if (!rowAt(indexPath)) return nullptr;
+    madeNow_ = indexPath;
+    layoutContent();
+    madeNow_.reset();
+    return cellForRow(indexPath);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const QWidget* cell) const {
