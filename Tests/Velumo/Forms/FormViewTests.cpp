@@ -654,6 +654,52 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     QApplication::processEvents();
 }
 
+TEST_F(FormViewTests, ARecycledDatePickerStartsFromItsOwnRow) {
+    platform::ManualClock clock;
+    auto earlier = date("2025-07-01T12:00:00Z");
+    auto firstDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto first = std::make_shared<InputFieldDatePickerFormItem>(firstDate, "Date", earlier, std::nullopt, std::nullopt,
+                                                                std::vector<ValidationRulePointer>{}, std::nullopt,
+                                                                flag(false), "first");
+    show({section({first})});
+    auto* cell = cellAt<InputFieldDatePickerFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    focus(fieldAt(0));
+    EXPECT_EQ(firstDate->value(), earlier);
+    fieldAt(0)->clearFocus();
+    QApplication::processEvents();
+
+    // The next row has no initial date: its picker starts today, not on the date the cell showed before.
+    auto secondDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto second = std::make_shared<InputFieldDatePickerFormItem>(secondDate, "Date", std::nullopt, std::nullopt,
+                                                                 std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                 std::nullopt, flag(false), "second");
+    screen->formController()->replaceFormSection(0, section({second}), TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<InputFieldDatePickerFormItemCell>(0), cell);
+    focus(fieldAt(0));
+    EXPECT_EQ(secondDate->value(), platform::ManualClock::defaultStart);
+}
+
+TEST_F(FormViewTests, ARecycledButtonFollowsOnlyTheRowItShows) {
+    auto earlierValid = flag(true);
+    show({section(
+        {std::make_shared<PrimaryButtonFormItem>("Send", earlierValid, ButtonPadding::defaultPadding(), nullptr)})});
+    auto* cell = cellAt<PrimaryButtonFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto laterValid = flag(true);
+    screen->formController()->replaceFormSection(
+        0,
+        section({std::make_shared<PrimaryButtonFormItem>("Pay", laterValid, ButtonPadding::defaultPadding(), nullptr)}),
+        TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<PrimaryButtonFormItemCell>(0), cell);
+    earlierValid->setValue(false);  // the row that went no longer drives the button
+    EXPECT_TRUE(cell->button()->isEnabled());
+    laterValid->setValue(false);
+    EXPECT_FALSE(cell->button()->isEnabled());
+}
+
 TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
     window->resize(400, 667);
     screen->setGeometry(0, 0, 400, 667);
@@ -858,6 +904,16 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     field->clearFocus();
     QApplication::processEvents();
     EXPECT_EQ(amount->value(), decimal("12.5"));
+
+    // A keystroke refused after the host set the share goes back to that share, not to what was typed before.
+    amount->setValue(decimal("30"));
+    focus(field);
+    field->end(false);
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "30.00");
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("30"));
 
     amount->setValue(decimal("1000000.01"));
     EXPECT_FALSE(share->isValid()->value());
@@ -1068,6 +1124,18 @@ TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
     center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
     EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));
     EXPECT_FALSE(handler.keyboardFrame());
+
+    // Nested 60 points down a panel that sits 40 points down the window: its bottom edge is where it shows, 100 points
+    // above the window's bottom, not where its own frame would put it in the window.
+    QWidget panel(window.get());
+    panel.setGeometry(0, 40, 375, 627);
+    ScrollView nested(&panel);
+    nested.setGeometry(0, 60, 375, 467);
+    KeyboardNotificationHandler nestedHandler(&nested);
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 367, 375, 300)});
+    EXPECT_EQ(nested.contentInset().bottom, 200);
+    center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
+    EXPECT_EQ(nested.contentInset().bottom, 0);
 
     auto row = textRow("text", {});
     show({section({row})});
@@ -1879,6 +1947,11 @@ TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
         EXPECT_EQ(spoken->childCount(), 0);
         EXPECT_TRUE(isAccessibilityElement(cell));
     }
+    // The label follows the text as it changes.
+    text->text()->setValue("Pay by card");
+    QAccessibleInterface* changed = QAccessible::queryAccessibleInterface(cellAt<TextFormItemCell>(0));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->text(QAccessible::Name), "Pay by card\n" + selected);
 }
 
 TEST_F(FormViewTests, AControllerMovedToAnotherTableLeavesNoTableAskingItOnceItGoes) {
