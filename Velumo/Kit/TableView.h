@@ -62,6 +62,8 @@ protected:
 private:
     friend class TableView;
     double accessoryWidth() const;
+    void setRoundedCorners(bool top, bool bottom);
+    void clipContentToCorners();
 
     View* contentView_;
     TableViewCellAccessoryType accessory_ = TableViewCellAccessoryType::none;

@@ -2044,6 +2044,43 @@ TEST_F(FormViewTests, AClearMessageFieldShowsItsSectionThroughIt) {
     EXPECT_EQ(picture.pixelColor(inside).rgb(), sectionColour.rgb());
 }
 
+TEST_F(FormViewTests, InsetGroupedCardsAreRoundEvenWhereASpacerOpensOrClosesThem) {
+    screen = nullptr;
+    window = std::make_unique<QWidget>();
+    window->resize(375, 667);
+    screen = new FormViewController(TableViewStyle::insetGrouped, window.get());
+    screen->setGeometry(0, 0, 375, 667);
+    window->show();
+    // An input row gets a white spacer above and below it, which open and close the card.
+    show({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{textRow(std::nullopt, {})},
+                                        std::nullopt, std::nullopt, true),
+          section({std::make_shared<InputTextViewFormItem>(textObservable(), nullptr, "Message", 140,
+                                                           InputFieldConfiguration::textView(), std::nullopt, "message",
+                                                           nullptr, nullptr)})});
+    const QImage picture = screen->grab().toImage();
+    const QColor page = zenopPageBackground();
+    for (const auto& [row, section] : {std::pair{0, 0}, {2, 0}, {0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "section " << section << " row " << row);
+        auto* cell = screen->tableView()->cellForRow(IndexPath::forRow(row, section));
+        ASSERT_TRUE(cell);
+        const bool top = row == 0;
+        const bool bottom = section == 1 || row == 2;
+        const QPoint left = cell->mapTo(screen, QPoint(1, top ? 1 : cell->height() - 2));
+        const QPoint right = cell->mapTo(screen, QPoint(cell->width() - 2, top ? 1 : cell->height() - 2));
+        EXPECT_EQ(picture.pixelColor(left).rgb(), page.rgb());
+        EXPECT_EQ(picture.pixelColor(right).rgb(), page.rgb());
+        if (bottom && top) {
+            const QPoint low = cell->mapTo(screen, QPoint(1, cell->height() - 2));
+            EXPECT_EQ(picture.pixelColor(low).rgb(), page.rgb());
+        }
+        // Inside the card, the spacer's white.
+        if (section == 0) {
+            EXPECT_EQ(picture.pixelColor(cell->mapTo(screen, QPoint(cell->width() / 2, cell->height() / 2))).rgb(),
+                      QColor(Qt::white).rgb());
+        }
+    }
+}
+
 TEST_F(FormViewTests, OnlyTheUsersOwnEditsMarkARowBeforeValidation) {
     auto first = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "First required")});
     auto second = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Second required")});
