@@ -506,7 +506,9 @@ TEST_F(KitTest, StyledHtmlReadsItsColoursWithAlphaLast) {
           Case{"<STYLE>p{color:#F008}</STYLE><p>text</p>", QColor(255, 0, 0, 0x88)},
           Case{"<style> p {color:#FF000080}</style><p>text</p>", QColor(255, 0, 0, 0x80)},
           Case{"<span style=\"color: #00FF0040\">text</span>", QColor(0, 255, 0, 0x40)},
-          Case{"<span style='color: #0000FF'>text</span>", QColor(0, 0, 255)}}) {
+          Case{"<span style='color: #0000FF'>text</span>", QColor(0, 0, 255)},
+          // A selector that looks like a colour stays a selector.
+          Case{"<style>#face {color: #00FF0080}</style><p id=\"face\">text</p>", QColor(0, 255, 0, 0x80)}}) {
         SCOPED_TRACE(html.toStdString());
         auto text = AttributedText::fromHtml(html);
         ASSERT_TRUE(text);

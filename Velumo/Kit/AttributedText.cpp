@@ -62,14 +62,21 @@ int hexValue(QChar character) {
 }
 
 /// Styles write a colour with alpha as "#RRGGBBAA" (or "#RGBA"), alpha last, where Qt's reader takes alpha first:
-/// each such colour of a style becomes the "rgba()" that Qt reads the same way.
-QString withAlphaLastColours(const QString& style) {
+/// each such colour in a declaration's value becomes the "rgba()" that Qt reads the same way. A sheet's selectors
+/// (an id may look like a colour) stay as written; a style attribute holds declarations only.
+QString withAlphaLastColours(const QString& style, bool sheet) {
     QString result;
     result.reserve(style.size());
+    bool inDeclarations = !sheet;
+    bool inValue = false;
     qsizetype index = 0;
     while (index < style.size()) {
         const QChar character = style[index];
-        if (character != u'#') {
+        if (character != u'#' || !inDeclarations || !inValue) {
+            if (character == u'{' && sheet) inDeclarations = true;
+            if (character == u'}' && sheet) inDeclarations = false;
+            if (character == u':' && inDeclarations) inValue = true;
+            if (character == u';' || character == u'{' || character == u'}') inValue = false;
             result += character;
             ++index;
             continue;
@@ -121,7 +128,7 @@ QString withStyleColoursAlphaLast(const QString& html) {
             if (quote >= element.size() || (element[quote] != u'"' && element[quote] != u'\'')) continue;
             const qsizetype close = element.indexOf(element[quote], quote + 1);
             if (close < 0) continue;
-            const QString value = withAlphaLastColours(element.mid(quote + 1, close - quote - 1));
+            const QString value = withAlphaLastColours(element.mid(quote + 1, close - quote - 1), false);
             element = element.left(quote + 1) + value + element.mid(close);
             at = quote + value.size();
         }
@@ -132,7 +139,7 @@ QString withStyleColoursAlphaLast(const QString& html) {
             (element.size() == 6 || !element[6].isLetterOrNumber())) {
             qsizetype close = html.indexOf(QStringLiteral("</style"), index, Qt::CaseInsensitive);
             if (close < 0) close = html.size();
-            result += withAlphaLastColours(html.mid(index, close - index));
+            result += withAlphaLastColours(html.mid(index, close - index), true);
             index = close;
         }
     }
