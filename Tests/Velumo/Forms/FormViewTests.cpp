@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -2140,6 +2141,30 @@ TEST_F(FormViewTests, OnlyTheUsersOwnEditsMarkARowBeforeValidation) {
     QApplication::processEvents();
     EXPECT_TRUE(third->userDidTriggerValidation());
     EXPECT_TRUE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(2)->inputFieldView()->isErrorShown());
+}
+
+TEST_F(FormViewTests, AVisitToTheMenuBarLeavesTheEditAsItWas) {
+    auto row = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Required")});
+    auto* bar = new QMenuBar(window.get());
+    bar->addMenu("File")->addAction("Quit");
+    bar->setGeometry(0, 0, 375, 20);
+    bar->show();
+    show({section({row})});
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->isEditing());
+    // Alt takes the focus to the menu bar and Escape gives it back: the user never left the field.
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_FALSE(row->userDidTriggerValidation());
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0)->inputFieldView()->isErrorShown());
 }
 
 TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {

@@ -23,10 +23,10 @@ inline void requireColorPalette() {
 }
 
 /// Whether a change of keyboard focus begins or ends editing. A window that becomes active puts the focus back where
-/// it was, or in its first field, and one that goes leaves it there; a popup takes it for a while: the user chose none
-/// of these, so none of them begins or ends an edit.
+/// it was, or in its first field, and one that goes leaves it there; a popup or the menu bar takes it for a while: the
+/// user chose none of these, so none of them begins or ends an edit.
 inline bool focusChangeIsEditing(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 }  // namespace velumo
