@@ -63,7 +63,9 @@
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Kit/MainQueue.h>
 #include <Velumo/Kit/ScrollView.h>
+#include <Velumo/Kit/StyleSheet.h>
 #include <Velumo/Kit/TableView.h>
+#include <Velumo/Kit/URLOpening.h>
 #include <Velumo/Kit/View.h>
 #include <Velumo/Kit/ViewController.h>
 #include <Velumo/Kit/WebView.h>

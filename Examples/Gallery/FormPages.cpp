@@ -309,6 +309,27 @@ QWidget* rowKindsPage() {
     return screen;
 }
 
+/// A contact form in an inset-grouped table, as it first shows: the window puts the focus in its first field, and
+/// nothing has been typed, so no row shows an error yet.
+QWidget* untouchedInsetFormPage() {
+    auto field = [](std::string placeholder, InputFieldConfiguration configuration, std::string message) {
+        return std::make_shared<InputFieldFormItem>(
+            textObservable(), std::move(placeholder), textObservable(),
+            InputFieldConfiguration::insetGrouped(std::move(configuration)), std::nullopt, nullptr,
+            std::vector<ValidationRulePointer>{StringLengthRule::required(true, std::nullopt, std::move(message))},
+            flag(false), flag(true), ValidationTrigger::editingDidEnd, flag(false), std::nullopt, flag(true), false);
+    };
+    auto* screen = new FormViewController(TableViewStyle::insetGrouped);
+    screen->setForm(std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{
+        section("Your details", {field("Full name", InputFieldConfiguration::fullName(), "Enter your name"),
+                                 field("E-mail", InputFieldConfiguration::emailAddress(), "Enter your e-mail")}),
+        section("Message", {std::make_shared<InputTextViewFormItem>(
+                               textObservable(), nullptr, "What can we help with?", 500,
+                               InputFieldConfiguration::insetGrouped(InputFieldConfiguration::textView()), std::nullopt,
+                               "message", nullptr, nullptr)})}));
+    return screen;
+}
+
 }  // namespace
 
 std::vector<Page> formPages() {
@@ -317,6 +338,7 @@ std::vector<Page> formPages() {
         {"form-errors", "Send money: errors", paymentErrorsPage, 0.6, false},
         {"form-date", "Send money: a date", datePickerPage, 0.6, false},
         {"rows", "Form rows", rowKindsPage, 0.8},
+        {"form-inset", "Contact us", untouchedInsetFormPage, 0.6, false},
     };
 }
 

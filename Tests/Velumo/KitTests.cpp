@@ -10,6 +10,7 @@
 #include <Tests/Velumo/VelumoFixture.h>
 #include <Velumo/Components/Buttons.h>
 #include <Velumo/Kit/Animation.h>
+#include <Velumo/Kit/AttributedText.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Kit/MainQueue.h>
 #include <Velumo/Kit/TableView.h>
@@ -494,4 +495,30 @@ TEST_F(KitTest, AScrollViewTakesATouchFromAButtonAndCancelsIt) {
 }
 
 }  // namespace
+TEST_F(KitTest, StyledHtmlReadsItsColoursWithAlphaLast) {
+    // A colour's alpha comes last in a style's hexadecimal text, as style blocks write it.
+    struct Case {
+        QString html;
+        QColor colour;
+    };
+    for (const auto& [html, colour] :
+         {Case{"<style> p {color: #262626D9 !important;}</style> <p>text</p>", QColor(0x26, 0x26, 0x26, 0xD9)},
+          Case{"<STYLE>p{color:#F008}</STYLE><p>text</p>", QColor(255, 0, 0, 0x88)},
+          Case{"<style> p {color:#FF000080}</style><p>text</p>", QColor(255, 0, 0, 0x80)},
+          Case{"<span style=\"color: #00FF0040\">text</span>", QColor(0, 255, 0, 0x40)},
+          Case{"<span style='color: #0000FF'>text</span>", QColor(0, 0, 255)},
+          // A selector that looks like a colour stays a selector.
+          Case{"<style>#face {color: #00FF0080}</style><p id=\"face\">text</p>", QColor(0, 255, 0, 0x80)}}) {
+        SCOPED_TRACE(html.toStdString());
+        auto text = AttributedText::fromHtml(html);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->string(), "text");
+        EXPECT_EQ(text->foregroundColor(0).rgba(), colour.rgba());
+    }
+    // Outside styles the text stays as written.
+    auto plain = AttributedText::fromHtml("<p>#FF000080</p>");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->string(), "#FF000080");
+}
+
 }  // namespace tests

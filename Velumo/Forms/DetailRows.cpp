@@ -573,14 +573,11 @@ void TogglableFormItemCell::configure(const std::shared_ptr<TogglableFormItem>& 
     contentView()->layout()->setContentsMargins(int(item->insets.left), int(item->insets.top), 16,
                                                 int(item->insets.bottom));
     QPointer<TogglableFormItemCell> cell = this;
-    // The row's state shows at once; only a change while the row is shown slides the knob.
-    configuring_ = true;
     observe(item->isOn, true, [cell](bool on) {
         if (!cell) return;
-        cell->toggleSwitch_->setOn(on, !cell->configuring_);
+        cell->toggleSwitch_->setOn(on, true);
         cell->rebuildAccessibility();
     });
-    configuring_ = false;
 }
 
 void TogglableFormItemCell::toggleSwitchValueChanged() {

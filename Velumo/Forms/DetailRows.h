@@ -307,7 +307,6 @@ private:
     QLabel* titleLabel_;
     QLabel* subtitleLabel_;
     ToggleSwitch* toggleSwitch_;
-    bool configuring_ = false;
 };
 
 }  // namespace velumo

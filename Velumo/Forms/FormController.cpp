@@ -212,11 +212,9 @@ bool FormController::moveToNextInput(const FormItem& item) {
     if (std::next(found) == inputs.end()) return true;
     auto position = form_->indexPath(**std::next(found));
     if (!position || !tableView_) return false;
-    // An input off screen gets its cell at once, so that it can take the focus.
-    bool onScreen = tableView_->cellForRow(*position) != nullptr;
-    tableView_->scrollToRow(*position, TableViewScrollPosition::none, onScreen);
-    tableView_->layoutIfNeeded();
-    if (auto* cell = tableView_->cellForRow(*position)) cell->becomeFirstResponder();
+    tableView_->scrollToRow(*position, TableViewScrollPosition::none, true);
+    // An input off screen gets its cell at once, so that it takes the focus while the scroll brings it in.
+    if (auto* cell = tableView_->cellForRowMadeNow(*position)) cell->becomeFirstResponder();
     return false;
 }
 

@@ -42,9 +42,6 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         kind<VerticalSpaceFormItem, VerticalSpaceFormItemCell>("VerticalSpaceFormItem", "VerticalSpaceFormItemCell"));
     kinds.push_back(kind<ImageFormItem, ImageFormItemCell>("ImageFormItem", "ImageFormItemCell"));
     kinds.push_back(kind<InfoBannerFormItem, InfoBannerFormItemCell>("InfoBannerFormItem", "InfoBannerFormItemCell"));
-    kinds.push_back(kind<PreviewGIFFormItem, PreviewGIFFormItemCell>("PreviewGIFFormItem", "PreviewGIFFormItemCell"));
-    kinds.push_back(kind<PreviewAnimationFormItem, PreviewAnimationFormItemCell>("PreviewAnimationFormItem",
-                                                                                 "PreviewAnimationFormItemCell"));
     kinds.push_back(kind<HorizontalPickerFormItem, HorizontalPickerFormItemCell>("HorizontalPickerFormItem",
                                                                                  "HorizontalPickerFormItemCell"));
     kinds.push_back(
@@ -53,6 +50,11 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         kind<EmojiPickerFormItem, EmojiPickerFormItemCell>("EmojiPickerFormItem", "EmojiPickerFormItemCell"));
     kinds.push_back(kind<MediaPickerButtonFormItem, MediaPickerButtonFormItemCell>("MediaPickerButtonFormItem",
                                                                                    "MediaPickerButtonFormItemCell"));
+    kinds.push_back(kind<PreviewGIFFormItem, PreviewGIFFormItemCell>("PreviewGIFFormItem", "PreviewGIFFormItemCell"));
+    kinds.push_back(kind<PreviewAnimationFormItem, PreviewAnimationFormItemCell>("PreviewAnimationFormItem",
+                                                                                 "PreviewAnimationFormItemCell"));
+    kinds.push_back(kind<DoubleInputFieldFormItem, DoubleInputFieldFormItemCell>("DoubleInputFieldFormItem",
+                                                                                 "DoubleInputFieldFormItemCell"));
     kinds.push_back(
         kind<RightDetailFormItem, RightDetailFormItemCell>("RightDetailFormItem", "RightDetailFormItemCell"));
     kinds.push_back(kind<DetailedFormItem, DetailedFormItemCell>("DetailedFormItem", "DetailedFormItemCell"));
@@ -66,8 +68,6 @@ void addBuiltInFormRowKinds(std::vector<FormRowKind>& kinds) {
         "InputFieldListPickerFormItem", "InputFieldListPickerFormItemCell"));
     kinds.push_back(kind<InputFieldDatePickerFormItem, InputFieldDatePickerFormItemCell>(
         "InputFieldDatePickerFormItem", "InputFieldDatePickerFormItemCell"));
-    kinds.push_back(kind<DoubleInputFieldFormItem, DoubleInputFieldFormItemCell>("DoubleInputFieldFormItem",
-                                                                                 "DoubleInputFieldFormItemCell"));
     kinds.push_back(kind<InputFieldFormItem, InputFieldFormItemCell<InputFieldFormItem>>(
         "InputFieldFormItem", "InputFieldFormItemCell<InputFieldFormItem>"));
     kinds.push_back(kind<MoneyInputFieldFormItem, MoneyInputFieldFormItemCell>("MoneyInputFieldFormItem",

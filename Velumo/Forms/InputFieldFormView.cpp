@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/StyleSheet.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -256,8 +257,9 @@ SuggestedIBANView::SuggestedIBANView(QWidget* parent)
     ibanLabel_->setObjectName("recentlyUsedIban");
     selectIbanButton_->setFlat(true);
     selectIbanButton_->setFont(zenopMediumFont(15));
-    selectIbanButton_->setStyleSheet(QString("QPushButton { color: %1; border: none; }")
-                                         .arg(ColorPalette::current().brandColors()->brandInteractive().name()));
+    selectIbanButton_->setStyleSheet(
+        QString("QPushButton { color: %1; border: none; }")
+            .arg(styleSheetColor(ColorPalette::current().brandColors()->brandInteractive())));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(2);

@@ -10,6 +10,7 @@
 
 #include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Velumo/Forms/Internal/FormsPrelude.h>
+#include <Velumo/Kit/StyleSheet.h>
 #include <Velumo/Style/Fonts.h>
 
 namespace velumo {
@@ -180,8 +181,9 @@ KeyboardAccessoryToolbar::KeyboardAccessoryToolbar(QWidget* parent)
     doneBarButtonItem_->setFlat(true);
     doneBarButtonItem_->setFocusPolicy(Qt::NoFocus);
     doneBarButtonItem_->setFont(zenopSemiboldFont(17));
-    doneBarButtonItem_->setStyleSheet(QString("QPushButton { color: %1; border: none; padding: 0 16px; }")
-                                          .arg(ColorPalette::current().brandColors()->brandInteractive().name()));
+    doneBarButtonItem_->setStyleSheet(
+        QString("QPushButton { color: %1; border: none; padding: 0 16px; }")
+            .arg(styleSheetColor(ColorPalette::current().brandColors()->brandInteractive())));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();

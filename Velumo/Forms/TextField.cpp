@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -115,6 +116,7 @@ bool CustomizableTextField::replaceCharacters(TextRange range, std::string_view 
 void CustomizableTextField::setInputEnabled(bool enabled) {
     isInputEnabled_ = enabled;
     setReadOnly(!enabled);
+    if (!enabled) deselect();
     update();
 }
 
@@ -183,6 +185,7 @@ void CustomizableTextField::cut() {
 }
 
 void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
+    if (!editing_ && hasFocus()) beginEditing();
     auto current = QLineEdit::text();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!onShouldReturn || onShouldReturn()) clearFocus();
@@ -220,9 +223,11 @@ void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);  // movement and selection
+    if (!isInputEnabled_) deselect();
 }
 
 void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!editing_ && hasFocus()) beginEditing();
     if (event->commitString().isEmpty() && event->replacementLength() == 0) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -238,6 +243,12 @@ void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
 
 void CustomizableTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    if (!isInputEnabled_) deselect();  // a tab into the field selects all of it
+    if (!editing_ && focusChangeIsEditing(event->reason())) beginEditing();
+}
+
+void CustomizableTextField::beginEditing() {
+    editing_ = true;
     if (onEditingDidBegin) onEditingDidBegin();
     InputPanel::of(this)->focusMoved(this);
     QWidget* self = this;
@@ -246,9 +257,23 @@ void CustomizableTextField::focusInEvent(QFocusEvent* event) {
 
 void CustomizableTextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    if (!editing_ || !focusChangeIsEditing(event->reason())) return;
+    editing_ = false;
     if (onEditingDidEnd) onEditingDidEnd();
     QWidget* self = this;
     platform::NotificationCenter::defaultCenter().post(textFieldDidEndEditingNotification, this, self);
+}
+
+void CustomizableTextField::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (!editing_ && hasFocus()) beginEditing();
+    if (!isInputEnabled_) deselect();
+}
+
+void CustomizableTextField::mouseMoveEvent(QMouseEvent* event) {
+    // A picker's value is chosen elsewhere: dragging over it selects nothing.
+    if (!isInputEnabled_) return;
+    QLineEdit::mouseMoveEvent(event);
 }
 
 void CustomizableTextField::contextMenuEvent(QContextMenuEvent* event) {

@@ -60,6 +60,10 @@ public:
     /// The return key: true lets the field give up the focus.
     std::function<bool()> onShouldReturn;
 
+    /// From the focus that the user or the code gave the field (or the first key or click into a field that the
+    /// window gave it) until the field loses it the same way.
+    bool isEditing() const { return editing_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -67,6 +71,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -75,8 +81,10 @@ private:
     void paste();
     void cut();
     void restyle();
+    void beginEditing();
 
     bool absent_ = true;
+    bool editing_ = false;
     bool isInputEnabled_ = true;
     double leftInset_ = 15;
     double rightInset_ = 15;

@@ -1,5 +1,7 @@
 #include <Velumo/Forms/TextRows.h>
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +10,7 @@
 
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Kit/Accessibility.h>
+#include <Velumo/Kit/URLOpening.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Helpers.h>
 #include <Velumo/Style/Localization.h>
@@ -157,6 +160,22 @@ std::optional<std::size_t> RunningTextView::characterIndexAt(QPointF point) cons
     return std::nullopt;
 }
 
+std::optional<std::size_t> RunningTextView::nearestCharacterIndex(QPointF point) const {
+    if (text_.isEmpty()) return std::nullopt;
+    QTextLayout layout;
+    layOut(layout, width());
+    if (layout.lineCount() == 0) return std::nullopt;
+    // The line at the point's height, or the first or last line above or below the text.
+    int index = 0;
+    while (index + 1 < layout.lineCount() && point.y() >= layout.lineAt(index + 1).y())
+        ++index;
+    const auto line = layout.lineAt(index);
+    if (line.textLength() == 0) return std::size_t(std::clamp<qsizetype>(line.textStart(), 0, text_.size() - 1));
+    const qsizetype last = line.textStart() + line.textLength() - 1;
+    const qsizetype cursor = line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+    return std::size_t(std::clamp<qsizetype>(cursor, line.textStart(), last));
+}
+
 std::optional<QPointF> RunningTextView::pointOfCharacter(std::size_t index) const {
     if (qsizetype(index) >= text_.size()) return std::nullopt;
     QTextLayout layout;
@@ -182,7 +201,7 @@ void RunningTextView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool didTapText(const RunningTextView& view, QPointF point, TextRange range) {
-    auto index = view.characterIndexAt(point);
+    auto index = view.nearestCharacterIndex(point);
     if (!index) return false;
     auto clampedRange = clamped(range, view.text().size());
     return clampedRange.location <= *index && *index < clampedRange.location + clampedRange.length;
@@ -274,7 +293,10 @@ CheckmarkTextFormItemView::CheckmarkTextFormItemView(QWidget* parent)
         if (!index) return;
         for (const auto& [range, url] : links_) {
             if (range.location <= *index && *index < range.location + range.length) {
-                shouldInteract(url, range);
+                // Held in locals: the handler may configure this view anew or take the row away.
+                const QUrl link = url;
+                const TextRange hit = range;
+                if (shouldInteract(link, hit)) openURL(link);
                 return;
             }
         }

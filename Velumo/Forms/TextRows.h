@@ -107,6 +107,9 @@ public:
     void setAppearance(const QFont& font, const QColor& color, Qt::Alignment alignment);
     /// The UTF-16 index of the character at a point, or absent off the text.
     std::optional<std::size_t> characterIndexAt(QPointF point) const;
+    /// The UTF-16 index of the character nearest to a point, off the text too (past the end of a short line, the last
+    /// character of that line); absent only without text.
+    std::optional<std::size_t> nearestCharacterIndex(QPointF point) const;
     /// The middle of the drawn character at an index, for tests and accessibility.
     std::optional<QPointF> pointOfCharacter(std::size_t index) const;
 
@@ -130,7 +133,7 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
-/// Whether a tap at `point` lies on a character of `range` of the view's text.
+/// Whether the character nearest to a tap at `point` lies in `range` of the view's text.
 bool didTapText(const RunningTextView& view, QPointF point, TextRange range);
 
 class TextFormItemCell final : public FormTableViewCell<TextFormItem> {

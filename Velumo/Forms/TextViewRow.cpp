@@ -3,7 +3,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTextBlock>
 
@@ -12,6 +15,7 @@
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 #include <Velumo/Forms/Keyboard.h>
 #include <Velumo/Kit/Accessibility.h>
+#include <Velumo/Kit/StyleSheet.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 
@@ -148,13 +152,35 @@ void HintedTextView::resizeEvent(QResizeEvent* event) {
 
 void HintedTextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
+    if (!editing_ && focusChangeIsEditing(event->reason())) beginEditing();
+}
+
+void HintedTextView::beginEditing() {
+    editing_ = true;
     InputPanel::of(this)->focusMoved(this);
     QWidget* self = this;
     platform::NotificationCenter::defaultCenter().post(textViewDidBeginEditingNotification, this, self);
 }
 
+void HintedTextView::keyPressEvent(QKeyEvent* event) {
+    if (!editing_ && hasFocus()) beginEditing();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void HintedTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!editing_ && hasFocus()) beginEditing();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void HintedTextView::mousePressEvent(QMouseEvent* event) {
+    QPlainTextEdit::mousePressEvent(event);
+    if (!editing_ && hasFocus()) beginEditing();
+}
+
 void HintedTextView::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
+    if (!editing_ || !focusChangeIsEditing(event->reason())) return;
+    editing_ = false;
     QWidget* self = this;
     platform::NotificationCenter::defaultCenter().post(textViewDidEndEditingNotification, this, self);
 }
@@ -188,9 +214,10 @@ void InputTextViewFormItemCell::configure(const std::shared_ptr<InputTextViewFor
     textView_->setPlaceholder(QString::fromStdString(item->placeholder().value_or("")));
     textView_->setPlaceholderColor(zenopGrey5());
     textView_->setTextFont(zenopRegularFont(16));
-    textView_->setStyleSheet(
-        QString("QPlainTextEdit { color: %1; background: %2; border: 1px solid %3; }")
-            .arg(zenopBlack().name(), item->configuration().inputFieldBackgroundColor.name(), zenopGrey6().name()));
+    textView_->setStyleSheet(QString("QPlainTextEdit { color: %1; background: %2; border: 1px solid %3; }")
+                                 .arg(styleSheetColor(zenopBlack()),
+                                      styleSheetColor(item->configuration().inputFieldBackgroundColor),
+                                      styleSheetColor(zenopGrey6())));
     textView_->setTextContainerInset({10, 8, 10, 8});
     textView_->setTextAlignment(horizontalAlignment(item->configuration().textAlignment));
     textView_->setInputMethodHints(velumo::inputMethodHints(item->configuration()));

@@ -56,9 +56,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void textDidChange();
+    void beginEditing();
     void placeLabel();
 
     QLabel* placeholderLabel_;
@@ -67,6 +71,7 @@ private:
     std::optional<QFont> placeholderFont_;
     EdgeInsets inset_;
     bool settingText_ = false;
+    bool editing_ = false;
 };
 
 class InputTextViewFormItem final : public FormItem {

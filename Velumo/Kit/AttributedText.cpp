@@ -52,9 +52,106 @@ AttributedText& AttributedText::operator=(const AttributedText& other) {
 
 AttributedText::~AttributedText() = default;
 
+namespace {
+
+int hexValue(QChar character) {
+    if (character >= u'0' && character <= u'9') return character.unicode() - u'0';
+    if (character >= u'a' && character <= u'f') return character.unicode() - u'a' + 10;
+    if (character >= u'A' && character <= u'F') return character.unicode() - u'A' + 10;
+    return -1;
+}
+
+/// Styles write a colour with alpha as "#RRGGBBAA" (or "#RGBA"), alpha last, where Qt's reader takes alpha first:
+/// each such colour in a declaration's value becomes the "rgba()" that Qt reads the same way. A sheet's selectors
+/// (an id may look like a colour) stay as written; a style attribute holds declarations only.
+QString withAlphaLastColours(const QString& style, bool sheet) {
+    QString result;
+    result.reserve(style.size());
+    bool inDeclarations = !sheet;
+    bool inValue = false;
+    qsizetype index = 0;
+    while (index < style.size()) {
+        const QChar character = style[index];
+        if (character != u'#' || !inDeclarations || !inValue) {
+            if (character == u'{' && sheet) inDeclarations = true;
+            if (character == u'}' && sheet) inDeclarations = false;
+            if (character == u':' && inDeclarations) inValue = true;
+            if (character == u';' || character == u'{' || character == u'}') inValue = false;
+            result += character;
+            ++index;
+            continue;
+        }
+        qsizetype end = index + 1;
+        while (end < style.size() && hexValue(style[end]) >= 0)
+            ++end;
+        const qsizetype digits = end - index - 1;
+        const bool wordGoesOn = end < style.size() && (style[end].isLetterOrNumber() || style[end] == u'_');
+        if ((digits != 8 && digits != 4) || wordGoesOn) {
+            result += style.mid(index, end - index);
+            index = end;
+            continue;
+        }
+        int parts[4];
+        for (int part = 0; part < 4; ++part) {
+            parts[part] = digits == 8
+                              ? hexValue(style[index + 1 + 2 * part]) * 16 + hexValue(style[index + 2 + 2 * part])
+                              : hexValue(style[index + 1 + part]) * 17;
+        }
+        result += QString("rgba(%1, %2, %3, %4)").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
+        index = end;
+    }
+    return result;
+}
+
+/// The HTML with the colours of its style blocks and style attributes read alpha last. Text outside them stays.
+QString withStyleColoursAlphaLast(const QString& html) {
+    QString result;
+    result.reserve(html.size());
+    qsizetype index = 0;
+    while (index < html.size()) {
+        const qsizetype tag = html.indexOf(u'<', index);
+        if (tag < 0) break;
+        const qsizetype tagEnd = html.indexOf(u'>', tag);
+        if (tagEnd < 0) break;
+        result += html.mid(index, tag - index);
+        QString element = html.mid(tag, tagEnd - tag + 1);
+        // A style attribute, quoted either way.
+        for (qsizetype at = element.indexOf(QStringLiteral("style"), 0, Qt::CaseInsensitive); at >= 0;
+             at = element.indexOf(QStringLiteral("style"), at + 1, Qt::CaseInsensitive)) {
+            qsizetype equals = at + 5;
+            while (equals < element.size() && element[equals].isSpace())
+                ++equals;
+            if (equals >= element.size() || element[equals] != u'=') continue;
+            qsizetype quote = equals + 1;
+            while (quote < element.size() && element[quote].isSpace())
+                ++quote;
+            if (quote >= element.size() || (element[quote] != u'"' && element[quote] != u'\'')) continue;
+            const qsizetype close = element.indexOf(element[quote], quote + 1);
+            if (close < 0) continue;
+            const QString value = withAlphaLastColours(element.mid(quote + 1, close - quote - 1), false);
+            element = element.left(quote + 1) + value + element.mid(close);
+            at = quote + value.size();
+        }
+        result += element;
+        index = tagEnd + 1;
+        // A style block: its sheet up to the closing tag.
+        if (element.startsWith(QStringLiteral("<style"), Qt::CaseInsensitive) &&
+            (element.size() == 6 || !element[6].isLetterOrNumber())) {
+            qsizetype close = html.indexOf(QStringLiteral("</style"), index, Qt::CaseInsensitive);
+            if (close < 0) close = html.size();
+            result += withAlphaLastColours(html.mid(index, close - index), true);
+            index = close;
+        }
+    }
+    result += html.mid(index);
+    return result;
+}
+
+}  // namespace
+
 std::optional<AttributedText> AttributedText::fromHtml(const QString& html) {
     AttributedText text;
-    text.document_->setHtml(html);
+    text.document_->setHtml(withStyleColoursAlphaLast(html));
     return text;
 }
 

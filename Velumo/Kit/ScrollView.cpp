@@ -183,9 +183,17 @@ void ScrollView::setContentOffset(QPointF offset, bool animated) {
     decelerating_ = false;
     if (animated && Animation::areEnabled()) {
         animateTo(offset, 0.3, false);
-    } else {
-        moveTo(offset);
+        return;
     }
+    // Inside `Animation::animate` the offset moves with the surrounding animation.
+    const QPointF start = offset_;
+    const QPointer<ScrollView> guard(this);
+    if (offset != start && Animation::captureChange(this, scrollKey, [guard, start, offset](double t) {
+            if (guard) guard->moveTo(start + (offset - start) * t);
+        })) {
+        return;
+    }
+    moveTo(offset);
 }
 
 void ScrollView::scrollRectToVisible(QRectF rect, bool animated) {

@@ -26,6 +26,7 @@ public:
 
     QPointF contentOffset() const { return offset_; }
     /// Animated on the platform clock when asked and animations are on.
+    /// Not animated of its own, it follows an `Animation::animate` that it is set inside.
     void setContentOffset(QPointF offset, bool animated = false);
 
     /// Extra room around the content, as a keyboard or a bar needs.

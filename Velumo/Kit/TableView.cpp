@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QResizeEvent>
 
 #include <Velumo/Kit/Animation.h>
@@ -24,6 +25,32 @@ constexpr double insetGroupedRadius = 10;
 constexpr double groupedHeaderHeight = 30;
 /// Headers and footers are pooled apart from the cells.
 const std::string headerFooterKey = "header/";
+
+/// The outline of a cell in an inset-grouped section, its top or bottom corners rounded where it opens or closes the
+/// section's card.
+QPainterPath cardPath(QRectF bounds, bool roundTop, bool roundBottom) {
+    QPainterPath path;
+    const double r = insetGroupedRadius;
+    path.moveTo(bounds.left(), bounds.top() + (roundTop ? r : 0));
+    if (roundTop) {
+        path.quadTo(bounds.topLeft(), {bounds.left() + r, bounds.top()});
+        path.lineTo(bounds.right() - r, bounds.top());
+        path.quadTo(bounds.topRight(), {bounds.right(), bounds.top() + r});
+    } else {
+        path.lineTo(bounds.topRight());
+    }
+    if (roundBottom) {
+        path.lineTo(bounds.right(), bounds.bottom() - r);
+        path.quadTo(bounds.bottomRight(), {bounds.right() - r, bounds.bottom()});
+        path.lineTo(bounds.left() + r, bounds.bottom());
+        path.quadTo(bounds.bottomLeft(), {bounds.left(), bounds.bottom() - r});
+    } else {
+        path.lineTo(bounds.bottomRight());
+        path.lineTo(bounds.bottomLeft());
+    }
+    path.closeSubpath();
+    return path;
+}
 
 }  // namespace
 
@@ -82,6 +109,25 @@ int TableViewCell::heightForWidth(int width) const {
 void TableViewCell::resizeEvent(QResizeEvent* event) {
     if (event) CollectionReusableView::resizeEvent(event);
     contentView_->setGeometry(0, 0, width() - static_cast<int>(accessoryWidth()), height());
+    clipContentToCorners();
+}
+
+void TableViewCell::setRoundedCorners(bool top, bool bottom) {
+    if (top == roundTop_ && bottom == roundBottom_) return;
+    roundTop_ = top;
+    roundBottom_ = bottom;
+    clipContentToCorners();
+    update();
+}
+
+void TableViewCell::clipContentToCorners() {
+    // What the content draws, a spacer's colour or an image, keeps to the card's rounded corners too.
+    if (!roundTop_ && !roundBottom_) {
+        contentView_->clearMask();
+        return;
+    }
+    const QPainterPath path = cardPath(QRectF(rect()), roundTop_, roundBottom_);
+    contentView_->setMask(QRegion(path.toFillPolygon().toPolygon()).intersected(contentView_->rect()));
 }
 
 void TableViewCell::paintEvent(QPaintEvent*) {
@@ -91,27 +137,7 @@ void TableViewCell::paintEvent(QPaintEvent*) {
     if ((selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::none)
         fill = QColor(209, 209, 214);
     if (roundTop_ || roundBottom_) {
-        QPainterPath path;
-        const QRectF bounds(rect());
-        const double r = insetGroupedRadius;
-        path.moveTo(bounds.left(), bounds.top() + (roundTop_ ? r : 0));
-        if (roundTop_) {
-            path.quadTo(bounds.topLeft(), {bounds.left() + r, bounds.top()});
-            path.lineTo(bounds.right() - r, bounds.top());
-            path.quadTo(bounds.topRight(), {bounds.right(), bounds.top() + r});
-        } else {
-            path.lineTo(bounds.topRight());
-        }
-        if (roundBottom_) {
-            path.lineTo(bounds.right(), bounds.bottom() - r);
-            path.quadTo(bounds.bottomRight(), {bounds.right() - r, bounds.bottom()});
-            path.lineTo(bounds.left() + r, bounds.bottom());
-            path.quadTo(bounds.bottomLeft(), {bounds.left(), bounds.bottom() - r});
-        } else {
-            path.lineTo(bounds.bottomRight());
-            path.lineTo(bounds.bottomLeft());
-        }
-        path.closeSubpath();
+        const QPainterPath path = cardPath(QRectF(rect()), roundTop_, roundBottom_);
         painter.fillPath(path, fill);
     } else if (fill.alpha() > 0) {
         painter.fillRect(rect(), fill);
@@ -594,6 +620,9 @@ void TableView::layoutContent() {
             const Row* row = rowAt(indexPath);
             if (row && onScreen(*row)) {
                 keep[indexPath] = cell;
+            } else if (row && madeNow_ == indexPath) {
+                keep[indexPath] = cell;
+                placed.push_back(static_cast<std::size_t>(row - rows_.data()));
             } else if (row && focus && (cell == focus || cell->isAncestorOf(focus))) {
                 keep[indexPath] = cell;
                 keepsCellOffScreen_ = true;
@@ -615,6 +644,9 @@ void TableView::layoutContent() {
         });
         for (auto row = first; row != rows_.end() && onScreen(*row); ++row)
             placed.push_back(static_cast<std::size_t>(row - rows_.begin()));
+        if (const Row* row = madeNow_ ? rowAt(*madeNow_) : nullptr;
+            row && !onScreen(*row) && !visible_.contains(*madeNow_))
+            placed.push_back(static_cast<std::size_t>(row - rows_.data()));
         std::ranges::sort(placed);
         for (const std::size_t index : placed) {
             const IndexPath indexPath = rows_[index].indexPath;
@@ -649,8 +681,8 @@ void TableView::layoutContent() {
             }
             const Row& row = rows_[index];
             const auto& section = sections_[static_cast<std::size_t>(indexPath.section)];
-            cell->roundTop_ = style_ == TableViewStyle::insetGrouped && indexPath.row() == 0;
-            cell->roundBottom_ = style_ == TableViewStyle::insetGrouped && indexPath.row() == section.rowCount - 1;
+            cell->setRoundedCorners(style_ == TableViewStyle::insetGrouped && indexPath.row() == 0,
+                                    style_ == TableViewStyle::insetGrouped && indexPath.row() == section.rowCount - 1);
             const bool last = indexPath.row() == section.rowCount - 1;
             cell->separatorColor_ = showsSeparators_ && !(last && style_ != TableViewStyle::plain)
                                         ? std::optional(separatorColor_)
@@ -730,6 +762,16 @@ void TableView::resizeEvent(QResizeEvent* event) {
 TableViewCell* TableView::cellForRow(IndexPath indexPath) const {
     const auto found = visible_.find(indexPath);
     return found == visible_.end() ? nullptr : found->second;
+}
+
+TableViewCell* TableView::cellForRowMadeNow(IndexPath indexPath) {
+    if (!layoutValid_) computeLayout();
+    if (TableViewCell* cell = cellForRow(indexPath)) return cell;
+    if (!rowAt(indexPath)) return nullptr;
+    madeNow_ = indexPath;
+    layoutContent();
+    madeNow_.reset();
+    return cellForRow(indexPath);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const QWidget* cell) const {

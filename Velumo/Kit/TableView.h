@@ -62,6 +62,8 @@ protected:
 private:
     friend class TableView;
     double accessoryWidth() const;
+    void setRoundedCorners(bool top, bool bottom);
+    void clipContentToCorners();
 
     View* contentView_;
     TableViewCellAccessoryType accessory_ = TableViewCellAccessoryType::none;
@@ -168,6 +170,10 @@ public:
     int numberOfRows(int section) const;
 
     TableViewCell* cellForRow(IndexPath indexPath) const;
+    /// The row's cell, made and placed now when the row is off screen, so that it can take the focus before a scroll
+    /// brings it in. Such a cell stays while it holds the focus; otherwise the next layout that leaves the row off
+    /// screen takes it back. Null for a row that the table does not have.
+    TableViewCell* cellForRowMadeNow(IndexPath indexPath);
     std::optional<IndexPath> indexPathForCell(const QWidget* cell) const;
     std::optional<IndexPath> indexPathForRow(QPointF point) const;
     std::vector<TableViewCell*> visibleCells() const;
@@ -242,6 +248,7 @@ private:
     std::optional<std::vector<IndexPath>> invalidatedHeights_;
     /// A focused cell is kept while its row is off screen.
     bool keepsCellOffScreen_ = false;
+    std::optional<IndexPath> madeNow_;
     QMetaObject::Connection focusWatch_;
     class Tap;
     std::unique_ptr<Tap> tap_;

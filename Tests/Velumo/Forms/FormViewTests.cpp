@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/InputFieldFormView.h>
+#include <Velumo/Forms/Internal/FormRowKinds.h>
 #include <Velumo/Forms/LineBackgroundTextView.h>
 #include <Velumo/Forms/MediaRows.h>
 #include <Velumo/Forms/PickerRows.h>
@@ -34,6 +36,7 @@
 #include <Velumo/Kit/Accessibility.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/Layer.h>
+#include <Velumo/Kit/URLOpening.h>
 #include <Velumo/Style/Colors.h>
 #include <Velumo/Style/Fonts.h>
 #include <Velumo/Style/Localization.h>
@@ -489,8 +492,9 @@ TEST_F(FormViewTests, TapsHitTheCharactersWhereTheyAreDrawn) {
     click(16);  // inside "Privacy"
     click(1);   // "See"
     click(4);   // in two ranges: the first listed wins
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 2, label->height() / 2));  // past the end
-    EXPECT_EQ(tapped, (std::vector<TextRange>{{4, 5}, {14, 7}, {4, 5}}));
+    // Past the end of the short last line: its nearest character, the "y" that ends "Privacy".
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 2, label->height() / 2));
+    EXPECT_EQ(tapped, (std::vector<TextRange>{{4, 5}, {14, 7}, {4, 5}, {14, 7}}));
 }
 
 TEST_F(FormViewTests, CheckboxTogglesAndItsErrorGrowsTheRow) {
@@ -620,6 +624,25 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     listCell->picker()->setCurrentRow(1);
     EXPECT_EQ(index->value(), 1);
     EXPECT_EQ(list->text()->value(), "Blue");
+    // The value is chosen in the picker: the field offers no selection, by drag, keys or a tab into it.
+    auto* listField = fieldAt(2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(18, 20), listField->mapToGlobal(QPointF(18, 20)),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(listField, &press);
+    const QPointF end(listField->width() - 18, 20);
+    QMouseEvent drag(QEvent::MouseMove, end, listField->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(listField, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, listField->mapToGlobal(end), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(listField, &release);
+    EXPECT_FALSE(listField->hasSelectedText());
+    QTest::keyClick(listField, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(listField, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_FALSE(listField->hasSelectedText());
+    focus(fieldAt(1));
+    listField->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(listField->hasFocus());
+    EXPECT_FALSE(listField->hasSelectedText());
     index->setValue(std::nullopt);
     EXPECT_EQ(list->text()->value(), std::nullopt);
     EXPECT_FALSE(list->isValid()->value());
@@ -630,6 +653,52 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     EXPECT_EQ(emptyIndex->value(), std::nullopt);
     fieldAt(3)->clearFocus();
     QApplication::processEvents();
+}
+
+TEST_F(FormViewTests, ARecycledDatePickerStartsFromItsOwnRow) {
+    platform::ManualClock clock;
+    auto earlier = date("2025-07-01T12:00:00Z");
+    auto firstDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto first = std::make_shared<InputFieldDatePickerFormItem>(firstDate, "Date", earlier, std::nullopt, std::nullopt,
+                                                                std::vector<ValidationRulePointer>{}, std::nullopt,
+                                                                flag(false), "first");
+    show({section({first})});
+    auto* cell = cellAt<InputFieldDatePickerFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    focus(fieldAt(0));
+    EXPECT_EQ(firstDate->value(), earlier);
+    fieldAt(0)->clearFocus();
+    QApplication::processEvents();
+
+    // The next row has no initial date: its picker starts today, not on the date the cell showed before.
+    auto secondDate = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto second = std::make_shared<InputFieldDatePickerFormItem>(secondDate, "Date", std::nullopt, std::nullopt,
+                                                                 std::nullopt, std::vector<ValidationRulePointer>{},
+                                                                 std::nullopt, flag(false), "second");
+    screen->formController()->replaceFormSection(0, section({second}), TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<InputFieldDatePickerFormItemCell>(0), cell);
+    focus(fieldAt(0));
+    EXPECT_EQ(secondDate->value(), platform::ManualClock::defaultStart);
+}
+
+TEST_F(FormViewTests, ARecycledButtonFollowsOnlyTheRowItShows) {
+    auto earlierValid = flag(true);
+    show({section(
+        {std::make_shared<PrimaryButtonFormItem>("Send", earlierValid, ButtonPadding::defaultPadding(), nullptr)})});
+    auto* cell = cellAt<PrimaryButtonFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto laterValid = flag(true);
+    screen->formController()->replaceFormSection(
+        0,
+        section({std::make_shared<PrimaryButtonFormItem>("Pay", laterValid, ButtonPadding::defaultPadding(), nullptr)}),
+        TableViewRowAnimation::none);
+    settle();
+    ASSERT_EQ(cellAt<PrimaryButtonFormItemCell>(0), cell);
+    earlierValid->setValue(false);  // the row that went no longer drives the button
+    EXPECT_TRUE(cell->button()->isEnabled());
+    laterValid->setValue(false);
+    EXPECT_FALSE(cell->button()->isEnabled());
 }
 
 TEST_F(FormViewTests, PreviewsKeepTheirProportionsAndSurviveZeroSizes) {
@@ -836,6 +905,16 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     field->clearFocus();
     QApplication::processEvents();
     EXPECT_EQ(amount->value(), decimal("12.5"));
+
+    // A keystroke refused after the host set the share goes back to that share, not to what was typed before.
+    amount->setValue(decimal("30"));
+    focus(field);
+    field->end(false);
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "30.00");
+    field->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(amount->value(), decimal("30"));
 
     amount->setValue(decimal("1000000.01"));
     EXPECT_FALSE(share->isValid()->value());
@@ -1047,6 +1126,18 @@ TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
     EXPECT_EQ(scroll.contentInset(), (EdgeInsets{5, 0, 7, 0}));
     EXPECT_FALSE(handler.keyboardFrame());
 
+    // Nested 60 points down a panel that sits 40 points down the window: its bottom edge is where it shows, 100 points
+    // above the window's bottom, not where its own frame would put it in the window.
+    QWidget panel(window.get());
+    panel.setGeometry(0, 40, 375, 627);
+    ScrollView nested(&panel);
+    nested.setGeometry(0, 60, 375, 467);
+    KeyboardNotificationHandler nestedHandler(&nested);
+    center.post(keyboardWillShowNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 367, 375, 300)});
+    EXPECT_EQ(nested.contentInset().bottom, 200);
+    center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
+    EXPECT_EQ(nested.contentInset().bottom, 0);
+
     auto row = textRow("text", {});
     show({section({row})});
     auto* field = fieldAt(0);
@@ -1107,7 +1198,7 @@ TEST_F(FormViewTests, SectionNotesAndMessagesTakeTheirTypeAndEntrySettings) {
     EXPECT_NEAR(view->cursorRect().center().x(), middle, 20);
 }
 
-TEST_F(FormViewTests, SwitchesShowTheirRowAtOnceAndSlideOnlyWhenFlipped) {
+TEST_F(FormViewTests, SwitchesSlideToEveryValueAndStartOffWhenRecycled) {
     platform::ManualClock clock;
     Animation::setEnabled(true);
     auto advance = [&](double seconds) {
@@ -1123,7 +1214,14 @@ TEST_F(FormViewTests, SwitchesShowTheirRowAtOnceAndSlideOnlyWhenFlipped) {
     auto* cell = cellAt<TogglableFormItemCell>(0);
     ASSERT_TRUE(cell);
     auto* knob = cell->toggleSwitch();
-    EXPECT_DOUBLE_EQ(knob->knobPosition(), 1);  // as the row appears, not sliding over from off
+    // The first value slides in too.
+    EXPECT_TRUE(knob->isOn());
+    EXPECT_LT(knob->knobPosition(), 1);
+    advance(0.1);
+    EXPECT_GT(knob->knobPosition(), 0);
+    EXPECT_LT(knob->knobPosition(), 1);
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(knob->knobPosition(), 1);
 
     QTest::mouseClick(knob, Qt::LeftButton);
     EXPECT_FALSE(first->isOn->value());
@@ -1850,6 +1948,11 @@ TEST_F(FormViewTests, CellsThatSpeakForTheirRowsAreOneElement) {
         EXPECT_EQ(spoken->childCount(), 0);
         EXPECT_TRUE(isAccessibilityElement(cell));
     }
+    // The label follows the text as it changes.
+    text->text()->setValue("Pay by card");
+    QAccessibleInterface* changed = QAccessible::queryAccessibleInterface(cellAt<TextFormItemCell>(0));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->text(QAccessible::Name), "Pay by card\n" + selected);
 }
 
 TEST_F(FormViewTests, AControllerMovedToAnotherTableLeavesNoTableAskingItOnceItGoes) {
@@ -1877,5 +1980,264 @@ TEST_F(FormViewTests, AControllerMovedToAnotherTableLeavesNoTableAskingItOnceItG
 }
 
 }  // namespace
+
+TEST_F(FormViewTests, LinksOpenUnlessTheirHandlerSaysNo) {
+    std::vector<std::string> opened;
+    setURLOpener([&](const QUrl& url) {
+        opened.push_back(url.toString().toStdString());
+        return true;
+    });
+    struct Restore {
+        ~Restore() { setURLOpener(nullptr); }
+    } restore;
+    std::vector<std::pair<std::string, TextRange>> asked;
+    auto consent = [&](std::optional<bool> answer) {
+        std::function<bool(const QUrl&, TextRange)> handler;
+        if (answer) {
+            handler = [&, answer](const QUrl& url, TextRange range) {
+                asked.emplace_back(url.toString().toStdString(), range);
+                return *answer;
+            };
+        }
+        return std::make_shared<CheckmarkTextFormItem>(
+            "I accept the terms", TextAppearance{zenopRegularFont(14), zenopBlack()},
+            std::make_shared<CheckmarkTextFormItem::HyperlinkConfiguration>(
+                CheckmarkTextFormItem::HyperlinkConfiguration{
+                    {zenopRegularFont(14), QColor(0, 0, 255)}, {{"terms", "https://example.com/terms"}}, handler}),
+            flag(false), nullptr);
+    };
+    show({section({consent(true), consent(false), consent(std::nullopt)})});
+    auto tapLink = [&](int row, std::size_t index) {
+        auto* cell = cellAt<CheckmarkTextFormItemCell>(row);
+        ASSERT_TRUE(cell);
+        auto* text = cell->checkmarkView()->disclaimerTextView();
+        auto point = text->pointOfCharacter(index);
+        ASSERT_TRUE(point);
+        QTest::mouseClick(text, Qt::LeftButton, {}, point->toPoint());
+    };
+    tapLink(0, 15);  // "terms": the handler lets it open
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/terms"});
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, TextRange>>{{"https://example.com/terms", {13, 5}}}));
+    tapLink(1, 15);  // the handler keeps it shut
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(asked.size(), 2u);
+    tapLink(2, 15);  // no handler: it opens
+    tapLink(2, 3);   // off the link: nothing
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/terms", "https://example.com/terms"}));
+}
+
+TEST_F(FormViewTests, AClearMessageFieldShowsItsSectionThroughIt) {
+    const QColor sectionColour(250, 220, 180);
+    auto message = std::make_shared<InputTextViewFormItem>(
+        textObservable(), nullptr, "Message", 140,
+        InputFieldConfiguration::insetGrouped(InputFieldConfiguration::textView()), std::nullopt, "message", nullptr,
+        nullptr);
+    show({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{message}, std::nullopt,
+                                        sectionColour, false)});
+    auto* cell = cellAt<InputTextViewFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto* view = cell->textView();
+    ASSERT_GT(view->width(), 40);
+    ASSERT_GT(view->height(), 30);
+    const QImage picture = screen->grab().toImage();
+    // Inside the border, below the placeholder and left of any scroll bar.
+    const QPoint inside = view->mapTo(screen, QPoint(view->width() / 2, view->height() - 4));
+    EXPECT_EQ(picture.pixelColor(inside).rgb(), sectionColour.rgb());
+}
+
+TEST_F(FormViewTests, InsetGroupedCardsAreRoundEvenWhereASpacerOpensOrClosesThem) {
+    screen = nullptr;
+    window = std::make_unique<QWidget>();
+    window->resize(375, 667);
+    screen = new FormViewController(TableViewStyle::insetGrouped, window.get());
+    screen->setGeometry(0, 0, 375, 667);
+    window->show();
+    // An input row gets a white spacer above and below it, which open and close the card.
+    show({std::make_shared<FormSection>(std::nullopt, std::vector<std::shared_ptr<FormItem>>{textRow(std::nullopt, {})},
+                                        std::nullopt, std::nullopt, true),
+          section({std::make_shared<InputTextViewFormItem>(textObservable(), nullptr, "Message", 140,
+                                                           InputFieldConfiguration::textView(), std::nullopt, "message",
+                                                           nullptr, nullptr)})});
+    const QImage picture = screen->grab().toImage();
+    const QColor page = zenopPageBackground();
+    for (const auto& [row, section] : {std::pair{0, 0}, {2, 0}, {0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "section " << section << " row " << row);
+        auto* cell = screen->tableView()->cellForRow(IndexPath::forRow(row, section));
+        ASSERT_TRUE(cell);
+        const bool top = row == 0;
+        const bool bottom = section == 1 || row == 2;
+        const QPoint left = cell->mapTo(screen, QPoint(1, top ? 1 : cell->height() - 2));
+        const QPoint right = cell->mapTo(screen, QPoint(cell->width() - 2, top ? 1 : cell->height() - 2));
+        EXPECT_EQ(picture.pixelColor(left).rgb(), page.rgb());
+        EXPECT_EQ(picture.pixelColor(right).rgb(), page.rgb());
+        if (bottom && top) {
+            const QPoint low = cell->mapTo(screen, QPoint(1, cell->height() - 2));
+            EXPECT_EQ(picture.pixelColor(low).rgb(), page.rgb());
+        }
+        // Inside the card, the spacer's white.
+        if (section == 0) {
+            EXPECT_EQ(picture.pixelColor(cell->mapTo(screen, QPoint(cell->width() / 2, cell->height() / 2))).rgb(),
+                      QColor(Qt::white).rgb());
+        }
+    }
+}
+
+TEST_F(FormViewTests, OnlyTheUsersOwnEditsMarkARowBeforeValidation) {
+    auto first = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "First required")});
+    auto second = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Second required")});
+    auto third = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Third required")});
+    // A fresh window, which gives its first field the focus as it becomes active.
+    screen = nullptr;
+    window = std::make_unique<QWidget>();
+    window->resize(375, 667);
+    screen = new FormViewController(TableViewStyle::plain, window.get());
+    screen->setGeometry(0, 0, 375, 667);
+    show({section({first, second, third})});
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    auto* firstField = fieldAt(0);
+    auto* secondField = fieldAt(1);
+    ASSERT_TRUE(firstField && secondField);
+    if (QApplication::focusWidget() != firstField) firstField->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(firstField->hasFocus());
+    EXPECT_FALSE(firstField->isEditing());
+    EXPECT_FALSE(InputPanel::of(window.get())->frame());  // no edit, no keyboard
+
+    // The user taps the second field: the first was never edited and shows nothing.
+    QTest::mouseClick(secondField, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(secondField->hasFocus());
+    EXPECT_TRUE(secondField->isEditing());
+    EXPECT_FALSE(first->userDidTriggerValidation());
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0)->inputFieldView()->isErrorShown());
+
+    // The window going inactive and coming back leaves the edit as it was.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(secondField, &away);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(secondField, &back);
+    EXPECT_TRUE(secondField->isEditing());
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(1)->inputFieldView()->isErrorShown());
+
+    // Leaving it as the user does ends the edit, which marks it.
+    QTest::mouseClick(firstField, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(second->userDidTriggerValidation());
+    EXPECT_TRUE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(1)->inputFieldView()->isErrorShown());
+    EXPECT_FALSE(first->userDidTriggerValidation());
+
+    // A key typed into a field that the window focused begins its edit.
+    auto* thirdField = fieldAt(2);
+    thirdField->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(thirdField->isEditing());
+    QTest::keyClicks(thirdField, "a");
+    EXPECT_TRUE(thirdField->isEditing());
+    QTest::keyClick(thirdField, Qt::Key_Backspace);
+    QTest::mouseClick(secondField, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(third->userDidTriggerValidation());
+    EXPECT_TRUE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(2)->inputFieldView()->isErrorShown());
+}
+
+TEST_F(FormViewTests, AVisitToTheMenuBarLeavesTheEditAsItWas) {
+    auto row = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Required")});
+    auto* bar = new QMenuBar(window.get());
+    bar->addMenu("File")->addAction("Quit");
+    bar->setGeometry(0, 0, 375, 20);
+    bar->show();
+    show({section({row})});
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->isEditing());
+    // Alt takes the focus to the menu bar and Escape gives it back: the user never left the field.
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_FALSE(row->userDidTriggerValidation());
+    EXPECT_FALSE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(0)->inputFieldView()->isErrorShown());
+}
+
+TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {
+    platform::ManualClock clock;
+    Animation::setEnabled(true);
+    auto advance = [&](double seconds) {
+        clock.advance(platform::Seconds(seconds));
+        QApplication::processEvents();
+    };
+    // The next input lies far below the screen's edge.
+    show({section({textRow(std::nullopt, {}), std::make_shared<VerticalSpaceFormItem>(900, Qt::white),
+                   textRow(std::nullopt, {})})});
+    auto* table = screen->tableView();
+    focus(fieldAt(0));
+    advance(1);
+    ASSERT_EQ(table->contentOffset().y(), 0);
+    ASSERT_FALSE(table->cellForRow(IndexPath::forRow(2, 0)));
+
+    QTest::keyClick(fieldAt(0), Qt::Key_Return);
+    auto* next = fieldAt(2);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(table->contentOffset().y(), 0);  // not jumped there
+    advance(0.1);
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_LT(table->contentOffset().y(), 900 - table->height());
+    advance(1);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_LE(next->mapTo(table, QPoint(0, next->height())).y(), table->height());
+    EXPECT_GE(next->mapTo(table, QPoint(0, 0)).y(), 0);
+}
+
+TEST_F(FormViewTests, RowKindsAreRegisteredInTheTablesOrder) {
+    std::vector<std::string> rows, cells;
+    for (const auto& kind : formRowKinds()) {
+        rows.push_back(kind.rowTypeName);
+        cells.push_back(kind.cellTypeName);
+    }
+    const std::vector<std::string> expected{"PreviewImageFormItem",
+                                            "ContactFormItem",
+                                            "SplitPaymentFormItem",
+                                            "PrimaryButtonFormItem",
+                                            "SecondaryButtonFormItem",
+                                            "LinkFormItem",
+                                            "TogglableFormItem",
+                                            "MenuFormItem",
+                                            "RichMenuFormItem",
+                                            "TextFormItem",
+                                            "VerticalSpaceFormItem",
+                                            "ImageFormItem",
+                                            "InfoBannerFormItem",
+                                            "HorizontalPickerFormItem",
+                                            "InputTextViewFormItem",
+                                            "EmojiPickerFormItem",
+                                            "MediaPickerButtonFormItem",
+                                            "PreviewGIFFormItem",
+                                            "PreviewAnimationFormItem",
+                                            "DoubleInputFieldFormItem",
+                                            "RightDetailFormItem",
+                                            "DetailedFormItem",
+                                            "CheckmarkTextFormItem",
+                                            "VerticalSubtitleFormItem",
+                                            "RightDetailDatePickerFormItem",
+                                            "InputFieldListPickerFormItem",
+                                            "InputFieldDatePickerFormItem",
+                                            "InputFieldFormItem",
+                                            "MoneyInputFieldFormItem",
+                                            "PhoneNumberInputFieldFormItem",
+                                            "IBANInputFieldFormItem"};
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + std::ptrdiff_t(expected.size())), expected);
+    EXPECT_EQ(cells[27], "InputFieldFormItemCell<InputFieldFormItem>");
+    EXPECT_EQ(cells[19], "DoubleInputFieldFormItemCell");
+}
 
 }  // namespace tests

@@ -79,6 +79,10 @@ TEST_F(FormattingTests, MoneyTypingAcceptsAtMostTwoFractionDigits) {
     EXPECT_FALSE(field.type("a"));
     EXPECT_FALSE(field.type("-"));
     EXPECT_FALSE(field.type(" "));
+    // Digits of other scripts would show without counting in the amount.
+    for (auto digit : {"\u0663", "\u0969", "\uFF13"})
+        EXPECT_FALSE(field.type(digit)) << digit;
+    EXPECT_EQ(field.text(), "CHF" + nbsp + "12.50");
 
     while (field.text())
         field.deleteLast();
