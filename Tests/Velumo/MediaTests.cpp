@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -195,9 +198,52 @@ TEST_F(GIFTest, ReportsTapsOnlyWhileAGIFPlays) {
     EXPECT_FALSE(AnimationManager::defaultManager().hasFrameTimer());
 }
 
+/// A ring whose repeater scales each of its twelve copies nine times over the one before: the last copies' outlines
+/// are some 10^11 pixels across, and the renderer, which walks every line it crosses, does not finish them.
+constexpr char endlessRing[] = R"({"v":"5.5.0","fr":30,"ip":0,"op":10,"w":64,"h":64,"layers":[{"ty":4,"ind":1,"ip":0,
+"op":10,"st":0,"ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[32,32,0]},"a":{"a":0,"k":[0,0,0]},
+"s":{"a":0,"k":[100,100,100]}},"shapes":[{"ty":"gr","it":[{"ty":"el","d":1,"s":{"a":0,"k":[20,20]},"p":{"a":0,
+"k":[0,0]}},{"ty":"st","c":{"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100},"w":{"a":0,"k":2},"lc":1,"lj":1,"ml":4},
+{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},"o":{"a":0,
+"k":100}}]},{"ty":"rp","c":{"a":0,"k":12},"o":{"a":0,"k":0},"m":1,"tr":{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,
+"k":[0,0]},"s":{"a":0,"k":[900,900]},"r":{"a":0,"k":0},"so":{"a":0,"k":100},"eo":{"a":0,"k":100}}}]}]})";
+
 class AnimationTest : public VelumoTest {
 protected:
-    ~AnimationTest() override { ZenopAnimationView::setShowsFirstFrameOnly(false); }
+    ~AnimationTest() override {
+        ZenopAnimationView::setShowsFirstFrameOnly(false);
+        VectorAnimationPlayer::setFrameBudget(2);
+    }
+
+    /// Runs the main queue until `done` holds, for at most ten seconds of the wall clock: frames are drawn on a
+    /// thread of their own, which a test's clock does not move.
+    bool waitFor(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            settle();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    /// How many pixels of `image` differ from the window behind.
+    int drawnPixels(const QImage& image) {
+        const QColor background = window().palette().color(QPalette::Window);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += near(image.pixelColor(x, y), background) ? 0 : 1;
+        return drawn;
+    }
+
+    /// Shows the view and waits for the frame it is at to be drawn.
+    bool frameArrives(ZenopAnimationView& view) {
+        picture(view);
+        VectorAnimationPlayer* player = view.animationView();
+        return waitFor([&] { return player->isStalled() || player->shownFrame() == player->currentFrame(); }) &&
+               !player->isStalled();
+    }
 };
 
 TEST_F(AnimationTest, JSONThatIsNoAnimationFails) {
@@ -226,9 +272,12 @@ TEST_F(AnimationTest, AnAnimationPlaysToItsEndAndStopsItsTimer) {
     EXPECT_TRUE(view->isAnimating());
     EXPECT_TRUE(view->isVisible());
     view->startAnimating([&](bool) { completions.push_back(false); });
+    ASSERT_TRUE(frameArrives(*view));
     const QImage first = picture(*view);
+    EXPECT_GT(drawnPixels(first), 100);
     advance(1.5);
     EXPECT_TRUE(view->isAnimating());
+    ASSERT_TRUE(frameArrives(*view));
     EXPECT_NE(picture(*view), first);
     advance(1.6);
     EXPECT_FALSE(view->isAnimating());
@@ -268,6 +317,45 @@ TEST_F(AnimationTest, OutlandishFrameRatesAndSizesStayHarmless) {
     big->show();
     EXPECT_FALSE(picture(*big).isNull());
     big->stopAnimating();
+}
+
+TEST_F(AnimationTest, AFrameThatNeverComesStopsTheViewAndShowsNothing) {
+    VectorAnimationPlayer::setFrameBudget(0.25);
+    auto endless = *ZenopAnimation::fromString(QString::fromUtf8(endlessRing), true);
+    auto* view = new ZenopAnimationView(endless, &window());
+    view->setGeometry(0, 0, 120, 120);
+    std::vector<bool> completions;
+    view->startAnimating([&](bool finished) { completions.push_back(finished); });
+    // Painting asks for the frame and does not wait for it.
+    const auto before = std::chrono::steady_clock::now();
+    const QImage waiting = picture(*view);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+    EXPECT_EQ(drawnPixels(waiting), 0);
+    EXPECT_TRUE(view->isAnimating());
+
+    ASSERT_TRUE(waitFor([&] { return !view->isVisible(); }));
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_FALSE(view->animationView()->shownFrame());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+
+    // Once stalled, the animation stops again at once, wherever it shows.
+    auto* again = new ZenopAnimationView(endless, &window());
+    again->setGeometry(0, 130, 120, 120);
+    bool heard = false;
+    again->startAnimating([&](bool finished) { heard = !finished; });
+    picture(*again);
+    settle();
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(heard);
+
+    // Other animations still draw.
+    auto* pulse = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), true), &window());
+    pulse->setGeometry(130, 0, 120, 120);
+    pulse->startAnimating();
+    ASSERT_TRUE(frameArrives(*pulse));
+    EXPECT_GT(drawnPixels(picture(*pulse)), 100);
+    pulse->stopAnimating();
 }
 
 TEST_F(AnimationTest, ACompletionMayStartAgainOrDestroyTheView) {
