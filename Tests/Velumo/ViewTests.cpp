@@ -94,6 +94,33 @@ TEST_F(SnackBarTest, DismissalStopsTheTimerSoThatALaterShowStays) {
     delete bar;
 }
 
+TEST_F(SnackBarTest, RemovalAndDismissalEachStopTheTimer) {
+    // A timer left running would take a later showing of the bar away before its time.
+    QWidget* superview = screen();
+    SnackBarView* bar = SnackBarView::show("One", std::nullopt, 3, superview, false);
+    advance(1);
+    bar->removeFromSuperview();
+    EXPECT_FALSE(bar->hasTimer());
+    bar->showBar("Two", std::nullopt, 0, superview, false);
+    advance(5);
+    EXPECT_EQ(bar->parentWidget(), superview);
+    bar->removeFromSuperview();
+
+    // A fading dismissal runs its whole fade, with no timer cutting it short.
+    bar->showBar("Three", std::nullopt, 1, superview, false);
+    advance(0.9);
+    int completions = 0;
+    bar->dismiss(true, [&] { ++completions; });
+    EXPECT_FALSE(bar->hasTimer());
+    advance(0.15);
+    EXPECT_EQ(bar->parentWidget(), superview);
+    EXPECT_EQ(completions, 0);
+    advance(0.2);
+    EXPECT_EQ(bar->parentWidget(), nullptr);
+    EXPECT_EQ(completions, 1);
+    delete bar;
+}
+
 TEST_F(SnackBarTest, TheActionButtonKeepsItsPlaceAndColourWithoutATitle) {
     QWidget* superview = screen();
     SnackBarView* bar = SnackBarView::show("Sent", QString("UNDO"), 0, superview, false);
