@@ -358,6 +358,31 @@ TEST_F(AnimationTest, AFrameThatNeverComesStopsTheViewAndShowsNothing) {
     pulse->stopAnimating();
 }
 
+TEST_F(AnimationTest, ViewsThatShareAnAnimationEachGetTheirFrames) {
+    auto shared = *ZenopAnimation::fromData(pulseBytes(), true);
+    std::vector<ZenopAnimationView*> views;
+    for (int index = 0; index < 3; ++index) {
+        auto* view = new ZenopAnimationView(shared, &window());
+        view->setGeometry(index * 125, 0, 120, 120);
+        view->startAnimating();
+        views.push_back(view);
+    }
+    advance(0.5);
+    for (ZenopAnimationView* view : views)
+        ASSERT_TRUE(frameArrives(*view));
+    // A view that goes while its frame is being drawn leaves the drawing to the next one.
+    for (int round = 0; round < 5; ++round) {
+        picture(*views[0]);
+        delete views[0];
+        views[0] = new ZenopAnimationView(shared, &window());
+        views[0]->setGeometry(0, 0, 120 + round, 120);
+        views[0]->startAnimating();
+        advance(0.1);
+    }
+    ASSERT_TRUE(frameArrives(*views[0]));
+    EXPECT_GT(drawnPixels(picture(*views[0])), 100);
+}
+
 TEST_F(AnimationTest, ACompletionMayStartAgainOrDestroyTheView) {
     auto* view = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), false), &window());
     view->setGeometry(0, 0, 120, 120);

@@ -237,6 +237,8 @@ private:
     };
 
     struct Shared {
+        /// Held while drawing: a renderer that has gone may still be finishing a frame when another one starts.
+        std::shared_ptr<std::mutex> drawing;
         std::mutex mutex;
         std::condition_variable wake;
         std::deque<Job> jobs;
@@ -247,6 +249,14 @@ private:
     };
 
     explicit FrameRenderer(std::shared_ptr<rlottie::Animation> animation) : shared_(std::make_shared<Shared>()) {
+        auto& locks = drawingLocks();
+        std::erase_if(locks, [](const auto& entry) { return entry.second.expired(); });
+        auto& lock = locks[animation.get()];
+        shared_->drawing = lock.lock();
+        if (!shared_->drawing) {
+            shared_->drawing = std::make_shared<std::mutex>();
+            lock = shared_->drawing;
+        }
         shared_->animation = std::move(animation);
         std::thread(run, shared_).detach();
     }
@@ -264,6 +274,7 @@ private:
             }
             QImage image(job.pixels, QImage::Format_ARGB32_Premultiplied);
             if (!image.isNull()) {
+                const std::lock_guard drawing(*shared->drawing);
                 image.fill(Qt::transparent);
                 rlottie::Surface surface(
                     reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(image.width()),
@@ -284,6 +295,11 @@ private:
     static std::map<const rlottie::Animation*, std::weak_ptr<FrameRenderer>>& registry() {
         static std::map<const rlottie::Animation*, std::weak_ptr<FrameRenderer>> renderers;
         return renderers;
+    }
+
+    static std::map<const rlottie::Animation*, std::weak_ptr<std::mutex>>& drawingLocks() {
+        static std::map<const rlottie::Animation*, std::weak_ptr<std::mutex>> locks;
+        return locks;
     }
 
     static std::vector<std::shared_ptr<FrameRenderer>>& stalledRenderers() {
