@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -142,20 +143,52 @@ std::size_t ZenopAnimation::cachedAnimationCount() {
 
 namespace {
 
-/// Frames being drawn past the budget, which may never end.
+/// Frames being drawn, and those of them past the budget, which may never end.
+std::atomic<int> rendersUnderWay{0};
 std::atomic<int> overdueRenders{0};
+
+std::atomic<double> frameBudgetSeconds{2.0};
 
 #ifdef __GLIBC__
 /// The renderer joins its drawing threads when the process ends, and a frame that never finishes holds one of them
-/// for ever: with such a frame under way, the process ends without that wait.
+/// for ever. A frame under way may still finish within the budget; once none is left, or the budget has gone, the
+/// process ends without that wait.
 void endWithoutJoiningRenders(int status, void*) {
-    if (overdueRenders.load() == 0) return;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(frameBudgetSeconds.load()));
+    while (rendersUnderWay.load() > overdueRenders.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (rendersUnderWay.load() == 0) return;
     std::fflush(nullptr);
     std::_Exit(status);
 }
 #endif
 
-double frameBudgetSeconds = 2.0;
+/// A filled square of one pixel.
+constexpr char dotAnimation[] =
+    R"({"v":"5.5.0","fr":1,"ip":0,"op":1,"w":1,"h":1,"layers":[{"ty":4,"ind":1,"ip":0,"op":1,"st":0,"ks":{"o":{"a":0,)"
+    R"("k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},"a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},)"
+    R"("shapes":[{"ty":"rc","d":1,"s":{"a":0,"k":[1,1]},"p":{"a":0,"k":[0.5,0.5]},"r":{"a":0,"k":0}},{"ty":"fl","c":)"
+    R"({"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100}}]}]})";
+
+/// Puts that ending in place before the first frame is asked for. The renderer makes its threads with the first shape
+/// it draws, and exit work runs last registered first: a dot drawn here, on the main thread, puts their join below the
+/// ending, and the work that a host registers from then on still runs.
+void prepareEndWithoutJoiningRenders() {
+    static const bool prepared = [] {
+        if (const auto dot = rlottie::Animation::loadFromData(dotAnimation, "", "", false)) {
+            std::uint32_t pixel = 0;
+            rlottie::Surface surface(&pixel, 1, 1, sizeof pixel);
+            dot->renderSync(0, surface, true);
+        }
+#ifdef __GLIBC__
+        on_exit(endWithoutJoiningRenders, nullptr);
+#endif
+        return true;
+    }();
+    (void)prepared;
+}
 
 }  // namespace
 
@@ -218,12 +251,7 @@ public:
                 overdue = true;
             }
         }
-        if (!overdue) return;
-        ++overdueRenders;
-#ifdef __GLIBC__
-        static const bool registered = [] { return on_exit(endWithoutJoiningRenders, nullptr) == 0; }();
-        (void)registered;
-#endif
+        if (overdue) ++overdueRenders;
     }
 
     bool isStalled() const { return stalled_; }
@@ -249,6 +277,7 @@ private:
     };
 
     explicit FrameRenderer(std::shared_ptr<rlottie::Animation> animation) : shared_(std::make_shared<Shared>()) {
+        prepareEndWithoutJoiningRenders();
         auto& locks = drawingLocks();
         std::erase_if(locks, [](const auto& entry) { return entry.second.expired(); });
         auto& lock = locks[animation.get()];
@@ -271,6 +300,7 @@ private:
                 job = std::move(shared->jobs.front());
                 shared->jobs.pop_front();
                 shared->rendering = true;
+                ++rendersUnderWay;
             }
             QImage image(job.pixels, QImage::Format_ARGB32_Premultiplied);
             if (!image.isNull()) {
@@ -285,6 +315,7 @@ private:
                 const std::lock_guard lock(shared->mutex);
                 shared->rendering = false;
                 if (std::exchange(shared->overdue, false)) --overdueRenders;
+                --rendersUnderWay;
             }
             platform::Queue::main().post([delivery = std::move(job.delivery), image = std::move(image)]() mutable {
                 delivery(std::move(image));
@@ -435,7 +466,7 @@ void VectorAnimationPlayer::request(Wanted wanted) {
                        [guard = QPointer<VectorAnimationPlayer>(this), wanted](QImage image) {
                            if (guard) guard->deliver(wanted, std::move(image));
                        });
-    deadline_.start(std::chrono::milliseconds(static_cast<qint64>(std::ceil(frameBudgetSeconds * 1000))));
+    deadline_.start(std::chrono::milliseconds(static_cast<qint64>(std::ceil(frameBudgetSeconds.load() * 1000))));
 }
 
 void VectorAnimationPlayer::deliver(Wanted drawn, QImage image) {
