@@ -368,14 +368,18 @@ TEST_F(AnimationTest, AFrameThatNeverComesStopsTheViewAndShowsNothing) {
     EXPECT_EQ(clock->pendingTimers(), 0u);
 
     // Once stalled, the animation stops again at once, wherever it shows.
-    auto* again = new ZenopAnimationView(endless, &window());
+    // Its completion may destroy the view.
+    QPointer<ZenopAnimationView> again = new ZenopAnimationView(endless, &window());
     again->setGeometry(0, 130, 120, 120);
     bool heard = false;
-    again->startAnimating([&](bool finished) { heard = !finished; });
+    again->startAnimating([&](bool finished) {
+        heard = !finished;
+        delete again.data();
+    });
     picture(*again);
     settle();
-    EXPECT_FALSE(again->isVisible());
     EXPECT_TRUE(heard);
+    EXPECT_FALSE(again);
 
     // Other animations are not stopped with it, and draw. The renderer's threads are shared, though, and now and then
     // a frame of another animation waits behind the one that never finishes, which stops that one too.

@@ -569,8 +569,10 @@ void ZenopAnimationView::startAnimating(std::function<void(bool)> completion) {
 }
 
 void ZenopAnimationView::stopAnimating() {
+    // The completion that stopping calls may destroy the view.
+    const QPointer<ZenopAnimationView> guard(this);
     if (animationView_) animationView_->stop();
-    if (hidesWhenStopped_) hide();
+    if (guard && hidesWhenStopped_) hide();
 }
 
 void ZenopAnimationView::resizeEvent(QResizeEvent* event) {
