@@ -378,7 +378,8 @@ QWidget* bottomNavigationPage() {
     auto* screen = walletScreen(page);
     pinAnchorConstraints(screen, page);
     const auto navigation = BottomNavigationFactory::insertNavigationView(page);
-    navigation.titleLabel->setText("You can change the amount until the merchant confirms.");
+    // One line, as the label has: the text is the host's to keep short.
+    navigation.titleLabel->setText("You can change the amount until it is confirmed.");
     QPalette colours = navigation.titleLabel->palette();
     colours.setColor(QPalette::WindowText, zenopGrey8());
     navigation.titleLabel->setPalette(colours);

@@ -80,7 +80,7 @@ TEST_F(ButtonTest, TellsItsTapAndKeepsItsSizeRules) {
     button->setCompactVariant(true);
     EXPECT_LT(button->sizeHint().height(), 56);
     button->resize(180, 40);
-    EXPECT_EQ(button->titleFont().pixelSize(), 15);
+    EXPECT_EQ(fontSize(button->titleFont()), 15);
 }
 
 TEST_F(ButtonTest, SecondaryBorderFollowsTheFinger) {

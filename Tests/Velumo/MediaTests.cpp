@@ -1,5 +1,11 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Errors/Exception.h>
@@ -195,9 +201,52 @@ TEST_F(GIFTest, ReportsTapsOnlyWhileAGIFPlays) {
     EXPECT_FALSE(AnimationManager::defaultManager().hasFrameTimer());
 }
 
+/// A ring whose repeater scales each of its twelve copies nine times over the one before: the last copies' outlines
+/// are some 10^11 pixels across, and the renderer, which walks every line it crosses, does not finish them.
+constexpr char endlessRing[] = R"({"v":"5.5.0","fr":30,"ip":0,"op":10,"w":64,"h":64,"layers":[{"ty":4,"ind":1,"ip":0,
+"op":10,"st":0,"ks":{"o":{"a":0,"k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[32,32,0]},"a":{"a":0,"k":[0,0,0]},
+"s":{"a":0,"k":[100,100,100]}},"shapes":[{"ty":"gr","it":[{"ty":"el","d":1,"s":{"a":0,"k":[20,20]},"p":{"a":0,
+"k":[0,0]}},{"ty":"st","c":{"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100},"w":{"a":0,"k":2},"lc":1,"lj":1,"ml":4},
+{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,"k":[0,0]},"s":{"a":0,"k":[100,100]},"r":{"a":0,"k":0},"o":{"a":0,
+"k":100}}]},{"ty":"rp","c":{"a":0,"k":12},"o":{"a":0,"k":0},"m":1,"tr":{"ty":"tr","p":{"a":0,"k":[0,0]},"a":{"a":0,
+"k":[0,0]},"s":{"a":0,"k":[900,900]},"r":{"a":0,"k":0},"so":{"a":0,"k":100},"eo":{"a":0,"k":100}}}]}]})";
+
 class AnimationTest : public VelumoTest {
 protected:
-    ~AnimationTest() override { ZenopAnimationView::setShowsFirstFrameOnly(false); }
+    ~AnimationTest() override {
+        ZenopAnimationView::setShowsFirstFrameOnly(false);
+        VectorAnimationPlayer::setFrameBudget(2);
+    }
+
+    /// Runs the main queue until `done` holds, for at most ten seconds of the wall clock: frames are drawn on a
+    /// thread of their own, which a test's clock does not move.
+    bool waitFor(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            settle();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    /// How many pixels of `image` differ from the window behind.
+    int drawnPixels(const QImage& image) {
+        const QColor background = window().palette().color(QPalette::Window);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += near(image.pixelColor(x, y), background) ? 0 : 1;
+        return drawn;
+    }
+
+    /// Shows the view and waits for the frame it is at to be drawn.
+    bool frameArrives(ZenopAnimationView& view) {
+        picture(view);
+        VectorAnimationPlayer* player = view.animationView();
+        return waitFor([&] { return player->isStalled() || player->shownFrame() == player->currentFrame(); }) &&
+               !player->isStalled();
+    }
 };
 
 TEST_F(AnimationTest, JSONThatIsNoAnimationFails) {
@@ -226,9 +275,12 @@ TEST_F(AnimationTest, AnAnimationPlaysToItsEndAndStopsItsTimer) {
     EXPECT_TRUE(view->isAnimating());
     EXPECT_TRUE(view->isVisible());
     view->startAnimating([&](bool) { completions.push_back(false); });
+    ASSERT_TRUE(frameArrives(*view));
     const QImage first = picture(*view);
+    EXPECT_GT(drawnPixels(first), 100);
     advance(1.5);
     EXPECT_TRUE(view->isAnimating());
+    ASSERT_TRUE(frameArrives(*view));
     EXPECT_NE(picture(*view), first);
     advance(1.6);
     EXPECT_FALSE(view->isAnimating());
@@ -268,6 +320,117 @@ TEST_F(AnimationTest, OutlandishFrameRatesAndSizesStayHarmless) {
     big->show();
     EXPECT_FALSE(picture(*big).isNull());
     big->stopAnimating();
+}
+
+TEST_F(AnimationTest, ViewsThatShareAnAnimationEachGetTheirFrames) {
+    auto shared = *ZenopAnimation::fromData(pulseBytes(), true);
+    std::vector<ZenopAnimationView*> views;
+    for (int index = 0; index < 3; ++index) {
+        auto* view = new ZenopAnimationView(shared, &window());
+        view->setGeometry(index * 125, 0, 120, 120);
+        view->startAnimating();
+        views.push_back(view);
+    }
+    advance(0.5);
+    for (ZenopAnimationView* view : views)
+        ASSERT_TRUE(frameArrives(*view));
+    // A view that goes while its frame is being drawn leaves the drawing to the next one.
+    for (int round = 0; round < 5; ++round) {
+        picture(*views[0]);
+        delete views[0];
+        views[0] = new ZenopAnimationView(shared, &window());
+        views[0]->setGeometry(0, 0, 120 + round, 120);
+        views[0]->startAnimating();
+        advance(0.1);
+    }
+    ASSERT_TRUE(frameArrives(*views[0]));
+    EXPECT_GT(drawnPixels(picture(*views[0])), 100);
+}
+
+TEST_F(AnimationTest, AFrameThatNeverComesStopsTheViewAndShowsNothing) {
+    VectorAnimationPlayer::setFrameBudget(0.25);
+    auto endless = *ZenopAnimation::fromString(QString::fromUtf8(endlessRing), true);
+    auto* view = new ZenopAnimationView(endless, &window());
+    view->setGeometry(0, 0, 120, 120);
+    std::vector<bool> completions;
+    view->startAnimating([&](bool finished) { completions.push_back(finished); });
+    // Painting asks for the frame and does not wait for it.
+    const auto before = std::chrono::steady_clock::now();
+    const QImage waiting = picture(*view);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+    EXPECT_EQ(drawnPixels(waiting), 0);
+    EXPECT_TRUE(view->isAnimating());
+
+    ASSERT_TRUE(waitFor([&] { return !view->isVisible(); }));
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_FALSE(view->animationView()->shownFrame());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+
+    // Once stalled, the animation stops again at once, wherever it shows.
+    // Its completion may destroy the view.
+    QPointer<ZenopAnimationView> again = new ZenopAnimationView(endless, &window());
+    again->setGeometry(0, 130, 120, 120);
+    bool heard = false;
+    again->startAnimating([&](bool finished) {
+        heard = !finished;
+        delete again.data();
+    });
+    picture(*again);
+    settle();
+    EXPECT_TRUE(heard);
+    EXPECT_FALSE(again);
+
+    // Other animations are not stopped with it, and draw. The renderer's threads are shared, though, and now and then
+    // a frame of another animation waits behind the one that never finishes, which stops that one too.
+    bool drew = false;
+    for (int attempt = 0; attempt < 3 && !drew; ++attempt) {
+        auto* pulse = new ZenopAnimationView(*ZenopAnimation::fromData(pulseBytes(), true), &window());
+        pulse->setGeometry(130, 0, 120, 120);
+        pulse->startAnimating();
+        picture(*pulse);
+        settle();
+        EXPECT_TRUE(pulse->isVisible());
+        drew = frameArrives(*pulse) && drawnPixels(picture(*pulse)) > 100;
+        delete pulse;
+    }
+    EXPECT_TRUE(drew);
+}
+
+TEST_F(AnimationTest, AFrameThatNeverComesDoesNotHoldTheProcessAtItsEnd) {
+    // Each in a process of its own, whose renderer has drawn nothing yet; one that waits for ever is killed.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startEndless = [&] {
+        auto* endless = new ZenopAnimationView(*ZenopAnimation::fromString(QString::fromUtf8(endlessRing)), &window());
+        endless->setGeometry(0, 0, 120, 120);
+        VectorAnimationPlayer::setFrameBudget(0.25);
+        endless->startAnimating();
+        return endless;
+    };
+    const auto exitWithin10Seconds = [] {
+        alarm(10);
+        std::exit(3);
+    };
+    // The view stops; the exit work that the host registered since it first started an animation still runs.
+    EXPECT_EXIT(
+        {
+            ZenopAnimationView* endless = startEndless();
+            std::atexit([] { std::fputs("the host's own exit work\n", stderr); });
+            picture(*endless);
+            if (!waitFor([&] { return !endless->isVisible(); })) std::_Exit(1);
+            exitWithin10Seconds();
+        },
+        testing::ExitedWithCode(3), "the host's own exit work");
+    // The view goes before its frame is overdue.
+    EXPECT_EXIT(
+        {
+            ZenopAnimationView* endless = startEndless();
+            picture(*endless);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            delete endless;
+            exitWithin10Seconds();
+        },
+        testing::ExitedWithCode(3), "");
 }
 
 TEST_F(AnimationTest, ACompletionMayStartAgainOrDestroyTheView) {

@@ -1,4 +1,5 @@
 #include <QLinearGradient>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <Tests/Velumo/VelumoFixture.h>
@@ -65,15 +66,59 @@ TEST(Colors, RaisesBrightnessOnly) {
 
 class FontTest : public VelumoTest {};
 
+/// How much ink `text` leaves in black on white in `font`.
+double ink(const QFont& font, const QString& text) {
+    QImage image(400, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, 90), text);
+    }
+    double total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            total += 255 - qGray(image.pixel(x, y));
+    return total;
+}
+
 TEST_F(FontTest, AreTheSystemFontAtFixedSizes) {
     EXPECT_EQ(zenopNavtitle().family(), systemFontFamily());
-    EXPECT_EQ(zenopNavtitle().pixelSize(), 13);
+    EXPECT_EQ(fontSize(zenopNavtitle()), 13);
     EXPECT_EQ(fontWeight(zenopNavtitle()), FontWeight::bold);
     EXPECT_TRUE(zenopAlert().italic());
-    EXPECT_EQ(zenopAlert().pixelSize(), 11);
+    EXPECT_EQ(fontSize(zenopAlert()), 11);
     EXPECT_EQ(fontWeight(zenopWelcomeTitle()), FontWeight::thin);
     // The family is installed: the font that shows is the one asked for.
     EXPECT_EQ(QFontInfo(zenopTitle0()).family(), systemFontFamily());
+    // One point is one logical pixel on screen.
+    EXPECT_NEAR(QFontInfo(zenopTitle0()).pixelSize(), 15, 0.01);
+}
+
+TEST_F(FontTest, KeepFractionalSizes) {
+    for (const double size : {13.5, 10.25, 16.0}) {
+        EXPECT_EQ(fontSize(zenopRegularFont(size)), size);
+        EXPECT_EQ(fontSize(zenopItalicFont(size)), size);
+    }
+    // The font asks for the fraction; the text keeps it too.
+    EXPECT_EQ(QFontInfo(zenopRegularFont(13.5)).family(), systemFontFamily());
+    const auto text =
+        attributedText("x", zenopRegularFont(13.5), Qt::black, Qt::AlignLeft, LineBreakMode::wordWrapping);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(fontSize(text->font(0)), 13.5);
+}
+
+TEST_F(FontTest, UltraLightIsTheLightestWeight) {
+    EXPECT_EQ(fontWeight(zenopFont(20, FontWeight::ultraLight)), FontWeight::ultraLight);
+    EXPECT_EQ(fontWeight(zenopFont(20, FontWeight::thin)), FontWeight::thin);
+    EXPECT_LT(zenopFont(20, FontWeight::ultraLight).weight(), zenopFont(20, FontWeight::thin).weight());
+    const QString text = QStringLiteral("MMMM");
+    const double ultraLight = ink(zenopFont(48, FontWeight::ultraLight), text);
+    const double thin = ink(zenopFont(48, FontWeight::thin), text);
+    const double light = ink(zenopFont(48, FontWeight::light), text);
+    EXPECT_LT(ultraLight, thin);
+    EXPECT_LT(thin, light);
 }
 
 class PaletteTest : public VelumoTest {};
@@ -129,6 +174,9 @@ TEST_F(HelperTest, BuildsTheStyleBlockOfHtml) {
     EXPECT_EQ(htmlWithStyleBlock("<b>Hi</b>", zenopFont(15, FontWeight::regular), Qt::white),
               "<style> html * {font-family: -apple-system !important;font-size: 15.0 !important;color: #FFFFFF "
               "!important;}</style> <b>Hi</b>");
+    EXPECT_EQ(htmlWithStyleBlock("x", zenopFont(13.5, FontWeight::regular), Qt::white),
+              "<style> html * {font-family: -apple-system !important;font-size: 13.5 !important;color: #FFFFFF "
+              "!important;}</style> x");
     QFont custom("DejaVu Serif");
     custom.setPixelSize(13);
     EXPECT_EQ(htmlWithStyleBlock("x", custom, QColor(0, 0, 0, 128)),

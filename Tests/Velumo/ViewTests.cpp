@@ -16,6 +16,7 @@
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Kit/ScrollView.h>
 #include <Velumo/Style/Colors.h>
+#include <Velumo/Style/Fonts.h>
 
 namespace tests {
 namespace {
@@ -93,6 +94,56 @@ TEST_F(SnackBarTest, DismissalStopsTheTimerSoThatALaterShowStays) {
     delete bar;
 }
 
+TEST_F(SnackBarTest, RemovalAndDismissalEachStopTheTimer) {
+    // A timer left running would take a later showing of the bar away before its time.
+    QWidget* superview = screen();
+    SnackBarView* bar = SnackBarView::show("One", std::nullopt, 3, superview, false);
+    advance(1);
+    bar->removeFromSuperview();
+    EXPECT_FALSE(bar->hasTimer());
+    bar->showBar("Two", std::nullopt, 0, superview, false);
+    advance(5);
+    EXPECT_EQ(bar->parentWidget(), superview);
+    bar->removeFromSuperview();
+
+    // A fading dismissal runs its whole fade, with no timer cutting it short.
+    bar->showBar("Three", std::nullopt, 1, superview, false);
+    advance(0.9);
+    int completions = 0;
+    bar->dismiss(true, [&] { ++completions; });
+    EXPECT_FALSE(bar->hasTimer());
+    advance(0.15);
+    EXPECT_EQ(bar->parentWidget(), superview);
+    EXPECT_EQ(completions, 0);
+    advance(0.2);
+    EXPECT_EQ(bar->parentWidget(), nullptr);
+    EXPECT_EQ(completions, 1);
+    delete bar;
+}
+
+TEST_F(SnackBarTest, TheActionButtonKeepsItsPlaceAndColourWithoutATitle) {
+    QWidget* superview = screen();
+    SnackBarView* bar = SnackBarView::show("Sent", QString("UNDO"), 0, superview, false);
+    settle();
+    Button* action = bar->actionButton();
+    EXPECT_EQ(action->titleColor(ControlState::normal), zenopDarkSkyBlue());
+    // Only the normal colour is set: a pressed button keeps it.
+    EXPECT_EQ(action->titleColor(ControlState::highlighted), zenopDarkSkyBlue());
+    QTest::mousePress(action, Qt::LeftButton, {}, action->rect().center());
+    EXPECT_TRUE(action->isHighlighted());
+    EXPECT_EQ(action->currentTitleColor(), zenopDarkSkyBlue());
+    QTest::mouseRelease(action, Qt::LeftButton, {}, action->rect().center());
+
+    // An absent title takes the title away; the button stays where it was.
+    const QRect place = action->geometry();
+    bar->setup("Sent", std::nullopt, 0, nullptr);
+    settle();
+    EXPECT_FALSE(action->currentTitle());
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_EQ(action->geometry().right(), place.right());
+    delete bar;
+}
+
 TEST_F(SnackBarTest, AHandlerMayDestroyItsBar) {
     QWidget* superview = screen();
     QPointer<SnackBarView> bar =
@@ -133,7 +184,7 @@ TEST_F(ViewTest, AvatarShowsInitialsOrAPicture) {
     EXPECT_EQ(accessible->childCount(), 0);
 
     avatar->setInitialsSize(AvatarView::InitialsSize::small);
-    EXPECT_EQ(avatar->initialsLabel()->font().pixelSize(), 24);
+    EXPECT_EQ(fontSize(avatar->initialsLabel()->font()), 24);
     EXPECT_TRUE(AvatarView::Source::initials("A") == AvatarView::Source::initials("A"));
     EXPECT_FALSE(AvatarView::Source::initials("A") == AvatarView::Source::image(photo));
 }
@@ -184,6 +235,12 @@ TEST_F(ViewTest, BottomNavigationStacksAboveTheSafeArea) {
     EXPECT_EQ(children.last(), stack);
     EXPECT_LT(children.indexOf(first), children.indexOf(navigation.backgroundView));
     EXPECT_LT(children.indexOf(second), children.indexOf(navigation.backgroundView));
+
+    // A one-line label of 14 regular, set on the leading side.
+    EXPECT_EQ(fontSize(navigation.titleLabel->font()), 14);
+    EXPECT_EQ(fontWeight(navigation.titleLabel->font()), FontWeight::regular);
+    EXPECT_FALSE(navigation.titleLabel->wordWrap());
+    EXPECT_FALSE(navigation.titleLabel->alignment() & Qt::AlignHCenter);
 
     const int top = stack->y();
     navigation.titleLabel->setText("Almost there");
@@ -247,6 +304,17 @@ protected:
     PageCollectionView* pages;
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 };
+
+TEST_F(PagingTest, ACellIsLaidOutAsItIsHandedOut) {
+    // Straight from the data source, before Qt has had a turn: the page already fills its cell.
+    CollectionView& collection = *pages->collectionView();
+    CollectionViewCell* cell = collection.dataSource()->cellForItemAt(collection, {0, 2});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->size(), QSize(300, 200));
+    QWidget* content = static_cast<PageControllerItemCell*>(cell)->content();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 200));
+}
 
 TEST_F(PagingTest, PagesDragSnapAndReport) {
     EXPECT_EQ(pages->collectionView()->numberOfItems(0), 4);
@@ -422,9 +490,11 @@ TEST_F(ViewTest, BadgeRingMeasuresAndAnimates) {
 
     ring->setInitialProgress(0.2);
     ring->progressAnimation(0.8);
-    advance(0.25);
-    EXPECT_GT(ring->shownProgress(), 0.2);
-    EXPECT_LT(ring->shownProgress(), 0.8);
+    // At an even pace: a quarter of the time is a quarter of the way.
+    advance(0.125);
+    EXPECT_NEAR(ring->shownProgress(), 0.2 + 0.6 * 0.25, 0.02);
+    advance(0.125);
+    EXPECT_NEAR(ring->shownProgress(), 0.5, 0.02);
     advance(0.3);
     EXPECT_DOUBLE_EQ(ring->shownProgress(), 0.8);
     EXPECT_DOUBLE_EQ(ring->initialProgress(), 0.2);

@@ -10,8 +10,6 @@ namespace velumo {
 BottomNavigationFactory::NavigationView BottomNavigationFactory::insertNavigationView(QWidget* view, QWidget* above) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
     label->setFont(zenopFont(14, FontWeight::regular));
     label->hide();
     auto* primary = new PrimaryButton;

@@ -180,7 +180,7 @@ void BadgeProgressBarView::drawProgressCircle() {
 void BadgeProgressBarView::progressAnimation(double value) {
     const double from = drawable(initialProgress_);
     const double to = drawable(value);
-    Animation::run(this, "progressAnim", {.duration = platform::Seconds(0.5), .curve = AnimationCurve::easeInOut},
+    Animation::run(this, "progressAnim", {.duration = platform::Seconds(0.5), .curve = AnimationCurve::linear},
                    [this, from, to](double t) {
                        strokeEnd_ = from + (to - from) * t;
                        update();

@@ -10,6 +10,18 @@
 #include <Velumo/Style/Colors.h>
 
 namespace velumo {
+namespace {
+
+/// Places a view's subviews by their layouts and constraints now, from the outside in.
+void layoutNow(QWidget* view) {
+    if (QLayout* layout = view->layout()) layout->activate();
+    for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        Constraint::layout(child);
+        layoutNow(child);
+    }
+}
+
+}  // namespace
 
 void PageControllerItemCell::configure(const std::shared_ptr<PageControllerItem>& item) {
     PageCollectionViewCell::configure(item);
@@ -76,6 +88,9 @@ CollectionViewCell* PageCollectionView::cellForItemAt(CollectionView& collection
     auto* cell = dynamic_cast<AnyPageCell*>(collectionView.dequeueReusableCell(found->second, indexPath));
     if (!cell) fatalError("A page cell is not of the registered class");
     cell->unsafeConfigure(item);
+    // Laid out at once, at the size of the page it becomes.
+    cell->resize(size());
+    layoutNow(cell);
     return cell;
 }
 

@@ -58,7 +58,6 @@ void SnackBarView::awakeFromNib() {
     titleLabel_->setPalette(colours);
     actionButton_->setTitleFont(zenopFont(14, FontWeight::semibold));
     actionButton_->setTitleColor(zenopDarkSkyBlue(), ControlState::normal);
-    actionButton_->setTitleColor(lighter(zenopDarkSkyBlue(), -0.25), ControlState::highlighted);
 }
 
 SnackBarView* SnackBarView::show(const QString& title, const std::optional<QString>& actionTitle, double disappearAfter,
@@ -103,7 +102,6 @@ void SnackBarView::setup(const QString& title, const std::optional<QString>& act
     if (!titleLabel_ || !actionButton_) fatalError("SnackBarView: an outlet is not connected");
     titleLabel_->setText(title);
     actionButton_->setTitle(actionTitle, ControlState::normal);
-    actionButton_->setVisible(actionTitle.has_value());
     actionTapHandler_ = std::move(actionTapHandler);
     if (disappearAfter > 0 && !timer_.isActive()) {
         const QPointer<SnackBarView> weak(this);

@@ -1,8 +1,18 @@
 #include <Velumo/Components/ZenopAnimationView.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <QPainter>
 #include <QPointer>
@@ -129,11 +139,224 @@ std::size_t ZenopAnimation::cachedAnimationCount() {
     return LocalAnimationsCache::shared().storage.size();
 }
 
+// The renderer.
+
+namespace {
+
+/// Frames being drawn, and those of them past the budget, which may never end.
+std::atomic<int> rendersUnderWay{0};
+std::atomic<int> overdueRenders{0};
+
+std::atomic<double> frameBudgetSeconds{2.0};
+
+#ifdef __GLIBC__
+/// The renderer joins its drawing threads when the process ends, and a frame that never finishes holds one of them
+/// for ever. A frame under way may still finish within the budget; once none is left, or the budget has gone, the
+/// process ends without that wait.
+void endWithoutJoiningRenders(int status, void*) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(frameBudgetSeconds.load()));
+    while (rendersUnderWay.load() > overdueRenders.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (rendersUnderWay.load() == 0) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+#endif
+
+/// A filled square of one pixel.
+constexpr char dotAnimation[] =
+    R"({"v":"5.5.0","fr":1,"ip":0,"op":1,"w":1,"h":1,"layers":[{"ty":4,"ind":1,"ip":0,"op":1,"st":0,"ks":{"o":{"a":0,)"
+    R"("k":100},"r":{"a":0,"k":0},"p":{"a":0,"k":[0,0,0]},"a":{"a":0,"k":[0,0,0]},"s":{"a":0,"k":[100,100,100]}},)"
+    R"("shapes":[{"ty":"rc","d":1,"s":{"a":0,"k":[1,1]},"p":{"a":0,"k":[0.5,0.5]},"r":{"a":0,"k":0}},{"ty":"fl","c":)"
+    R"({"a":0,"k":[0,0,0,1]},"o":{"a":0,"k":100}}]}]})";
+
+/// Puts that ending in place before the first frame is asked for. The renderer makes its threads with the first shape
+/// it draws, and exit work runs last registered first: a dot drawn here, on the main thread, puts their join below the
+/// ending, and the work that a host registers from then on still runs.
+void prepareEndWithoutJoiningRenders() {
+    static const bool prepared = [] {
+        if (const auto dot = rlottie::Animation::loadFromData(dotAnimation, "", "", false)) {
+            std::uint32_t pixel = 0;
+            rlottie::Surface surface(&pixel, 1, 1, sizeof pixel);
+            dot->renderSync(0, surface, true);
+        }
+#ifdef __GLIBC__
+        on_exit(endWithoutJoiningRenders, nullptr);
+#endif
+        return true;
+    }();
+    (void)prepared;
+}
+
+}  // namespace
+
+/// Draws the frames of one animation on a thread of its own, one frame at a time, for every player that shows it: the
+/// renderer's model of an animation is not to be drawn from two threads at once. Main thread only, but for its thread.
+class FrameRenderer {
+public:
+    using Delivery = std::function<void(QImage)>;
+
+    /// The one renderer of `animation`.
+    static std::shared_ptr<FrameRenderer> of(const std::shared_ptr<rlottie::Animation>& animation) {
+        auto& renderers = registry();
+        std::erase_if(renderers, [](const auto& entry) { return entry.second.expired(); });
+        if (const auto found = renderers.find(animation.get()); found != renderers.end()) return found->second.lock();
+        auto renderer = std::shared_ptr<FrameRenderer>(new FrameRenderer(animation));
+        renderers[animation.get()] = renderer;
+        return renderer;
+    }
+
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    ~FrameRenderer() {
+        {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->quit = true;
+            shared_->jobs.clear();
+        }
+        shared_->wake.notify_one();
+    }
+
+    /// Draws `frame` into an image of `pixels` for `requester`, in place of what it asked before and is still waiting;
+    /// `delivery` gets the image on the main queue.
+    void request(const void* requester, std::size_t frame, QSize pixels, Delivery delivery) {
+        {
+            const std::lock_guard lock(shared_->mutex);
+            std::erase_if(shared_->jobs, [requester](const Job& job) { return job.requester == requester; });
+            shared_->jobs.push_back({requester, frame, pixels, std::move(delivery)});
+        }
+        shared_->wake.notify_one();
+    }
+
+    void withdraw(const void* requester) {
+        const std::lock_guard lock(shared_->mutex);
+        std::erase_if(shared_->jobs, [requester](const Job& job) { return job.requester == requester; });
+    }
+
+    /// A frame did not come in time: the thread may be drawing it for ever, so nothing more is asked of it, and the
+    /// renderer stays, so that no other thread ever draws this animation.
+    void markStalled(const std::shared_ptr<FrameRenderer>& self) {
+        if (stalled_) return;
+        stalled_ = true;
+        stalledRenderers().push_back(self);
+        bool overdue = false;
+        {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->jobs.clear();
+            if (shared_->rendering) {
+                shared_->overdue = true;
+                overdue = true;
+            }
+        }
+        if (overdue) ++overdueRenders;
+    }
+
+    bool isStalled() const { return stalled_; }
+
+private:
+    struct Job {
+        const void* requester = nullptr;
+        std::size_t frame = 0;
+        QSize pixels;
+        Delivery delivery;
+    };
+
+    struct Shared {
+        /// Held while drawing: a renderer that has gone may still be finishing a frame when another one starts.
+        std::shared_ptr<std::mutex> drawing;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> jobs;
+        bool quit = false;
+        bool rendering = false;
+        bool overdue = false;
+        std::shared_ptr<rlottie::Animation> animation;
+    };
+
+    explicit FrameRenderer(std::shared_ptr<rlottie::Animation> animation) : shared_(std::make_shared<Shared>()) {
+        prepareEndWithoutJoiningRenders();
+        auto& locks = drawingLocks();
+        std::erase_if(locks, [](const auto& entry) { return entry.second.expired(); });
+        auto& lock = locks[animation.get()];
+        shared_->drawing = lock.lock();
+        if (!shared_->drawing) {
+            shared_->drawing = std::make_shared<std::mutex>();
+            lock = shared_->drawing;
+        }
+        shared_->animation = std::move(animation);
+        std::thread(run, shared_).detach();
+    }
+
+    static void run(const std::shared_ptr<Shared>& shared) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(shared->mutex);
+                shared->wake.wait(lock, [&] { return shared->quit || !shared->jobs.empty(); });
+                if (shared->quit) return;
+                job = std::move(shared->jobs.front());
+                shared->jobs.pop_front();
+                shared->rendering = true;
+                ++rendersUnderWay;
+            }
+            QImage image(job.pixels, QImage::Format_ARGB32_Premultiplied);
+            if (!image.isNull()) {
+                const std::lock_guard drawing(*shared->drawing);
+                image.fill(Qt::transparent);
+                rlottie::Surface surface(
+                    reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(image.width()),
+                    static_cast<std::size_t>(image.height()), static_cast<std::size_t>(image.bytesPerLine()));
+                shared->animation->renderSync(job.frame, surface, true);
+            }
+            {
+                const std::lock_guard lock(shared->mutex);
+                shared->rendering = false;
+                if (std::exchange(shared->overdue, false)) --overdueRenders;
+                --rendersUnderWay;
+            }
+            platform::Queue::main().post([delivery = std::move(job.delivery), image = std::move(image)]() mutable {
+                delivery(std::move(image));
+            });
+        }
+    }
+
+    static std::map<const rlottie::Animation*, std::weak_ptr<FrameRenderer>>& registry() {
+        static std::map<const rlottie::Animation*, std::weak_ptr<FrameRenderer>> renderers;
+        return renderers;
+    }
+
+    static std::map<const rlottie::Animation*, std::weak_ptr<std::mutex>>& drawingLocks() {
+        static std::map<const rlottie::Animation*, std::weak_ptr<std::mutex>> locks;
+        return locks;
+    }
+
+    static std::vector<std::shared_ptr<FrameRenderer>>& stalledRenderers() {
+        static auto* renderers = new std::vector<std::shared_ptr<FrameRenderer>>;
+        return *renderers;
+    }
+
+    std::shared_ptr<Shared> shared_;
+    bool stalled_ = false;
+};
+
 // The player.
 
 VectorAnimationPlayer::VectorAnimationPlayer(std::shared_ptr<rlottie::Animation> animation, QWidget* parent)
-    : View(parent), animation_(std::move(animation)) {
+    : View(parent), animation_(std::move(animation)), renderer_(FrameRenderer::of(animation_)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // What the model says of itself is read here, once, and never while the renderer's thread may be drawing it.
+    frameCount_ = animation_->totalFrame();
+    frameRate_ = animation_->frameRate();
+    std::size_t width = 0, height = 0;
+    animation_->size(width, height);
+    canvas_ = QSize(static_cast<int>(std::min<std::size_t>(width, INT_MAX)),
+                    static_cast<int>(std::min<std::size_t>(height, INT_MAX)));
+    deadline_.setSingleShot(true);
+    QObject::connect(&deadline_, &QTimer::timeout, this, [this] { stall(); });
+
     auto& center = platform::NotificationCenter::defaultCenter();
     const QPointer<VectorAnimationPlayer> guard(this);
     background_ = center.addObserver(platform::Application::didEnterBackgroundNotification,
@@ -148,13 +371,22 @@ VectorAnimationPlayer::VectorAnimationPlayer(std::shared_ptr<rlottie::Animation>
             if (!guard || !guard->paused_) return;
             guard->paused_ = false;
             guard->startedAt_ += platform::Clock::uptime().count() - guard->pausedAt_;
-            guard->timer_ =
-                platform::Timer::repeating(platform::Queue::main(), tickInterval(guard->animation_->frameRate()),
-                                           [player = guard.data()] { player->tick(); });
+            guard->timer_ = platform::Timer::repeating(platform::Queue::main(), tickInterval(guard->frameRate_),
+                                                       [player = guard.data()] { player->tick(); });
         });
 }
 
-VectorAnimationPlayer::~VectorAnimationPlayer() = default;
+VectorAnimationPlayer::~VectorAnimationPlayer() {
+    renderer_->withdraw(this);
+}
+
+double VectorAnimationPlayer::frameBudget() {
+    return frameBudgetSeconds;
+}
+
+void VectorAnimationPlayer::setFrameBudget(double seconds) {
+    frameBudgetSeconds = seconds;
+}
 
 void VectorAnimationPlayer::setContentMode(ContentMode mode) {
     contentMode_ = mode;
@@ -162,7 +394,11 @@ void VectorAnimationPlayer::setContentMode(ContentMode mode) {
 }
 
 std::size_t VectorAnimationPlayer::frameCount() const {
-    return animation_->totalFrame();
+    return frameCount_;
+}
+
+std::optional<std::size_t> VectorAnimationPlayer::shownFrame() const {
+    return shownAs_ ? std::optional(shownAs_->frame) : std::nullopt;
 }
 
 void VectorAnimationPlayer::play(std::function<void(bool)> completion) {
@@ -171,8 +407,7 @@ void VectorAnimationPlayer::play(std::function<void(bool)> completion) {
     paused_ = false;
     frame_ = 0;
     startedAt_ = platform::Clock::uptime().count();
-    timer_ =
-        platform::Timer::repeating(platform::Queue::main(), tickInterval(animation_->frameRate()), [this] { tick(); });
+    timer_ = platform::Timer::repeating(platform::Queue::main(), tickInterval(frameRate_), [this] { tick(); });
     update();
 }
 
@@ -195,14 +430,13 @@ void VectorAnimationPlayer::setCurrentFrame(std::size_t frame) {
 
 void VectorAnimationPlayer::tick() {
     const double elapsed = platform::Clock::uptime().count() - startedAt_;
-    const double rate = playbackRate(animation_->frameRate());
+    const double rate = playbackRate(frameRate_);
     const auto total = frameCount();
     auto frame = static_cast<std::size_t>(std::floor(elapsed * rate + 1e-9));
     if (frame >= total) {
         if (!loops_) {
             frame_ = total - 1;
             update();
-            const QPointer<VectorAnimationPlayer> guard(this);
             finish(true);
             return;
         }
@@ -212,26 +446,73 @@ void VectorAnimationPlayer::tick() {
     update();
 }
 
+void VectorAnimationPlayer::request(Wanted wanted) {
+    if (stalled_) return;
+    if (renderer_->isStalled()) {
+        // Another player waited in vain for this animation: nothing will come.
+        platform::Queue::main().post([guard = QPointer<VectorAnimationPlayer>(this)] {
+            if (guard) guard->stall();
+        });
+        stalled_ = true;
+        return;
+    }
+    if (inFlight_) {
+        if (*inFlight_ != wanted) next_ = wanted;
+        return;
+    }
+    inFlight_ = wanted;
+    next_.reset();
+    renderer_->request(this, wanted.frame, wanted.pixels,
+                       [guard = QPointer<VectorAnimationPlayer>(this), wanted](QImage image) {
+                           if (guard) guard->deliver(wanted, std::move(image));
+                       });
+    deadline_.start(std::chrono::milliseconds(static_cast<qint64>(std::ceil(frameBudgetSeconds.load() * 1000))));
+}
+
+void VectorAnimationPlayer::deliver(Wanted drawn, QImage image) {
+    if (!inFlight_ || *inFlight_ != drawn || stalled_) return;
+    deadline_.stop();
+    inFlight_.reset();
+    shown_ = std::move(image);
+    shownAs_ = drawn;
+    if (const auto next = std::exchange(next_, std::nullopt)) request(*next);
+    update();
+}
+
+void VectorAnimationPlayer::stall() {
+    if (std::exchange(stallHeard_, true)) return;
+    stalled_ = true;
+    deadline_.stop();
+    inFlight_.reset();
+    next_.reset();
+    shown_ = QImage();
+    shownAs_.reset();
+    renderer_->markStalled(renderer_);
+    update();
+    const QPointer<VectorAnimationPlayer> guard(this);
+    if (onStall_) {
+        const auto onStall = onStall_;
+        onStall();
+    }
+    if (guard && guard->playing_) guard->finish(false);
+}
+
 void VectorAnimationPlayer::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    std::size_t width = 0, height = 0;
-    animation_->size(width, height);
-    const QRectF target = placedRect(QSizeF(width, height), QRectF(rect()), contentMode_);
-    if (target.isEmpty()) return;
+    const QRectF target = placedRect(QSizeF(canvas_), QRectF(rect()), contentMode_);
+    if (target.isEmpty() || stalled_) return;
     const double ratio = devicePixelRatioF();
     const QSize pixels = (target.size() * ratio).toSize();
     // A canvas that an animation claims can be far larger than any screen: such a picture is not drawn.
     if (pixels.isEmpty() || qint64{pixels.width()} * pixels.height() > maximumSurfacePixels) return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return;
-    image.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(pixels.width()),
-                             static_cast<std::size_t>(pixels.height()), static_cast<std::size_t>(image.bytesPerLine()));
-    animation_->renderSync(frame_, surface, true);
-    image.setDevicePixelRatio(ratio);
+    const Wanted wanted{frame_, pixels};
+    if (shownAs_ != wanted) request(wanted);
+    // Until the frame comes, the one before it stays.
+    if (shown_.isNull()) return;
     QPainter painter(this);
     painter.setClipRect(rect());
-    painter.drawImage(target.topLeft(), image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, shown_);
 }
 
 // The view.
@@ -274,6 +555,8 @@ void ZenopAnimationView::startAnimating(std::function<void(bool)> completion) {
     animationView_ = new VectorAnimationPlayer(zenopAnimation_->animation(), this);
     animationView_->setContentMode(animationContentMode_);
     animationView_->setLoops(zenopAnimation_->loopAnimation());
+    // A frame that does not come in time stops the view, which then shows nothing.
+    animationView_->setOnStall([this] { stopAnimating(); });
     animationView_->setGeometry(rect());
     animationView_->show();
     show();
@@ -286,8 +569,10 @@ void ZenopAnimationView::startAnimating(std::function<void(bool)> completion) {
 }
 
 void ZenopAnimationView::stopAnimating() {
+    // The completion that stopping calls may destroy the view.
+    const QPointer<ZenopAnimationView> guard(this);
     if (animationView_) animationView_->stop();
-    if (hidesWhenStopped_) hide();
+    if (guard && hidesWhenStopped_) hide();
 }
 
 void ZenopAnimationView::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,8 @@
 
 // Vector animations described in JSON: the decoded animation with whether it loops, and a view that plays it, stops
 // it and hides itself when stopped. Animations made by name are cached by name until the system warns of low memory.
-// Main thread only.
+// Frames are drawn off the main thread: an animation whose frame does not come in time stops its view, which then
+// shows nothing, and never draws again in this process. Main thread only.
 
 #include <functional>
 #include <memory>

@@ -1,14 +1,19 @@
 #include <Velumo/Style/Fonts.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace velumo {
 namespace {
 
 QFont::Weight qtWeight(FontWeight weight) {
     switch (weight) {
-        case FontWeight::ultraLight: return QFont::ExtraLight;
-        case FontWeight::thin: return QFont::Thin;
+        // Ultra-light is the lightest of the phone's weights, thin the next one.
+        case FontWeight::ultraLight: return QFont::Thin;
+        case FontWeight::thin: return QFont::ExtraLight;
         case FontWeight::light: return QFont::Light;
         case FontWeight::regular: return QFont::Normal;
         case FontWeight::medium: return QFont::Medium;
@@ -20,16 +25,35 @@ QFont::Weight qtWeight(FontWeight weight) {
     return QFont::Normal;
 }
 
+/// The logical pixels per inch that text is laid out and drawn at.
+double logicalDpi() {
+    if (QGuiApplication::instance()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) return std::round(screen->logicalDotsPerInchY());
+    }
+    return 96;
+}
+
 QFont sized(double size) {
     QFont font(systemFontFamily());
-    // One point is one logical pixel, as on the phone.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    setFontSize(font, size);
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 }  // namespace
+
+void setFontSize(QFont& font, double size) {
+    // A pixel size is whole, so the size goes in as points, which the screen turns back into logical pixels.
+    if (size > 0) font.setPointSizeF(size * 72.0 / logicalDpi());
+}
+
+double fontSize(const QFont& font) {
+    if (font.pixelSize() > 0) return font.pixelSize();
+    const double size = font.pointSizeF() * logicalDpi() / 72.0;
+    // Points and back again may be a rounding off the size that went in.
+    return std::round(size * 1e6) / 1e6;
+}
 
 QString systemFontFamily() {
     return QStringLiteral("Inter");
@@ -69,8 +93,8 @@ QFont zenopItalicFont(double size) {
 
 FontWeight fontWeight(const QFont& font) {
     const int weight = font.weight();
-    if (weight <= QFont::Thin) return FontWeight::thin;
-    if (weight <= QFont::ExtraLight) return FontWeight::ultraLight;
+    if (weight <= QFont::Thin) return FontWeight::ultraLight;
+    if (weight <= QFont::ExtraLight) return FontWeight::thin;
     if (weight <= QFont::Light) return FontWeight::light;
     if (weight <= QFont::Normal) return FontWeight::regular;
     if (weight <= QFont::Medium) return FontWeight::medium;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The named font styles of the design system, all on the system font (Inter) at fixed sizes, one point to one logical
-// pixel, and the pairing of a font with a text colour. Main thread only.
+// pixel and fractions kept, and the pairing of a font with a text colour. Main thread only.
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +10,10 @@ namespace velumo {
 
 /// Weights by the phone's names.
 enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
+
+/// The size of a font in points, one point to one logical pixel; fractions stay.
+double fontSize(const QFont& font);
+void setFontSize(QFont& font, double size);
 
 /// The family that stands for the system font.
 QString systemFontFamily();

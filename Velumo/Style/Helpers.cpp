@@ -199,7 +199,7 @@ std::optional<QString> htmlWithStyleBlock(const QString& html, const QFont& font
     const auto hex = hexString(color);
     if (!hex) return std::nullopt;
     const QString family = font.family() == systemFontFamily() ? QStringLiteral("-apple-system") : font.family();
-    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const double size = fontSize(font);
     return QStringLiteral("<style> html * {font-family: ") + family + QStringLiteral(" !important;font-size: ") +
            QString::fromStdString(pointSizeText(size)) + QStringLiteral(" !important;color: ") +
            QString::fromStdString(*hex) + QStringLiteral(" !important;}</style> ") + html;
