@@ -256,9 +256,7 @@ void ZNLSmartBeaconDefaultService::didCompletePairing(const std::shared_ptr<beac
             if (const auto delegate = beaconDelegate()) delegate->beaconServiceDidOfflineConfirmationSent(*this);
             if (const auto manager = this->manager()) {
                 manager->stopBeaconScanning();
-                // An authorisation that went on into the background ends there, where nothing scans.
-                if (platform::Application::state() != platform::ApplicationState::background)
-                    manager->startBeaconScanning();
+                manager->startBeaconScanning();
             }
         } else {
             completedOnlineCheckIn_ = id;

@@ -423,7 +423,8 @@ TEST_F(BeaconPaymentTest, GoingToTheBackgroundWhileTheAuthorisationIsWrittenLeav
         EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith(test.end)));
         EXPECT_EQ(payment->currentPayment(), nullptr);
         EXPECT_TRUE(queue->canStartBlockingOperation());
-        EXPECT_FALSE(manager->scanning());
+        // Whatever the service asks of the manager at the end, nothing scans in the background.
+        EXPECT_FALSE(manager->internalCbManager()->isScanning());
         if (test.beaconAnswers) {
             const auto codes = beacon->received().longCodes;
             ASSERT_EQ(codes.size(), 1U);
