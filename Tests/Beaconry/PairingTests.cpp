@@ -196,6 +196,14 @@ TEST(PairingTest, EachWayOfEndingCompletesOnceWithItsCode) {
          nullptr, 5},
         {"background", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld&, auto&) { Application::setState(ApplicationState::background); }, 1},
+        // Only a long code outlasts the background: the short one holds no payment.
+        {"background with the short code under way",
+         [](auto&, auto&, RecordingClient& client) { client.answers = false; },
+         [](BeaconWorld& world, auto&) {
+             world.manager->currentPairing()->sendTransactionCode(Bytes());
+             Application::setState(ApplicationState::background);
+         },
+         1},
         {"bluetooth off", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld& world, auto&) { world.radio->setState(BluetoothState::poweredOff); }, 0},
         {"stop", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
