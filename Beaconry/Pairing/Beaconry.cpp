@@ -111,6 +111,7 @@ void Beaconry::didReceiveAllInformation() {
 
 void Beaconry::sendTransactionCode(const std::optional<Bytes>& code) {
     logEvent(APICommunication, method("sendTransactionCode:"));
+    if (code && !code->empty()) isWritingLongCode_ = true;
     onMain([code](Beaconry& self) {
         if (!self.beaconConnection_) return;
         if (code && !code->empty()) {

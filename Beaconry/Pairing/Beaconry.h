@@ -38,6 +38,10 @@ public:
     /// After authentication: no code or an empty one sends the short code, 1 to 500 bytes a long one.
     void sendTransactionCode(const std::optional<platform::Bytes>& code);
 
+    /// Whether a long code has been handed over: from then on the beacon may hold it, so only the transfer's own end
+    /// tells whether it did. Any thread.
+    bool isWritingLongCode() const { return isWritingLongCode_; }
+
     /// Ends the pairing with code 13, unless it has ended.
     void stop();
 
@@ -79,6 +83,7 @@ private:
     mutable std::mutex completionLock_;
     bool didSendAuthenticationToClient_ = false;
     bool didSendCompletionToClient_ = false;
+    std::atomic<bool> isWritingLongCode_ = false;
 };
 
 }  // namespace beaconry

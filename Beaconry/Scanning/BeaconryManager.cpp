@@ -552,8 +552,13 @@ void BeaconryManager::applicationChanged(std::string_view notification) {
         logEvent(AppInBackground, Dictionary{{"transition", "didEnterBackground"}});
         createDebugInfoEventLogEntryWithDetails(context, "background");
         internalStop();
-        if (const auto pairing = currentPairing()) pairing->failPairingWithOsError(std::nullopt, 1, std::nullopt);
-        currentPairing_.set(nullptr);
+        if (const auto pairing = currentPairing(); pairing && pairing->isWritingLongCode()) {
+            // The beacon may already hold the code, and with it a payment: the transfer's own end says whether it does.
+            bleLog(8, "Keeping the pairing that writes its long transaction code");
+        } else {
+            if (pairing) pairing->failPairingWithOsError(std::nullopt, 1, std::nullopt);
+            currentPairing_.set(nullptr);
+        }
         setBeaconForPairing(nullptr);
     } else if (notification == Application::willEnterForegroundNotification) {
         bleLog(8, "BeaconryManager.appWillEnterForeground");

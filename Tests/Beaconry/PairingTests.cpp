@@ -196,6 +196,14 @@ TEST(PairingTest, EachWayOfEndingCompletesOnceWithItsCode) {
          nullptr, 5},
         {"background", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld&, auto&) { Application::setState(ApplicationState::background); }, 1},
+        // Only a long code outlasts the background: the short one holds no payment.
+        {"background with the short code under way",
+         [](auto&, auto&, RecordingClient& client) { client.answers = false; },
+         [](BeaconWorld& world, auto&) {
+             world.manager->currentPairing()->sendTransactionCode(Bytes());
+             Application::setState(ApplicationState::background);
+         },
+         1},
         {"bluetooth off", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
          [](BeaconWorld& world, auto&) { world.radio->setState(BluetoothState::poweredOff); }, 0},
         {"stop", [](auto&, auto&, RecordingClient& client) { client.answers = false; },
@@ -423,6 +431,30 @@ void handToTheCentralOnly(BeaconWorld& world) {
         world.radio->waitUntilIdle();
         callbacks.postAndWait([] {});
     });
+}
+
+TEST(PairingTest, ALongCodeUnderWayOutlastsTheBackgroundAndTheTransferEndsThePairing) {
+    // The beacon may already hold the code, so going to the background must not call the pairing a failure.
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    beacon->setFaults({.silentToBursts = true});
+    const auto client = pairAndAwaitTheCode(world);
+    world.manager->currentPairing()->sendTransactionCode(Bytes(100, 9));
+    world.clock.advance(1s);
+    const std::size_t frames = beacon->received().frames.size();
+    ASSERT_GT(frames, 0U);
+
+    Application::setState(ApplicationState::background);
+    world.clock.advance(1s);
+    EXPECT_EQ(client->completions, 0);
+    EXPECT_NE(world.manager->currentPairing(), nullptr);
+    beacon->setFaults({});
+    beacon->sendStatus(Bytes{0x01, static_cast<std::uint8_t>(frames - 1), 0x14});
+    world.clock.advance(1s);
+    EXPECT_EQ(client->completions, 1);
+    EXPECT_EQ(client->failureCode(), -1);
+    EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(100, 9)});
+    EXPECT_EQ(world.manager->currentPairing(), nullptr);
 }
 
 TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {

@@ -384,6 +384,59 @@ TEST_F(BeaconPaymentTest, GoingToTheBackgroundEndsAPaymentThatStillNeedsTheBeaco
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, GoingToTheBackgroundWhileTheAuthorisationIsWrittenLeavesTheEndToTheBeacon) {
+    // Once the authorisation is on its way the beacon may hold the amount, so only its own answer may end the payment.
+    struct Case {
+        const char* name;
+        bool beaconAnswers;
+        const char* end;
+    };
+    for (const Case& test : {Case{"answered", true, "success "}, Case{"timed out", false, "error 1000"}}) {
+        SCOPED_TRACE(test.name);
+        host->events.clear();
+        beacon->setFaults({.silentToBursts = true});
+        backend.expect(merchantRoute, Answer::status(503));
+        host->onConfirmationRequired = [&](const PaymentInfo& info) {
+            valueOf(payment->confirmPayment(signers.signer, info, std::nullopt, std::nullopt));
+        };
+        const std::size_t framesBefore = beacon->received().frames.size();
+        pay();
+        std::size_t frames = 0;
+        for (int step = 0; step < 100 && frames == 0; ++step) {
+            advance(std::chrono::milliseconds(10));
+            frames = beacon->received().frames.size() - framesBefore;
+        }
+        ASSERT_GT(frames, 0U);
+        // The rest of the first burst, which the beacon does not acknowledge.
+        advance(std::chrono::milliseconds(500));
+        frames = beacon->received().frames.size() - framesBefore;
+        ASSERT_EQ(flow().back(), "confirm");
+
+        Application::setState(ApplicationState::background);
+        advance(std::chrono::seconds(1));
+        EXPECT_EQ(flow().back(), "confirm");
+        if (test.beaconAnswers) {
+            beacon->setFaults({});
+            beacon->sendStatus({0x01, static_cast<std::uint8_t>(frames - 1), 20});
+        }
+        advance(std::chrono::seconds(12));
+        EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "confirm", testing::StartsWith(test.end)));
+        EXPECT_EQ(payment->currentPayment(), nullptr);
+        EXPECT_TRUE(queue->canStartBlockingOperation());
+        // Whatever the service asks of the manager at the end, nothing scans in the background.
+        EXPECT_FALSE(manager->internalCbManager()->isScanning());
+        if (test.beaconAnswers) {
+            const auto codes = beacon->received().longCodes;
+            ASSERT_EQ(codes.size(), 1U);
+            Uuid order;
+            EXPECT_TRUE(beaconAccepts(codes[0], *beacon, randomResponse(), *signers.signer, 0x0102, 0x0304, &order));
+            EXPECT_EQ(host->lastPayment->orderUuid, order);
+        }
+        Application::setState(ApplicationState::active);
+        advance(std::chrono::seconds(2));
+    }
+}
+
 TEST_F(BeaconPaymentTest, ACancelledCheckInSaysNothingMoreAndTheNextOnePays) {
     backend.expect(merchantRoute, Answer::status(503));
     pay();
