@@ -1,6 +1,7 @@
 #include <Platform/Http/Internal/Transfer.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include <openssl/ssl.h>
@@ -18,14 +19,23 @@ using namespace std::string_view_literals;
 constexpr std::size_t maximumAnswerSize = 256 * 1024 * 1024;
 constexpr int firstFinalStatus = 200;
 
+/// The characters of a method or a field name, by their byte.
+constexpr auto tokenCharacters = [] {
+    std::array<bool, 256> isAllowed{};
+    for (int character = '!'; character < 0x7f; ++character) {
+        isAllowed[character] = !R"("(),/:;<=>?@[\]{})"sv.contains(static_cast<char>(character));
+    }
+    return isAllowed;
+}();
+
 bool isToken(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char character) {
-        return character > ' ' && character < '\x7f' && !R"("(),/:;<=>?@[\]{})"sv.contains(character);
+        return tokenCharacters[static_cast<unsigned char>(character)];
     });
 }
 
 bool endsALine(char character) {
-    return "\r\n\0"sv.contains(character);
+    return character == '\r' || character == '\n' || character == '\0';
 }
 
 bool isValidField(const HttpHeaders::Field& field) {
