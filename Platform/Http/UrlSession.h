@@ -82,12 +82,16 @@ public:
     void discard();
 
 private:
+    friend class Transfer;
     friend class UrlSession;
 
     DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request, Completion completion);
 
     void checkForSilence();
     void deliver(TaskOutcome outcome);
+
+    /// On the thread of the transfers.
+    void didFinishTransfer(TaskOutcome outcome);
 
     // Under the lock.
     void watchForSilence(Seconds delay);
@@ -96,6 +100,10 @@ private:
 
     const std::shared_ptr<UrlSession> session_;
     const std::shared_ptr<const UrlRequest> request_;
+
+    // Set before the transfer starts, and read by it: the request as sent, and the cached answer it may confirm.
+    std::shared_ptr<const UrlRequest> sentRequest_;
+    std::shared_ptr<const CachedResponse> cached_;
 
     mutable std::mutex mutex_;
     State state_ = State::suspended;
@@ -135,6 +143,7 @@ public:
 
 private:
     friend class DataTask;
+    friend class Transfer;
 
     UrlSession(SessionConfiguration configuration, Hooks hooks);
 

@@ -124,11 +124,9 @@ std::optional<Error> Transfer::refusal(const UrlRequest& request) {
     return std::nullopt;
 }
 
-Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool, Callbacks callbacks)
-    : request_(std::move(request)),
-      pool_(std::move(pool)),
-      callbacks_(std::move(callbacks)),
-      lastProgress_(Clock::uptime()) {}
+Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool,
+                   std::shared_ptr<DataTask> task)
+    : request_(std::move(request)), pool_(std::move(pool)), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
 
 void Transfer::configure(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_SHARE, pool_->handle());
@@ -225,7 +223,7 @@ void Transfer::installTlsChecks(SSL_CTX* context) {
 
 bool Transfer::isAccepted(std::string_view authenticationMethod, std::optional<ServerTrust> trust) {
     const ChallengeDisposition disposition =
-        callbacks_.didReceiveChallenge({authenticationMethod, request_->url->host().value_or(""), std::move(trust)});
+        task_->session_->answer({authenticationMethod, request_->url->host().value_or(""), std::move(trust)});
     wasChallengeCancelled_ = disposition == ChallengeDisposition::cancelChallenge;
     return disposition == ChallengeDisposition::useCredential;
 }
@@ -271,8 +269,8 @@ void Transfer::noteProgress() {
 void Transfer::finish(CURL* handle, CURLcode result) {
     // To libcurl, a connection that closes amid the header fields ends an answer without a body.
     if (result == CURLE_OK && !hasAllHeaders_) result = CURLE_PARTIAL_FILE;
-    if (result != CURLE_OK) return callbacks_.didFinish({.error = failure(handle, result)});
-    callbacks_.didFinish({HttpResponse{*request_->url, statusCode_, std::move(headers_)}, std::move(data_)});
+    if (result != CURLE_OK) return task_->didFinishTransfer({.error = failure(handle, result)});
+    task_->didFinishTransfer({HttpResponse{*request_->url, statusCode_, std::move(headers_)}, std::move(data_)});
 }
 
 Error Transfer::failure(CURL* handle, CURLcode result) const {
