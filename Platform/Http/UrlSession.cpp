@@ -125,16 +125,18 @@ void DataTask::abandon(Error error) {
 void DataTask::finish(TaskOutcome outcome) {
     if (std::exchange(state_, State::completed) == State::completed) return;
     silence_.cancel();
-    Queue::main().post(
-        [self = shared_from_this(), outcome = std::move(outcome)]() mutable { self->deliver(std::move(outcome)); });
+    outcome_ = std::move(outcome);
+    Queue::main().post([self = shared_from_this()] { self->deliver(); });
 }
 
-void DataTask::deliver(TaskOutcome outcome) {
+void DataTask::deliver() {
     openTasks().remove(this);
     Completion completion;
+    TaskOutcome outcome;
     {
         const std::lock_guard lock(mutex_);
         std::swap(completion, completion_);
+        std::swap(outcome, outcome_);
     }
     if (completion) completion(std::move(outcome));
 }

@@ -88,7 +88,7 @@ private:
     DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request, Completion completion);
 
     void checkForSilence();
-    void deliver(TaskOutcome outcome);
+    void deliver();
 
     /// On the thread of the transfers.
     void didFinishTransfer(TaskOutcome outcome);
@@ -108,6 +108,8 @@ private:
     mutable std::mutex mutex_;
     State state_ = State::suspended;
     Completion completion_;
+    /// From the moment the task is completed until its completion runs.
+    TaskOutcome outcome_;
     Timer silence_;
     std::weak_ptr<Transfer> transfer_;
 };
