@@ -61,8 +61,8 @@ public:
 
     ZNLZenopLibraryFactory();
 
-    std::shared_ptr<ZNLLogging> logging() const { return logging_.get(); }
-    void setLogging(std::shared_ptr<ZNLLogging> logging) { logging_.set(std::move(logging)); }
+    /// Made with the factory, and never replaced.
+    const std::shared_ptr<ZNLLogging>& logging() const { return logging_; }
 
     // Configurations. Each can be set once, and a second time throws.
 
@@ -226,7 +226,7 @@ private:
     template <class Body>
     auto withServices(Body&& body) const;
 
-    Locked<std::shared_ptr<ZNLLogging>> logging_;
+    const std::shared_ptr<ZNLLogging> logging_;
     Locked<BackendConfiguration> schemeConfiguration_;
     Locked<BackendConfiguration> unauthorizedSchemeConfiguration_;
     Locked<BackendConfiguration> issuerConfiguration_;

@@ -53,7 +53,7 @@ private:
     std::jthread thread_;
 };
 
-const Ratio mock("mock", 1.5, [] {
+const Ratio mock("mock", 1.3, [] {
     // The PIN change is the route that the table's walk reaches last.
     constexpr std::string_view request =
         "PUT /v1/users/35ca44a0-a7e5-11e6-80f5-76304dec7eb7 HTTP/1.1\r\n"

@@ -19,7 +19,7 @@ void require(bool succeeded) {
 }
 
 // A small GET up to its completion on the main queue, against a bare libcurl handle on the same kept-alive server.
-const Ratio transport("transport", 2.0, [] {
+const Ratio transport("transport", 1.8, [] {
     simulators::ScriptedBackend backend;
     backend.stopRecording();
     backend.always(

@@ -7,6 +7,8 @@
 
 #include <Fauxnet/Commons/Internal/Diagnostics.h>
 #include <Platform/Core/Environment/Directories.h>
+#include <Platform/Core/Json/Credentials.h>
+#include <Platform/Core/Json/Json.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Platform/Core/Utilities/Locked.h>
 
@@ -45,6 +47,13 @@ Path firstFreeDirectory(const Path& base, std::string_view method) {
     }
 }
 
+/// A JSON body with credentials is written again with their values masked, any other body as it is.
+std::string bodyText(ByteView body) {
+    const auto json = parseJson(asText(body));
+    if (!json || !holdsCredentialFields(*json)) return std::string(asText(body));
+    return writeJson(maskingCredentialFields(*json, maskedValue));
+}
+
 Result<> writeMessage(const Path& file, std::string_view title, const std::optional<HeaderMap>& headers,
                       std::optional<ByteView> body) {
     std::string text = fmt::format("RECONSTRUCTED {}\r\n", title);
@@ -54,7 +63,7 @@ Result<> writeMessage(const Path& file, std::string_view title, const std::optio
         }
         text += "\r\n";
     }
-    if (body) text += asText(*body);
+    if (body) text += bodyText(*body);
     return writeFileAtomically(file, asBytes(text));
 }
 

@@ -34,8 +34,8 @@ struct RecordedResponse {
 ///     networkRecorder/_external_users_current/GET_1/request.txt
 ///     networkRecorder/_external_users_current/GET_1/response_200.txt
 ///
-/// Only the user can read them, and the values of credential headers are masked; URLs and bodies are written as they
-/// are. Nothing is ever removed. Any thread.
+/// Only the user can read them, and the values of credential headers and of the credentials of JSON bodies are masked;
+/// URLs and other bodies are written as they are. Nothing is ever removed. Any thread.
 class NetworkRecorder {
 public:
     /// The folder "networkRecorder" in the documents directory, as it was on first use.

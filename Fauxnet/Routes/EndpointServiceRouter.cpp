@@ -10,12 +10,14 @@
 namespace fauxnet {
 namespace {
 
+constexpr std::string_view operators = R"(\^$.[](){}*+?|)";
+
 /// The plain text that a path must start with to match `pattern`.
 std::string requiredPrefix(std::string_view pattern) {
     // An alternative escapes the anchor and the slash that are put in front of the pattern.
     if (pattern.contains('|')) return {};
 
-    const auto firstOperator = pattern.find_first_of(R"(\^$.[](){}*+?)");
+    const auto firstOperator = pattern.find_first_of(operators);
     std::string prefix = "/" + std::string(pattern.substr(0, firstOperator));
     if (firstOperator == std::string_view::npos) return prefix;
 
@@ -33,9 +35,9 @@ std::shared_ptr<EndpointService> EndpointServiceRouter::Route::service(std::stri
 
 std::shared_ptr<EndpointService> EndpointServiceRouter::service(std::string_view pattern,
                                                                 std::string_view method) const {
-    return routes_.with([&](const Routes& routes) {
-        const auto route = routes.find(pattern);
-        return route == routes.end() ? nullptr : route->second.service(method);
+    return table_.with([&](const Table& table) {
+        const auto route = table.routes.find(pattern);
+        return route == table.routes.end() ? nullptr : route->second.service(method);
     });
 }
 
@@ -44,8 +46,8 @@ void EndpointServiceRouter::setService(std::string_view pattern, std::string_vie
     addRouteIfMissing(pattern);
 
     // Swapping lets the earlier service, and whatever its handler holds, go outside the lock.
-    routes_.with([&](Routes& routes) {
-        auto& services = routes.find(pattern)->second.services;
+    table_.with([&](Table& table) {
+        auto& services = table.routes.find(pattern)->second.services;
         const auto entry = services.try_emplace(std::string(method)).first;
         entry->second.swap(service);
         if (!entry->second) services.erase(entry);
@@ -53,25 +55,32 @@ void EndpointServiceRouter::setService(std::string_view pattern, std::string_vie
 }
 
 void EndpointServiceRouter::addRouteIfMissing(std::string_view pattern) {
-    if (routes_.with([&](const Routes& routes) { return routes.contains(pattern); })) return;
+    if (table_.with([&](const Table& table) { return table.routes.contains(pattern); })) return;
 
-    Route route{.prefix = requiredPrefix(pattern)};
-    // Unlike "$", "\z" does not also match before a final line break.
-    if (auto expression = Regex::compile(fmt::format(R"(^/{}\z)", pattern))) {
-        route.expression = std::move(*expression);
-    } else {
-        FAUXNET_LOG(error, "ERROR: Skipping the invalid route pattern {}", pattern);
+    Route route{.prefix = requiredPrefix(pattern), .isLiteral = pattern.find_first_of(operators) == pattern.npos};
+    if (!route.isLiteral) {
+        // Unlike "$", "\z" does not also match before a final line break.
+        if (const auto expression = Regex::compile(fmt::format(R"(^/{}\z)", pattern))) {
+            route.matcher.emplace(*expression);
+        } else {
+            FAUXNET_LOG(error, "ERROR: Skipping the invalid route pattern {}", pattern);
+        }
     }
-    routes_.with([&](Routes& routes) { routes.try_emplace(std::string(pattern), std::move(route)); });
+    table_.with([&](Table& table) {
+        const auto [added, isNew] = table.routes.try_emplace(std::string(pattern), std::move(route));
+        if (isNew && added->second.isLiteral) table.literals.try_emplace("/" + added->first, &added->second);
+    });
 }
 
 std::shared_ptr<EndpointService> EndpointServiceRouter::matchEnpointService(std::string_view method,
                                                                             std::string_view searchPath) const {
-    auto match = routes_.with([&](const Routes& routes) -> std::shared_ptr<EndpointService> {
-        for (const Route& route : routes | std::views::values) {
-            if (!searchPath.starts_with(route.prefix) || !route.expression) continue;
-            if (auto service = route.service(method); service && route.expression->isFoundIn(searchPath))
-                return service;
+    auto match = table_.with([&](const Table& table) -> std::shared_ptr<EndpointService> {
+        if (const auto literal = table.literals.find(searchPath); literal != table.literals.end()) {
+            if (auto service = literal->second->service(method)) return service;
+        }
+        for (const Route& route : table.routes | std::views::values) {
+            if (route.isLiteral || !route.matcher || !searchPath.starts_with(route.prefix)) continue;
+            if (auto service = route.service(method); service && route.matcher->isFoundIn(searchPath)) return service;
         }
         return nullptr;
     });
@@ -87,8 +96,8 @@ std::shared_ptr<EndpointService> EndpointServiceRouter::matchEnpointService(std:
 
 std::string EndpointServiceRouter::routeList() const {
     std::vector<std::string> lines;
-    routes_.with([&](const Routes& routes) {
-        for (const auto& [pattern, route] : routes) {
+    table_.with([&](const Table& table) {
+        for (const auto& [pattern, route] : table.routes) {
             lines.push_back(fmt::format("* {} -> {}", pattern, fmt::join(route.services | std::views::keys, ",")));
         }
     });

@@ -32,17 +32,26 @@ private:
     struct Route {
         /// What every matching path starts with. It rules most routes out without running their expression.
         std::string prefix;
-        std::optional<Regex> expression;
+        /// Whether the pattern is plain text, which matches only the path "/" and itself.
+        bool isLiteral = false;
+        /// Used under the table's lock.
+        mutable std::optional<RegexMatcher> matcher;
         std::map<std::string, std::shared_ptr<EndpointService>, std::less<>> services;
 
         std::shared_ptr<EndpointService> service(std::string_view method) const;
     };
     using Routes = std::map<std::string, Route, std::less<>>;
 
+    struct Table {
+        Routes routes;
+        /// The literal routes by the path that each matches.
+        std::map<std::string, const Route*, std::less<>> literals;
+    };
+
     void addRouteIfMissing(std::string_view pattern);
     std::string routeList() const;
 
-    Locked<Routes> routes_;
+    Locked<Table> table_;
 };
 
 }  // namespace fauxnet

@@ -121,37 +121,18 @@ std::shared_ptr<EndpointDefaultService> RegistrationServices::getTransactionStat
 }
 
 void RegistrationServices::configureDefaultResponses() {
-    configureDemoModeResponses();
-    configureDeviceRoutes();
-    configureKobilRoutes();
-    configureReboardingRoutes();
-    configureAccountRoutes();
-}
-
-void RegistrationServices::configureDemoModeResponses() {
-    route(Method::post, {registrationPhoneNumbers, "public/reboarding/issuers/(.+)/phone-numbers"}, Service201);
-}
-
-void RegistrationServices::configureDeviceRoutes() {
-    route(Method::post, {registrationVerifyOtp, "public/reboarding/devices/current/verify-otp"}, Service204);
-
     const Dictionary password{{"devicePassword", server().settings().devicePassword}};
     const auto credential = withToken(jsonService(writeJson(password)));
+    const auto reboardedDevice = withToken(jsonService(reboardedDeviceJson));
+    const auto reboardedAccount = withToken(jsonService(reboardedAccountJson));
+    const auto accountSelection = jsonService(accountSelectionJson);
+    const auto accounts = jsonService(accountsJson);
+    const auto codeChallenge = jsonService(codeChallengeJson);
+
+    configureDemoModeResponses();
+    route(Method::post, {registrationVerifyOtp, "public/reboarding/devices/current/verify-otp"}, Service204);
     route(Method::put, registrationCredential, credential);
     route(Method::post, reboardingCredential, credential);
-
-    route(Method::post,
-          {"public/reboarding/devices/current/code-challenge", "public/registration/devices/current/code-challenge"},
-          jsonService(codeChallengeJson));
-}
-
-void RegistrationServices::configureKobilRoutes() {
-    route(Method::put, {registrationKobilUser, "public/reboarding/kobil/users/current"}, Service201);
-    configureKobilRegistrationCurrentStatus(VRXKobilTransactionStatus::ready);
-    configureKobilReboardingCurrentStatus(VRXKobilTransactionStatus::ready);
-}
-
-void RegistrationServices::configureReboardingRoutes() {
     route(Method::put,
           {
               "public/reboarding/oauth2/devices/current",
@@ -160,26 +141,38 @@ void RegistrationServices::configureReboardingRoutes() {
               "public/reboarding/v2/debitcard-challenge/devices/current",
               reboardingKobilDevice,
           },
-          withToken(jsonService(reboardedDeviceJson)));
+          reboardedDevice);
+    route(Method::put, {registrationKobilUser, "public/reboarding/kobil/users/current"}, Service201);
+    configureKobilRegistrationCurrentStatus(VRXKobilTransactionStatus::ready);
+    configureKobilReboardingCurrentStatus(VRXKobilTransactionStatus::ready);
+    route(Method::put, "public/reboarding/app-switch-oauth/devices/current", reboardedAccount);
+    route(Method::put, "public/reboarding/debitcard-challenge/users/current/challenge", Service204);
     route(Method::put,
           {
-              "public/reboarding/app-switch-oauth/devices/current",
               "public/reboarding/debitcard/devices/current",
               "public/reboarding/app-switch/devices/current",
               "public/reboarding/app-switch-token/devices/current",
               "public/reboarding/ebanking/devices/current",
           },
-          withToken(jsonService(reboardedAccountJson)));
-    route(Method::put, "public/reboarding/debitcard-challenge/users/current/challenge", Service204);
-    configurePinResetDuringReboardingOK();
-}
-
-void RegistrationServices::configureAccountRoutes() {
-    route(Method::put, registrationDebitCardChallenge, Service204);
+          reboardedAccount);
     route(Method::put, "public/registration/debitcard/users/current", jsonService(debitCardAccountsJson));
-
-    const auto accounts = jsonService(accountsJson);
-    route(Method::get, registrationKobilAccounts, accounts);
+    route(Method::post,
+          {
+              "public/registration/oauth2/users/current/accounts/(.+)/select",
+              "public/registration/app-switch-oauth/users/current/accounts/(.+)/select",
+          },
+          accountSelection);
+    route(Method::put, registrationDebitCardChallenge, Service204);
+    route(Method::post,
+          {
+              "public/registration/debitcard/users/current/accounts/(.+)/select",
+              registrationDebitCardSelect,
+              "public/registration/app-switch/users/current/accounts/(.+)/select",
+              "public/registration/app-switch-token/users/current/accounts/(.+)/select",
+              "public/registration/ebanking/users/current/accounts/(.+)/select",
+              registrationKobilSelect,
+          },
+          accountSelection);
     route(Method::put,
           {
               "public/registration/oauth2/users/current",
@@ -190,18 +183,15 @@ void RegistrationServices::configureAccountRoutes() {
               registrationEBankingUser,
           },
           accounts);
+    route(Method::get, registrationKobilAccounts, accounts);
     route(Method::post,
-          {
-              "public/registration/oauth2/users/current/accounts/(.+)/select",
-              "public/registration/app-switch-oauth/users/current/accounts/(.+)/select",
-              "public/registration/debitcard/users/current/accounts/(.+)/select",
-              registrationDebitCardSelect,
-              "public/registration/app-switch/users/current/accounts/(.+)/select",
-              "public/registration/app-switch-token/users/current/accounts/(.+)/select",
-              "public/registration/ebanking/users/current/accounts/(.+)/select",
-              registrationKobilSelect,
-          },
-          jsonService(accountSelectionJson));
+          {"public/reboarding/devices/current/code-challenge", "public/registration/devices/current/code-challenge"},
+          codeChallenge);
+    configurePinResetDuringReboardingOK();
+}
+
+void RegistrationServices::configureDemoModeResponses() {
+    route(Method::post, {registrationPhoneNumbers, "public/reboarding/issuers/(.+)/phone-numbers"}, Service201);
 }
 
 void RegistrationServices::configureMaintenance() {

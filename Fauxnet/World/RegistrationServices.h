@@ -65,11 +65,6 @@ public:
     const std::shared_ptr<EndpointDefaultService> Service503 = statusService(StatusCode::serviceUnavailable);
 
 private:
-    void configureDeviceRoutes();
-    void configureKobilRoutes();
-    void configureReboardingRoutes();
-    void configureAccountRoutes();
-
     /// Appends the header "REG-TOKEN" to the service's response.
     std::shared_ptr<EndpointDefaultService> withToken(std::shared_ptr<EndpointDefaultService> service) const;
 };

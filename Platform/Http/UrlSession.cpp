@@ -69,20 +69,21 @@ void DataTask::resume() {
     if (auto refusal = Transfer::refusal(*request)) return finish({.error = std::move(refusal)});
     if (cached && mayUseCache && cached->isFresh()) return finish(replayed(*cached));
 
-    const auto didFinish = [self = shared_from_this(), request, cached](TaskOutcome outcome) {
-        if (outcome.response) {
-            self->session_->keepCookies(*outcome.response);
-            self->session_->updateCache(*request, cached.get(), outcome);
-        }
-        const std::lock_guard lock(self->mutex_);
-        self->finish(std::move(outcome));
-    };
-    const auto transfer = std::make_shared<Transfer>(
-        request, session_->connections_,
-        Transfer::Callbacks{std::bind_front(&UrlSession::answer, session_.get()), didFinish});
+    sentRequest_ = request;
+    cached_ = cached;
+    const auto transfer = std::make_shared<Transfer>(request, session_->connections_, shared_from_this());
     transfer_ = transfer;
     watchForSilence(request_->timeout);
     TransferThread::shared().start(transfer);
+}
+
+void DataTask::didFinishTransfer(TaskOutcome outcome) {
+    if (outcome.response) {
+        session_->keepCookies(*outcome.response);
+        session_->updateCache(*sentRequest_, cached_.get(), outcome);
+    }
+    const std::lock_guard lock(mutex_);
+    finish(std::move(outcome));
 }
 
 void DataTask::cancel() {
@@ -124,16 +125,18 @@ void DataTask::abandon(Error error) {
 void DataTask::finish(TaskOutcome outcome) {
     if (std::exchange(state_, State::completed) == State::completed) return;
     silence_.cancel();
-    Queue::main().post(
-        [self = shared_from_this(), outcome = std::move(outcome)]() mutable { self->deliver(std::move(outcome)); });
+    outcome_ = std::move(outcome);
+    Queue::main().post([self = shared_from_this()] { self->deliver(); });
 }
 
-void DataTask::deliver(TaskOutcome outcome) {
+void DataTask::deliver() {
     openTasks().remove(this);
     Completion completion;
+    TaskOutcome outcome;
     {
         const std::lock_guard lock(mutex_);
         std::swap(completion, completion_);
+        std::swap(outcome, outcome_);
     }
     if (completion) completion(std::move(outcome));
 }

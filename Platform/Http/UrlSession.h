@@ -82,12 +82,16 @@ public:
     void discard();
 
 private:
+    friend class Transfer;
     friend class UrlSession;
 
     DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request, Completion completion);
 
     void checkForSilence();
-    void deliver(TaskOutcome outcome);
+    void deliver();
+
+    /// On the thread of the transfers.
+    void didFinishTransfer(TaskOutcome outcome);
 
     // Under the lock.
     void watchForSilence(Seconds delay);
@@ -97,9 +101,15 @@ private:
     const std::shared_ptr<UrlSession> session_;
     const std::shared_ptr<const UrlRequest> request_;
 
+    // Set before the transfer starts, and read by it: the request as sent, and the cached answer it may confirm.
+    std::shared_ptr<const UrlRequest> sentRequest_;
+    std::shared_ptr<const CachedResponse> cached_;
+
     mutable std::mutex mutex_;
     State state_ = State::suspended;
     Completion completion_;
+    /// From the moment the task is completed until its completion runs.
+    TaskOutcome outcome_;
     Timer silence_;
     std::weak_ptr<Transfer> transfer_;
 };
@@ -135,6 +145,7 @@ public:
 
 private:
     friend class DataTask;
+    friend class Transfer;
 
     UrlSession(SessionConfiguration configuration, Hooks hooks);
 

@@ -54,6 +54,21 @@ TEST_F(Recorder, WritesAnExchangeForItsOwnerAloneWithCredentialsMasked) {
     }
 }
 
+TEST_F(Recorder, MasksTheCredentialsOfJsonBodies) {
+    auto request = requestTo("http://h/pin", "PUT");
+    request.body = toBytes(R"({"newPin": "1234", "user": {"password": "hunter2", "name": "p"}})");
+    const Bytes answer = toBytes(R"({"accessToken": "abc", "kept": 1})");
+    valueOf(recorder.record(request));
+    valueOf(recorder.record({200}, answer, request));
+
+    EXPECT_EQ(contents("_pin/PUT_1/request.txt"), R"(RECONSTRUCTED PUT http://h/pin)"
+                                                  "\r\n"
+                                                  R"({"newPin":"***","user":{"password":"***","name":"p"}})");
+    EXPECT_EQ(contents("_pin/PUT_1/response_200.txt"), R"(RECONSTRUCTED 200)"
+                                                       "\r\n"
+                                                       R"({"accessToken":"***","kept":1})");
+}
+
 TEST_F(Recorder, WritesTheEmptyLineOnlyAfterAHeaderMap) {
     auto request = requestTo("http://h");
     request.body = toBytes("body");

@@ -82,6 +82,23 @@ TEST(Router, KeepsTheLastServiceOfEachMethodAndLogsItsLookups) {
                                                      "Rout List:\n* a -> GET,PUT\n* b -> \n* c. -> "}));
 }
 
+TEST(Router, APlainPatternWithoutTheMethodLeavesThePathToTheOtherPatterns) {
+    EndpointServiceRouter router;
+    const auto plain = statusService(200);
+    const auto expression = statusService(201);
+    router.setService("a/b", "GET", plain);
+    router.setService("a/(.+)", "POST", expression);
+    router.setService("a/b", "PUT", plain);
+    router.setService("a/b", "PUT", nullptr);
+    router.setService("a/[b]", "PUT", expression);
+
+    EXPECT_EQ(router.matchEnpointService("GET", "/a/b"), plain);
+    EXPECT_EQ(router.matchEnpointService("POST", "/a/b"), expression);
+    EXPECT_EQ(router.matchEnpointService("PUT", "/a/b"), expression);
+    EXPECT_EQ(router.matchEnpointService("GET", "/a/b/"), nullptr);
+    EXPECT_EQ(router.matchEnpointService("POST", "/a/b/"), expression);
+}
+
 TEST(Router, LogsAndSkipsAnInvalidPattern) {
     const CapturedLog log;
     EndpointServiceRouter router;

@@ -22,8 +22,19 @@ struct Attachment {
 /// a synchronous writer wait for another thread to be scheduled.
 struct Hub {
     Locked<std::vector<Attachment>> attachments;
+    /// The flags of all attachments' levels together, kept with them.
+    std::atomic<std::uint32_t> takenFlags = 0;
     Locked<std::deque<LogMessage>> backlog;
     std::mutex delivery;
+
+    /// Under the lock of `attachments`.
+    void noteFlags(const std::vector<Attachment>& all) {
+        std::uint32_t flags = 0;
+        for (const Attachment& attachment : all) {
+            flags |= static_cast<std::uint32_t>(attachment.level);
+        }
+        takenFlags = flags;
+    }
 
     std::optional<LogMessage> takeOldest() {
         return backlog.with([](std::deque<LogMessage>& messages) {
@@ -109,6 +120,7 @@ void LogHub::addLogger(std::shared_ptr<Logger> logger, LogLevel level) {
         } else {
             all.push_back({std::move(logger), level});
         }
+        hub().noteFlags(all);
     });
 }
 
@@ -116,7 +128,12 @@ void LogHub::removeLogger(const std::shared_ptr<Logger>& logger) {
     flush();
     hub().attachments.with([&](std::vector<Attachment>& all) {
         std::erase_if(all, [&](const Attachment& attachment) { return attachment.logger == logger; });
+        hub().noteFlags(all);
     });
+}
+
+bool LogHub::takes(LogFlag flag) {
+    return (hub().takenFlags.load(std::memory_order_relaxed) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
 LogLevel LogHub::dynamicLevel() {

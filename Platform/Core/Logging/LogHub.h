@@ -79,6 +79,9 @@ public:
     static void addLogger(std::shared_ptr<Logger> logger, LogLevel level = LogLevel::all);
     static void removeLogger(const std::shared_ptr<Logger>& logger);
 
+    /// Whether an attached logger takes `flag`. A message that none takes is not worth building.
+    static bool takes(LogFlag flag);
+
     /// The level for writers that keep none of their own; all flags until it is set.
     static LogLevel dynamicLevel();
     static void setDynamicLevel(LogLevel level);
@@ -96,10 +99,12 @@ public:
 
 }  // namespace platform
 
-/// Logs a `fmt` format and its arguments. When `level` excludes `flag`, no argument is evaluated.
+/// Logs a `fmt` format and its arguments. When `level` excludes `flag`, or no attached logger takes it, no argument is
+/// evaluated.
 #define PLATFORM_LOG(asynchronous, level, flag, context, ...)                                                         \
     do {                                                                                                              \
-        if (const ::platform::LogLevel level_ = (level); ::platform::includes(level_, (flag))) {                      \
+        if (const ::platform::LogLevel level_ = (level);                                                              \
+            ::platform::includes(level_, (flag)) && ::platform::LogHub::takes(flag)) {                                \
             ::platform::LogHub::log(                                                                                  \
                 ::platform::LogMessage::make(::fmt::format(__VA_ARGS__), level_, (flag), (context)), (asynchronous)); \
         }                                                                                                             \

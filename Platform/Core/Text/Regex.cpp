@@ -100,4 +100,26 @@ std::string Regex::replaceAll(std::string_view text, std::string_view replacemen
     return Search(*compiled_->pattern, text).replaceAll(replacement);
 }
 
+struct RegexMatcher::State {
+    std::shared_ptr<const Regex::Compiled> compiled;
+    std::unique_ptr<icu::RegexMatcher> matcher;
+};
+
+RegexMatcher::RegexMatcher(const Regex& regex) : state_(new State{regex.compiled_, nullptr}) {
+    UErrorCode status = U_ZERO_ERROR;
+    state_->matcher.reset(state_->compiled->pattern->matcher(status));
+    state_->matcher->setTimeLimit(searchLimit, status);
+}
+
+RegexMatcher::RegexMatcher(RegexMatcher&&) noexcept = default;
+RegexMatcher& RegexMatcher::operator=(RegexMatcher&&) noexcept = default;
+RegexMatcher::~RegexMatcher() = default;
+
+bool RegexMatcher::isFoundIn(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::LocalUTextPointer opened = openText(text);
+    state_->matcher->reset(opened.getAlias());
+    return state_->matcher->find(status) && U_SUCCESS(status);
+}
+
 }  // namespace platform

@@ -43,10 +43,26 @@ public:
     std::string replaceAll(std::string_view text, std::string_view replacement) const;
 
 private:
+    friend class RegexMatcher;
     struct Compiled;
     explicit Regex(std::shared_ptr<const Compiled> compiled) : compiled_(std::move(compiled)) {}
 
     std::shared_ptr<const Compiled> compiled_;
+};
+
+/// Searches with one expression again and again without setting a search up each time. One thread at a time.
+class RegexMatcher {
+public:
+    explicit RegexMatcher(const Regex& regex);
+    RegexMatcher(RegexMatcher&&) noexcept;
+    RegexMatcher& operator=(RegexMatcher&&) noexcept;
+    ~RegexMatcher();
+
+    bool isFoundIn(std::string_view text);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

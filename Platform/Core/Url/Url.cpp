@@ -68,6 +68,37 @@ struct Sections {
     bool hasAuthority;
 };
 
+/// The host and the port of a valid URL's text as they stand, the host without the brackets of an IP literal.
+struct Authority {
+    static std::optional<Authority> of(const Sections& sections) {
+        if (!sections.hasAuthority) return std::nullopt;
+        std::string_view rest = sections.origin.substr(sections.origin.find("//") + 2);
+        // Neither the user nor the host may hold an unescaped "@".
+        if (const auto at = rest.find('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+
+        Authority authority;
+        const std::size_t hostEnd = rest.starts_with('[') ? rest.find(']') : rest.find(':');
+        authority.host = rest.starts_with('[') ? rest.substr(1, hostEnd - 1) : rest.substr(0, hostEnd);
+        rest.remove_prefix(std::min(rest.starts_with('[') ? hostEnd + 1 : hostEnd, rest.size()));
+        if (rest.starts_with(':')) authority.port = rest.substr(1);
+        return authority;
+    }
+
+    std::string_view host;
+    std::optional<std::string_view> port;
+};
+
+/// Plainly, as RFC 3986 removes them; an escaped dot is no dot segment.
+bool hasPlainDotSegment(std::string_view path) {
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment == "." || segment == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::optional<std::string> decoded(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
     return percentDecode(*text);
@@ -164,11 +195,14 @@ std::optional<std::string> Url::scheme() const {
 }
 
 std::optional<std::string> Url::host() const {
-    return decoded(ParsedUri(text_).part(&UriUriA::hostText));
+    const auto authority = Authority::of(Sections(text_));
+    if (!authority) return std::nullopt;
+    return percentDecode(authority->host);
 }
 
 std::optional<std::uint16_t> Url::port() const {
-    return parsePort(ParsedUri(text_).part(&UriUriA::portText).value_or(""));
+    const auto authority = Authority::of(Sections(text_));
+    return authority && authority->port ? parsePort(*authority->port) : std::nullopt;
 }
 
 std::string Url::path() const {
@@ -212,13 +246,26 @@ Url Url::withQueryItems(const std::vector<QueryItem>& items) const {
 
 std::optional<Url> Url::resolvedAgainst(const Url& base) const {
     if (scheme()) return *this;
+    const Sections reference(text_);
+    const Sections baseSections(base.text_);
+
+    // A path from the root without dot segments replaces the base's path, query and fragment as it stands.
+    const bool keepsItsPath =
+        reference.origin.empty() && reference.path.starts_with('/') && !hasPlainDotSegment(reference.path);
+    if (keepsItsPath && baseSections.hasAuthority && base.scheme()) {
+        return Url(std::string(baseSections.origin) + text_);
+    }
+
     const ParsedUri parsedReference(text_);
     const ParsedUri parsedBase(base.text_);
     const ParsedUri resolved(parsedReference, parsedBase);
     if (!resolved.isValid()) return std::nullopt;
     std::string text = resolved.toString();
-    // uriparser writes an IPv6 address out in full; the base's own spelling is the one to keep.
-    if (!Sections(text_).hasAuthority) text.replace(0, Sections(text).origin.size(), Sections(base.text_).origin);
+    // uriparser writes an IPv6 address out in full; the authority keeps the spelling of the text it comes from.
+    const std::string origin = reference.hasAuthority
+                                   ? fmt::format("{}:{}", base.scheme().value_or(""), reference.origin)
+                                   : std::string(baseSections.origin);
+    text.replace(0, Sections(text).origin.size(), origin);
     return Url(std::move(text));
 }
 

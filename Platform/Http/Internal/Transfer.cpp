@@ -1,6 +1,7 @@
 #include <Platform/Http/Internal/Transfer.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include <openssl/ssl.h>
@@ -18,14 +19,23 @@ using namespace std::string_view_literals;
 constexpr std::size_t maximumAnswerSize = 256 * 1024 * 1024;
 constexpr int firstFinalStatus = 200;
 
+/// The characters of a method or a field name, by their byte.
+constexpr auto tokenCharacters = [] {
+    std::array<bool, 256> isAllowed{};
+    for (int character = '!'; character < 0x7f; ++character) {
+        isAllowed[character] = !R"("(),/:;<=>?@[\]{})"sv.contains(static_cast<char>(character));
+    }
+    return isAllowed;
+}();
+
 bool isToken(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char character) {
-        return character > ' ' && character < '\x7f' && !R"("(),/:;<=>?@[\]{})"sv.contains(character);
+        return tokenCharacters[static_cast<unsigned char>(character)];
     });
 }
 
 bool endsALine(char character) {
-    return "\r\n\0"sv.contains(character);
+    return character == '\r' || character == '\n' || character == '\0';
 }
 
 bool isValidField(const HttpHeaders::Field& field) {
@@ -114,11 +124,9 @@ std::optional<Error> Transfer::refusal(const UrlRequest& request) {
     return std::nullopt;
 }
 
-Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool, Callbacks callbacks)
-    : request_(std::move(request)),
-      pool_(std::move(pool)),
-      callbacks_(std::move(callbacks)),
-      lastProgress_(Clock::uptime()) {}
+Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool,
+                   std::shared_ptr<DataTask> task)
+    : request_(std::move(request)), pool_(std::move(pool)), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
 
 void Transfer::configure(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_SHARE, pool_->handle());
@@ -215,7 +223,7 @@ void Transfer::installTlsChecks(SSL_CTX* context) {
 
 bool Transfer::isAccepted(std::string_view authenticationMethod, std::optional<ServerTrust> trust) {
     const ChallengeDisposition disposition =
-        callbacks_.didReceiveChallenge({authenticationMethod, request_->url->host().value_or(""), std::move(trust)});
+        task_->session_->answer({authenticationMethod, request_->url->host().value_or(""), std::move(trust)});
     wasChallengeCancelled_ = disposition == ChallengeDisposition::cancelChallenge;
     return disposition == ChallengeDisposition::useCredential;
 }
@@ -261,8 +269,8 @@ void Transfer::noteProgress() {
 void Transfer::finish(CURL* handle, CURLcode result) {
     // To libcurl, a connection that closes amid the header fields ends an answer without a body.
     if (result == CURLE_OK && !hasAllHeaders_) result = CURLE_PARTIAL_FILE;
-    if (result != CURLE_OK) return callbacks_.didFinish({.error = failure(handle, result)});
-    callbacks_.didFinish({HttpResponse{*request_->url, statusCode_, std::move(headers_)}, std::move(data_)});
+    if (result != CURLE_OK) return task_->didFinishTransfer({.error = failure(handle, result)});
+    task_->didFinishTransfer({HttpResponse{*request_->url, statusCode_, std::move(headers_)}, std::move(data_)});
 }
 
 Error Transfer::failure(CURL* handle, CURLcode result) const {

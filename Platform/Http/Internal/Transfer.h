@@ -28,16 +28,13 @@ private:
 /// One request on the wire. Except where noted, it belongs to the thread of the transfers.
 class Transfer {
 public:
-    struct Callbacks {
-        std::function<ChallengeDisposition(AuthenticationChallenge)> didReceiveChallenge;
-        std::function<void(TaskOutcome)> didFinish;
-    };
-
     /// Why `request` must not be sent, if there is a reason. Any thread.
     static std::optional<Error> refusal(const UrlRequest& request);
 
-    /// Any thread.
-    Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool, Callbacks callbacks);
+    /// Carries `request` for `task`, which hears of challenges and the outcome on the thread of the transfers. Any
+    /// thread.
+    Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool,
+             std::shared_ptr<DataTask> task);
 
     /// The uptime at which a byte last went either way. Any thread.
     Seconds lastProgress() const { return lastProgress_; }
@@ -65,7 +62,7 @@ private:
 
     const std::shared_ptr<const UrlRequest> request_;
     const std::shared_ptr<ConnectionPool> pool_;
-    const Callbacks callbacks_;
+    const std::shared_ptr<DataTask> task_;
     std::atomic<Seconds> lastProgress_;
 
     Handle<curl_slist, curl_slist_free_all> headerLines_;

@@ -76,9 +76,11 @@ void TransferThread::run() {
             eventfd_t count = 0;
             eventfd_read(wakeUp_, &count);
         }
-        for (Task& command : commands_.exchange({})) {
+        commands_.with([&](std::vector<Task>& commands) { commands.swap(takenCommands_); });
+        for (Task& command : takenCommands_) {
             command();
         }
+        takenCommands_.clear();
         int count = 0;
         curl_multi_perform(multi_.get(), &count);
         while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {

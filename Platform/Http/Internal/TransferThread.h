@@ -48,6 +48,8 @@ private:
     Locked<std::vector<Task>> commands_;
 
     // Only the thread touches these.
+    /// Swapped with `commands_`, so that neither side allocates again once both have grown.
+    std::vector<Task> takenCommands_;
     std::map<CURL*, Running> running_;
     EasyHandle spareHandle_;
     bool isShutDown_ = false;

@@ -66,6 +66,21 @@ TEST(LogHub, KeepsTheOrderAndBuildsNoTextForADisabledLevel) {
     EXPECT_EQ(log.messages().front().fileName(), "SystemTests");
 }
 
+TEST(LogHub, BuildsNoTextThatNoAttachedLoggerTakes) {
+    struct Sink : Logger {
+        void logMessage(const LogMessage&) override {}
+    };
+    int evaluations = 0;
+    PLATFORM_LOG(false, LogLevel::all, LogFlag::error, 0, "{}", ++evaluations);
+    const auto sink = std::make_shared<Sink>();
+    LogHub::addLogger(sink, LogLevel::warning);
+    PLATFORM_LOG(false, LogLevel::all, LogFlag::info, 0, "{}", ++evaluations);
+    PLATFORM_LOG(false, LogLevel::all, LogFlag::warning, 0, "{}", ++evaluations);
+    LogHub::removeLogger(sink);
+    PLATFORM_LOG(true, LogLevel::all, LogFlag::warning, 0, "{}", ++evaluations);
+    EXPECT_EQ(evaluations, 1);
+}
+
 TEST(LogHub, FiltersPerLoggerAndLetsALoggerLog) {
     struct Echo : Logger {
         void logMessage(const LogMessage& message) override {

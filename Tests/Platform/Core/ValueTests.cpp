@@ -120,9 +120,20 @@ TEST(Url, ResolvesReferences) {
         {"http://a/b", "app://x/../y", "app://x/../y"},
         {"http://a/b", "//c/d", "http://c/d"},
         {"http://[::1]:8/", "/g%2B", "http://[::1]:8/g%2B"},
+        {"http://a/b", "//[2001:db8::1]/./x/../y?q#f", "http://[2001:db8::1]/y?q#f"},
+        {"http://[2001:DB8::1]:8/b", "/./x/%2E/y#f", "http://[2001:DB8::1]:8/x/%2E/y#f"},
+        {"http://a/b/c;p?q", "/c/.d/e.?r", "http://a/c/.d/e.?r"},
     };
     for (const auto& [base, reference, expected] : cases) {
         EXPECT_EQ(textOf(url(reference).resolvedAgainst(url(base))), expected);
+    }
+    const std::tuple<const char*, std::optional<std::string>, std::optional<std::uint16_t>> authorities[] = {
+        {"http://u:p@[::1]:80/", "::1", 80}, {"http://%41b:/x", "Ab", std::nullopt},
+        {"file:///etc", "", std::nullopt},   {"//h:8?q", "h", 8},
+        {"/x", std::nullopt, std::nullopt},  {"mailto:a@b", std::nullopt, std::nullopt},
+    };
+    for (const auto& [text, host, port] : authorities) {
+        EXPECT_EQ(std::pair(url(text).host(), url(text).port()), std::pair(host, port)) << text;
     }
     for (const char* text : {"", "a b", "http://a:99999/", "/%zz", "/é"}) {
         EXPECT_FALSE(Url::parse(text)) << text;

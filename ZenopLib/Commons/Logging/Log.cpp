@@ -4,7 +4,7 @@ namespace zenop {
 namespace {
 
 void logForHost(LogFlag flag, std::string_view message, std::source_location where) {
-    if (!includes(LogHub::dynamicLevel(), flag)) return;
+    if (!includes(LogHub::dynamicLevel(), flag) || !LogHub::takes(flag)) return;
     LogHub::log(LogMessage::make(std::string(message), LogLevel::all, flag, static_cast<int>(LogContext::app), where));
 }
 

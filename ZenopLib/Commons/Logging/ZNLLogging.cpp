@@ -34,8 +34,8 @@ std::uint64_t ZNLLogging::logLevel() const {
 }
 
 void ZNLLogging::addConsoleLogger() {
-    SystemLogger::shared()->setFormatter(std::make_shared<ZNLConsoleLogFormatter>());
     LogHub::addLogger(SystemLogger::shared());
+    SystemLogger::shared()->setFormatter(std::make_shared<ZNLConsoleLogFormatter>());
 }
 
 void ZNLLogging::removeConsoleLogger() {

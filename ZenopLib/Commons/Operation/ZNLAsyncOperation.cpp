@@ -10,7 +10,7 @@ namespace {
 /// A line of `ZNL_APP_LOG`'s kind under the bare `function`, since the text already names the operation's class.
 void logStep(std::string_view function, std::string text,
              std::source_location where = std::source_location::current()) {
-    if (!includes(LogHub::dynamicLevel(), LogFlag::verbose)) return;
+    if (!includes(LogHub::dynamicLevel(), LogFlag::verbose) || !LogHub::takes(LogFlag::verbose)) return;
     auto message =
         LogMessage::make(std::move(text), LogLevel::all, LogFlag::verbose, static_cast<int>(LogContext::app), where);
     message.function = function;

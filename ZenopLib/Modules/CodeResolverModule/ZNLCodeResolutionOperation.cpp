@@ -33,13 +33,13 @@ void ZNLCodeResolutionOperation::handleAnswer(std::optional<ZNLCodeResolutionInf
         return;
     }
     if (info) {
-        ZNL_LOG(verbose, app, "Did receive code resolution info for identifier: {}", textOf(info->identifier));
+        ZNL_APP_LOG(verbose, "Did receive code resolution info for identifier: {}", textOf(info->identifier));
         finish();
         completion(std::move(info), std::nullopt);
         return;
     }
-    ZNL_LOG(warning, app, "ZNLCodeResolutionOperation failed: {}",
-            error ? fmt::format("Optional({})", error->description()) : std::string("nil"));
+    ZNL_APP_LOG(warning, "ZNLCodeResolutionOperation failed: {}",
+                error ? fmt::format("Optional({})", error->description()) : std::string("nil"));
     finish();
     completion(std::nullopt, std::move(error));
 }

@@ -167,7 +167,7 @@ void Service::itemsOfTypes(std::int64_t source, std::optional<ZNLMarketplaceSett
             return getMarketplaceItemsWith(marketplaceSettings.value_or(ZNLMarketplaceSettings::defaultSettings()),
                                            keepWanted, std::move(onFailure));
     }
-    ZNL_LOG(warning, app, "Unknown marketing item source: {}", source);
+    ZNL_APP_LOG(warning, "Unknown marketing item source: {}", source);
 }
 
 void Service::moveItemsToWallet(ZNLItems<ZNLMobileMarketingItem> items, OnSuccess<> onSuccess, OnFailure onFailure) {
@@ -247,8 +247,8 @@ void Service::trackZenopMoreItemTappedWithZenopMoreItem(ZNLZenopMoreItem item, O
                                                         OnFailure onFailure) {
     webService_->trackZenopMoreItemTappedWithZenopMoreItem(
         item, std::move(onSuccess), [item, onFailure = std::move(onFailure)](const Error& error) {
-            ZNL_LOG(warning, app, "Failed to track ZenopMoreItem tapped: {} with error: {}", debugDescription(item),
-                    error.localizedDescription());
+            ZNL_APP_LOG(warning, "Failed to track ZenopMoreItem tapped: {} with error: {}", debugDescription(item),
+                        error.localizedDescription());
             onFailure(error);
         });
 }

@@ -25,7 +25,7 @@ ZNLP2PWebService::ZNLP2PWebService(std::shared_ptr<ZNLBackendService> backendSer
 void ZNLP2PWebService::sendMoney(ZNLP2PSendMoneyRequest body, OnSuccess<ZNLP2PSendMoneyResponse> onSuccess,
                                  OnFailure onFailure) {
     if (Clock::now() - lastSendMoneyDate_->get() < duplicateSendInterval) {
-        ZNL_LOG(error, generic, "Duplicate send money request attempted");
+        ZNL_LOG(error, app, "Duplicate send money request attempted");
     }
     const Date previous = lastSendMoneyDate_->exchange(Clock::now());
     ZNL_LOG(info, generic, "Sending money with orderUuid: {}", body.orderUuid);

@@ -4,6 +4,7 @@
 #include <Platform/Core/Text/Format.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
+#include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverWebService.h>
 
@@ -99,6 +100,21 @@ TEST_F(CodeResolverTest, BackendRefusalsBecomeTheModuleErrorOfTheirKey) {
         EXPECT_EQ(outcome.type, ZNLResolvedOperationType::none);
         EXPECT_EQ(outcome.code(), each.code) << each.answer.body;
     }
+}
+
+TEST_F(CodeResolverTest, TheOperationsLinesFollowTheHubsLevelWhateverTheLibrarysIs) {
+    const CapturedLog log;
+    znlLogLevel = LogLevel::off;
+    resolveAnswered(Answer::json(R"({"identifier": "CAMPAIGNING", "campaigning": {"operationStatus": "SUCCESS"}})"));
+    resolveAnswered(Answer::status(401));
+    znlLogLevel = LogLevel::info;
+    const auto written = [&](std::string_view start, LogFlag flag) {
+        return std::ranges::count_if(log.messages(), [&](const LogMessage& message) {
+            return message.text.starts_with(start) && message.flag == flag && message.context == 0;
+        });
+    };
+    EXPECT_EQ(written("Did receive code resolution info for identifier: CAMPAIGNING", LogFlag::verbose), 1);
+    EXPECT_EQ(written("ZNLCodeResolutionOperation failed: Optional(", LogFlag::warning), 1);
 }
 
 TEST_F(CodeResolverTest, EachKindOfAnswerStartsItsWorkOrHandsBackItsPayload) {

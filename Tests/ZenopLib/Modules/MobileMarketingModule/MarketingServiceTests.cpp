@@ -6,6 +6,7 @@
 #include <Platform/Core/Text/Format.h>
 #include <Simulators/Beacon/SimulatedRadio.h>
 #include <Tests/Support/Backend/BackendFixture.h>
+#include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingService.h>
 #include <ZenopLib/Modules/SmartBeaconModule/BluetoothService.h>
 
@@ -190,9 +191,12 @@ TEST_F(MarketingServiceTest, CouponsOfAScreenComeFromItsItemsOfThoseTypes) {
     EXPECT_EQ(cards[0]->stampTotalRequiredFormatted(), "-1");
     EXPECT_EQ(std::dynamic_pointer_cast<ZNLWalletItem>(cards[0])->status(), ZNLSASMessageStatus::stored);
 
+    // The service's lines follow the hub's level, whatever the library's is.
     const CapturedLog log;
     const Outcome<ZNLItems<ZNLMobileMarketingItem>> unknown;
+    zenop::znlLogLevel = platform::LogLevel::off;
     service->couponsFrom(3, std::nullopt, unknown, unknown.onFailure());
+    zenop::znlLogLevel = platform::LogLevel::info;
     settle();
     EXPECT_FALSE(unknown.hasArrived());
     EXPECT_TRUE(log.contains("Unknown marketing item source: 3"));

@@ -343,7 +343,8 @@ TEST_F(P2PTest, ASecondSendWithinTwoSecondsIsLoggedButSent) {
     const CapturedLog log;
     const auto duplicates = [&] {
         return std::ranges::count_if(log.messages(), [](const LogMessage& message) {
-            return message.text == "Duplicate send money request attempted" && message.flag == LogFlag::error;
+            return message.text == "Duplicate send money request attempted" && message.flag == LogFlag::error &&
+                   message.context == 0;
         });
     };
     backend.expect(sendRoute, orderAnswer("SUCCESSFUL"));
