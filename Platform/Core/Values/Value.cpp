@@ -119,7 +119,37 @@ Value::Value(Dictionary dictionary) : storage_(std::move(dictionary)) {}
 Value::Value(const Value&) = default;
 Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
+namespace {
+
+bool holdsMore(const Value& value) {
+    const List* list = value.list();
+    const Dictionary* dictionary = value.dictionary();
+    return (list && !list->empty()) || (dictionary && !dictionary->empty());
+}
+
+}  // namespace
+
+Value::~Value() {
+    // A deep value is taken apart a level at a time here, not by as many nested destructors as it has levels.
+    List nested;
+    const auto detachNested = [&nested](Value& value) {
+        if (List* list = std::get_if<List>(&value.storage_)) {
+            for (Value& element : *list) {
+                if (holdsMore(element)) nested.push_back(std::move(element));
+            }
+        } else if (Dictionary* dictionary = std::get_if<Dictionary>(&value.storage_)) {
+            for (auto& entry : dictionary->entries_) {
+                if (holdsMore(entry.second)) nested.push_back(std::move(entry.second));
+            }
+        }
+    };
+    detachNested(*this);
+    while (!nested.empty()) {
+        Value innermost = std::move(nested.back());
+        nested.pop_back();
+        detachNested(innermost);
+    }
+}
 
 // Through a copy, because `other` may be a part of this value.
 Value& Value::operator=(const Value& other) {
