@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 
 #include <jpeglib.h>
@@ -10,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Imaging/Animation.h>
 #include <Platform/Imaging/Image.h>
 #include <Tests/Support/TestSupport.h>
 
@@ -102,6 +104,82 @@ Bytes gif() {
         "3b");
 }
 
+/// A 200 by 200 screen of four colours in a pattern that LZW barely shortens, compressed, as the standard allows, with
+/// no clear code once the code table is full: its last few thousand codes are read with the full table.
+struct TableFillingGif {
+    static constexpr int side = 200;
+    static constexpr Pixel palette[] = {red, green, blue, {255, 255, 255}};
+
+    std::vector<std::uint8_t> indices;
+    Bytes file;
+
+    TableFillingGif() {
+        std::minstd_rand random(7);
+        for (int pixel = 0; pixel < side * side; ++pixel) {
+            indices.push_back(static_cast<std::uint8_t>(random() % 4));
+        }
+        file = *decodeHex("474946383961c800c800f10000ff000000ff000000ffffffff2c00000000c800c8000002");
+        const Bytes data = compress();
+        for (std::size_t start = 0; start < data.size(); start += 255) {
+            const std::size_t length = std::min<std::size_t>(255, data.size() - start);
+            file.push_back(static_cast<std::uint8_t>(length));
+            file.insert(file.end(), data.begin() + start, data.begin() + start + length);
+        }
+        file.push_back(0x00);
+        file.push_back(0x3b);
+    }
+
+    std::vector<Pixel> pixels() const {
+        std::vector<Pixel> pixels;
+        for (const std::uint8_t index : indices) {
+            pixels.push_back(palette[index]);
+        }
+        return pixels;
+    }
+
+    int codes = 0;
+    int codesWithFullTable = 0;
+
+private:
+    Bytes compress() {
+        constexpr int clearCode = 4, endCode = 5, tableSize = 4096;
+        std::map<std::pair<int, int>, int> table;
+        int nextCode = clearCode + 2;
+        int codeSize = 3;
+        Bytes data;
+        std::uint32_t bits = 0;
+        int bitCount = 0;
+        const auto put = [&](int code) {
+            // The decoder learns of each entry one code later, so the width follows the entry before the last.
+            while (nextCode > 1 << codeSize && codeSize < 12) {
+                ++codeSize;
+            }
+            bits |= static_cast<std::uint32_t>(code) << bitCount;
+            for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+                data.push_back(static_cast<std::uint8_t>(bits));
+            }
+            ++codes;
+            if (nextCode == tableSize) ++codesWithFullTable;
+        };
+        put(clearCode);
+        int prefix = indices[0];
+        for (std::size_t place = 1; place < indices.size(); ++place) {
+            const std::pair key(prefix, int(indices[place]));
+            if (const auto found = table.find(key); found != table.end()) {
+                prefix = found->second;
+                continue;
+            }
+            put(prefix);
+            if (nextCode < tableSize) table[key] = nextCode++;
+            prefix = indices[place];
+        }
+        put(prefix);
+        put(endCode);
+        if (bitCount > 0) data.push_back(static_cast<std::uint8_t>(bits));
+        return data;
+    }
+};
+
 ImagingFailure failureOf(ByteView file) {
     const Error error = errorOf(Image::decode(file));
     EXPECT_EQ(error.domain(), imagingErrorDomain);
@@ -126,6 +204,26 @@ TEST(Image, ReadsTheFirstFrameOfAGifOntoItsScreen) {
     expected[2 * 3 + 1] = green;
     expected[4 * 3 + 1] = blue;
     EXPECT_EQ(valueOf(Image::decode(gif())), Image(3, 6, expected));
+}
+
+TEST(Image, ReadsAGifWhoseCodeTableFillsWithoutAClearCode) {
+    const TableFillingGif gif;
+    ASSERT_GT(gif.codesWithFullTable, 1000);
+
+    // Another decoder reads the fixture as it was made.
+    int width = 0, height = 0, channels = 0;
+    const Handle<stbi_uc, stbi_image_free> other(
+        stbi_load_from_memory(gif.file.data(), static_cast<int>(gif.file.size()), &width, &height, &channels, 4));
+    ASSERT_TRUE(other);
+    const auto* bytes = reinterpret_cast<const Pixel*>(other.get());
+    const std::vector<Pixel> pixels = gif.pixels();
+    ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), bytes));
+
+    const Image expected(gif.side, gif.side, pixels);
+    EXPECT_EQ(valueOf(Image::decode(gif.file)), expected);
+    const Animation animation = valueOf(decodeAnimation(gif.file));
+    ASSERT_EQ(animation.frames.size(), 1u);
+    EXPECT_EQ(animation.frames[0].image, expected);
 }
 
 TEST(Image, WritesAJpegOverWhite) {
