@@ -19,6 +19,7 @@ public:
     std::string write(const Value& root) && {
         // Nesting as deep as memory allows: the open lists and objects are kept here, not on the call stack.
         std::vector<Collection> open;
+        open.reserve(16);
         const Value* next = &root;
         while (true) {
             if (next) {

@@ -130,7 +130,18 @@ bool holdsMore(const Value& value) {
 }  // namespace
 
 Value::~Value() {
-    // A deep value is taken apart a level at a time here, not by as many nested destructors as it has levels.
+    if (!std::holds_alternative<List>(storage_) && !std::holds_alternative<Dictionary>(storage_)) return;
+
+    // Values nest a few levels as a rule, and are then destroyed by nested destructors. Beyond that, the rest of a deep
+    // value is taken apart a level at a time, so that no depth can exhaust the stack.
+    constexpr int nestedDestructors = 256;
+    thread_local int depth = 0;
+    if (depth < nestedDestructors) {
+        ++depth;
+        storage_.emplace<std::monostate>();
+        --depth;
+        return;
+    }
     List nested;
     const auto detachNested = [&nested](Value& value) {
         if (List* list = std::get_if<List>(&value.storage_)) {
