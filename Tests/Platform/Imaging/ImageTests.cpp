@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include <fmt/format.h>
 #include <jpeglib.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -104,22 +105,29 @@ Bytes gif() {
         "3b");
 }
 
-/// A 200 by 200 screen of four colours in a pattern that LZW barely shortens, compressed, as the standard allows, with
-/// no clear code once the code table is full: its last few thousand codes are read with the full table.
+/// A screen 200 pixels wide of four colours in a pattern that LZW barely shortens, compressed, as the standard allows,
+/// with no clear code once the code table is full: its last thousand or more codes are read with the full table. It
+/// ends with the last code of the table twice in a row and once more after a one-pixel code, then one-pixel codes up
+/// to the end of its last row.
 struct TableFillingGif {
-    static constexpr int side = 200;
+    static constexpr int width = 200;
     static constexpr Pixel palette[] = {red, green, blue, {255, 255, 255}};
 
     std::vector<std::uint8_t> indices;
     Bytes file;
+    int height = 0;
+    int codes = 0;
+    int codesWithFullTable = 0;
 
     TableFillingGif() {
         std::minstd_rand random(7);
-        for (int pixel = 0; pixel < side * side; ++pixel) {
+        for (int pixel = 0; pixel < width * 190; ++pixel) {
             indices.push_back(static_cast<std::uint8_t>(random() % 4));
         }
-        file = *decodeHex("474946383961c800c800f10000ff000000ff000000ffffffff2c00000000c800c8000002");
         const Bytes data = compress();
+        height = static_cast<int>(indices.size()) / width;
+        const auto size = fmt::format("{:02x}00{:02x}{:02x}", width, height & 0xff, height >> 8);
+        file = *decodeHex("474946383961" + size + "f10000ff000000ff000000ffffffff2c00000000" + size + "0002");
         for (std::size_t start = 0; start < data.size(); start += 255) {
             const std::size_t length = std::min<std::size_t>(255, data.size() - start);
             file.push_back(static_cast<std::uint8_t>(length));
@@ -137,13 +145,12 @@ struct TableFillingGif {
         return pixels;
     }
 
-    int codes = 0;
-    int codesWithFullTable = 0;
-
 private:
     Bytes compress() {
-        constexpr int clearCode = 4, endCode = 5, tableSize = 4096;
+        constexpr int clearCode = 4, endCode = 5, tableSize = 4096, lastCode = tableSize - 1;
         std::map<std::pair<int, int>, int> table;
+        // Each code's string is the string of its prefix code and one more index.
+        std::vector<std::pair<int, std::uint8_t>> entries(tableSize);
         int nextCode = clearCode + 2;
         int codeSize = 3;
         Bytes data;
@@ -161,6 +168,15 @@ private:
             ++codes;
             if (nextCode == tableSize) ++codesWithFullTable;
         };
+        const auto putWithItsPixels = [&](int code) {
+            put(code);
+            std::vector<std::uint8_t> string;
+            for (; code >= clearCode; code = entries[code].first) {
+                string.push_back(entries[code].second);
+            }
+            string.push_back(static_cast<std::uint8_t>(code));
+            indices.insert(indices.end(), string.rbegin(), string.rend());
+        };
         put(clearCode);
         int prefix = indices[0];
         for (std::size_t place = 1; place < indices.size(); ++place) {
@@ -170,10 +186,21 @@ private:
                 continue;
             }
             put(prefix);
-            if (nextCode < tableSize) table[key] = nextCode++;
+            if (nextCode < tableSize) {
+                entries[nextCode] = {prefix, indices[place]};
+                table[key] = nextCode++;
+            }
             prefix = indices[place];
         }
         put(prefix);
+        if (nextCode == tableSize) {
+            for (const int code : {lastCode, lastCode, 1, lastCode}) {
+                putWithItsPixels(code);
+            }
+        }
+        while (indices.size() % width != 0) {
+            putWithItsPixels(2);
+        }
         put(endCode);
         if (bitCount > 0) data.push_back(static_cast<std::uint8_t>(bits));
         return data;
@@ -219,7 +246,8 @@ TEST(Image, ReadsAGifWhoseCodeTableFillsWithoutAClearCode) {
     const std::vector<Pixel> pixels = gif.pixels();
     ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), bytes));
 
-    const Image expected(gif.side, gif.side, pixels);
+    ASSERT_EQ(width * height, static_cast<int>(pixels.size()));
+    const Image expected(gif.width, gif.height, pixels);
     EXPECT_EQ(valueOf(Image::decode(gif.file)), expected);
     const Animation animation = valueOf(decodeAnimation(gif.file));
     ASSERT_EQ(animation.frames.size(), 1u);
