@@ -135,7 +135,8 @@ Value::~Value() {
     // Values nest a few levels as a rule, and are then destroyed by nested destructors. Beyond that, the rest of a deep
     // value is taken apart a level at a time, so that no depth can exhaust the stack.
     constexpr int nestedDestructors = 256;
-    thread_local int depth = 0;
+    // Every list and dictionary passes here, and the initial-exec model spares each a call to find the counter.
+    [[gnu::tls_model("initial-exec")]] thread_local int depth = 0;
     if (depth < nestedDestructors) {
         ++depth;
         storage_.emplace<std::monostate>();
