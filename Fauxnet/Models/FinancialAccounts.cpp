@@ -68,7 +68,8 @@ const WireNames& wireNames(VRXBankAccountLockStatus) {
     using enum VRXBankAccountLockStatus;
     static const WireNames names(
         "VRXBankAccountLockStatus",
-        {{none, "none"}, {debit, "debit"}, {credit, "credit"}, {total, "total"}, {inactive, "inactive"}});
+        {{none, "none"}, {debit, "debit"}, {credit, "credit"}, {total, "total"}, {inactive, "inactive"}},
+        WireNames::RawValues::names);
     return names;
 }
 
@@ -93,11 +94,13 @@ void describe(Fields& fields, VRXBankAccount& account) {
 
 const WireNames& wireNames(VRXCreditCardType) {
     using enum VRXCreditCardType;
-    static const WireNames names("VRXCreditCardType", {{unknown, "UNKNOWN"},
-                                                       {masterCard, "MASTER_CARD"},
-                                                       {visa, "VISA"},
-                                                       {discover, "DISCOVER"},
-                                                       {americanExpress, "AMERICAN_EXPRESS"}});
+    static const WireNames names("VRXCreditCardType",
+                                 {{unknown, "UNKNOWN"},
+                                  {masterCard, "MASTER_CARD"},
+                                  {visa, "VISA"},
+                                  {discover, "DISCOVER"},
+                                  {americanExpress, "AMERICAN_EXPRESS"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 

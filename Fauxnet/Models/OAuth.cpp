@@ -6,17 +6,20 @@ namespace fauxnet {
 
 const WireNames& wireNames(VRXOAuthRedirectType) {
     using enum VRXOAuthRedirectType;
-    static const WireNames names("VRXOAuthRedirectType", {{webView, "WEB_VIEW"}, {appSwitch, "APP_SWITCH"}});
+    static const WireNames names("VRXOAuthRedirectType", {{webView, "WEB_VIEW"}, {appSwitch, "APP_SWITCH"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 
 const WireNames& wireNames(VRXOAuthUseCaseType) {
     using enum VRXOAuthUseCaseType;
-    static const WireNames names("VRXOAuthUseCaseType", {{pinReset, "PIN_RESET"},
-                                                         {validFundings, "VALID_FUNDINGS"},
-                                                         {onboarding, "REGISTRATION"},
-                                                         {reboarding, "REBOARDING"},
-                                                         {transaction, "TRANSACTION_AUTHORIZATION"}});
+    static const WireNames names("VRXOAuthUseCaseType",
+                                 {{pinReset, "PIN_RESET"},
+                                  {validFundings, "VALID_FUNDINGS"},
+                                  {onboarding, "REGISTRATION"},
+                                  {reboarding, "REBOARDING"},
+                                  {transaction, "TRANSACTION_AUTHORIZATION"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 

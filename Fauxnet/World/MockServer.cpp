@@ -12,7 +12,8 @@ namespace fauxnet {
 
 const WireNames& wireNames(MockServer::Method) {
     using enum MockServer::Method;
-    static const WireNames names("Method", {{get, "GET"}, {post, "POST"}, {put, "PUT"}, {delete_, "DELETE"}});
+    static const WireNames names("Method", {{get, "GET"}, {post, "POST"}, {put, "PUT"}, {delete_, "DELETE"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 

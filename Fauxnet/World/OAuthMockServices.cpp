@@ -57,7 +57,8 @@ std::shared_ptr<EndpointService> serviceFor(Status status, const T& model) {
 
 const WireNames& wireNames(WebPageMockBehavior) {
     using enum WebPageMockBehavior;
-    static const WireNames names("WebPageMockBehavior", {{success, "success"}, {failure, "failure"}, {idle, "idle"}});
+    static const WireNames names("WebPageMockBehavior", {{success, "success"}, {failure, "failure"}, {idle, "idle"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 

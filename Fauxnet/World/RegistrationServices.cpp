@@ -102,9 +102,9 @@ constexpr auto maintenanceJson = "\t{\"message\":\"Maintenance ongoing\"}";
 
 const WireNames& wireNames(VRXKobilTransactionStatus) {
     using enum VRXKobilTransactionStatus;
-    static const WireNames names(
-        "VRXKobilTransactionStatus",
-        {{canceled, "CANCELED"}, {pending, "PENDING"}, {ready, "READY"}, {timeout, "TIMEOUT"}});
+    static const WireNames names("VRXKobilTransactionStatus",
+                                 {{canceled, "CANCELED"}, {pending, "PENDING"}, {ready, "READY"}, {timeout, "TIMEOUT"}},
+                                 WireNames::RawValues::names);
     return names;
 }
 

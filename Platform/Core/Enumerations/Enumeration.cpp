@@ -19,4 +19,10 @@ Result<std::int64_t> WireNames::rawValue(std::string_view name) const {
         Error::described(enumDecodingErrorDomain, 0, fmt::format("Unsupported case: {} for {}", name, typeName_)));
 }
 
+Result<std::int64_t> WireNames::rawValue(std::nullopt_t) const {
+    if (hasEmptyCase()) return 0;
+    return Failure(
+        Error::described(enumDecodingErrorDomain, 0, fmt::format("Unsupported case: nil for {}", typeName_)));
+}
+
 }  // namespace platform

@@ -23,8 +23,13 @@ inline constexpr std::string_view enumDecodingErrorDomain = "EnumDecodingErrorDo
 ///     }
 ///
 /// An "empty" case is simply not in the table: it is written as null, and a `defaulted` field falls back to it.
+///
+/// Inside a model an enumeration crosses the wire as its name. On its own it crosses as its raw value, which is the
+/// integer unless the table says that the names are the raw values.
 class WireNames {
 public:
+    enum class RawValues { integers, names };
+
     struct Case {
         template <class Enum>
             requires std::is_enum_v<Enum>
@@ -34,17 +39,26 @@ public:
         std::string_view name;
     };
 
-    WireNames(std::string_view typeName, std::initializer_list<Case> cases) : typeName_(typeName), cases_(cases) {}
+    WireNames(std::string_view typeName, std::initializer_list<Case> cases, RawValues rawValues = RawValues::integers)
+        : typeName_(typeName), cases_(cases), rawValues_(rawValues) {}
 
     const std::vector<Case>& cases() const { return cases_; }
+    RawValues rawValues() const { return rawValues_; }
+
+    /// Whether 0 is the empty case, which has no name.
+    bool hasEmptyCase() const { return !name(0); }
     std::optional<std::string_view> name(std::int64_t rawValue) const;
 
     /// An unknown name is "Unsupported case: NAME for TYPE" in `enumDecodingErrorDomain`.
     Result<std::int64_t> rawValue(std::string_view name) const;
 
+    /// What an absent name gives: the empty case, or "Unsupported case: nil for TYPE" where there is none.
+    Result<std::int64_t> rawValue(std::nullopt_t) const;
+
 private:
     std::string_view typeName_;
     std::vector<Case> cases_;
+    RawValues rawValues_;
 };
 
 template <class T>
@@ -70,10 +84,13 @@ std::optional<Enum> fromRawValue(std::int64_t rawValue) {
     return static_cast<Enum>(rawValue);
 }
 
-/// No name gives the empty case.
+/// No name gives the empty case, and fails where there is none: it is never taken for the first case.
 template <WireEnum Enum, class Text>
 Result<Enum> fromString(const std::optional<Text>& name) {
-    return name ? fromString<Enum>(*name) : Enum{};
+    if (name) return fromString<Enum>(*name);
+    const auto rawValue = wireNames(Enum{}).rawValue(std::nullopt);
+    if (!rawValue) return Failure(rawValue.error());
+    return static_cast<Enum>(*rawValue);
 }
 
 }  // namespace platform

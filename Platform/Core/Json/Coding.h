@@ -257,6 +257,19 @@ struct InPlaceCodec {
     }
 };
 
+/// An enumeration that crosses the wire as its raw value.
+template <WireEnum Enum>
+inline constexpr Conversion<Enum> asRawValue{
+    [](const JsonReader& json) -> Result<Enum> {
+        const auto rawValue = json.integer();
+        if (!rawValue) return Failure(rawValue.error());
+        if (const auto value = fromRawValue<Enum>(*rawValue)) return *value;
+        return Failure(decodingError(DecodingFailure::dataCorrupted, "No case has this raw value."));
+    },
+    [](const Enum& value) { return Value(std::to_underlying(value)); },
+};
+
+/// Inside a model an enumeration is its name. On its own it is its raw value (`WireNames` explains).
 template <WireEnum Enum>
 struct Codec<Enum> : InPlaceCodec<Enum> {
     static Result<> readInPlace(const JsonReader& json, Enum& value) {
@@ -266,7 +279,37 @@ struct Codec<Enum> : InPlaceCodec<Enum> {
         return {};
     }
     static Value write(const Enum& value) { return toString(value); }
+
+    static Result<Enum> readAlone(const JsonReader& json) {
+        if (namesAreRawValues()) return InPlaceCodec<Enum>::read(json);
+        return asRawValue<Enum>.read(json);
+    }
+    static Value writeAlone(const Enum& value) {
+        return namesAreRawValues() ? write(value) : asRawValue<Enum>.write(value);
+    }
+
+private:
+    static bool namesAreRawValues() { return wireNames(Enum{}).rawValues() == WireNames::RawValues::names; }
 };
+
+/// How a value crosses the wire on its own, as the whole of a JSON text rather than inside a model.
+template <class T>
+Result<T> readAlone(const JsonReader& json) {
+    if constexpr (requires { Codec<T>::readAlone(json); }) {
+        return Codec<T>::readAlone(json);
+    } else {
+        return Codec<T>::read(json);
+    }
+}
+
+template <class T>
+Value writeAlone(const T& value) {
+    if constexpr (requires { Codec<T>::writeAlone(value); }) {
+        return Codec<T>::writeAlone(value);
+    } else {
+        return Codec<T>::write(value);
+    }
+}
 
 template <Model T>
 struct Codec<T> : InPlaceCodec<T> {
@@ -326,24 +369,12 @@ Result<T> readParsed(const JsonReader& json, auto parse, std::string_view what) 
     return Failure(decodingError(DecodingFailure::dataCorrupted, std::string("The text is not ").append(what) + '.'));
 }
 
-/// An enumeration that crosses the wire as its raw value.
-template <WireEnum Enum>
-inline constexpr Conversion<Enum> asRawValue{
-    [](const JsonReader& json) -> Result<Enum> {
-        const auto rawValue = json.integer();
-        if (!rawValue) return Failure(rawValue.error());
-        if (const auto value = fromRawValue<Enum>(*rawValue)) return *value;
-        return Failure(decodingError(DecodingFailure::dataCorrupted, "No case has this raw value."));
-    },
-    [](const Enum& value) { return Value(std::to_underlying(value)); },
-};
-
 /// Reads a model, a list of models or any other codable type from JSON text.
 template <class T>
 Result<T> decode(std::string_view json) {
     std::optional<Result<T>> result;
     const auto parsed = JsonReader::read(json, [&](const JsonReader& root) {
-        result.emplace(Codec<T>::read(root));
+        result.emplace(readAlone<T>(root));
         return Result<>();
     });
     if (!parsed) return Failure(parsed.error());
@@ -362,7 +393,7 @@ Result<T> decodeValue(const Value& value) {
 
 template <class T>
 Value encodeValue(const T& value) {
-    return Codec<T>::write(value);
+    return writeAlone(value);
 }
 
 /// The JSON text, with the keys in the order of the description.
@@ -390,7 +421,7 @@ std::string debugDescription(const T& value) {
         }
         return text + "]";
     } else {
-        return encodeValue(value).description();
+        return Codec<T>::write(value).description();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,26 +16,99 @@ class JsonWriter {
 public:
     explicit JsonWriter(JsonStyle style) : style_(style) {}
 
-    std::string write(const Value& value) && {
-        writeValue(value);
-        return std::move(out_);
+    std::string write(const Value& root) && {
+        // Nesting as deep as memory allows: the open lists and objects are kept here, not on the call stack.
+        std::vector<Collection> open;
+        open.reserve(16);
+        const Value* next = &root;
+        while (true) {
+            if (next) {
+                if (auto collection = opened(*next)) {
+                    open.push_back(std::move(*collection));
+                } else {
+                    writeScalar(*next);
+                }
+                next = nullptr;
+            }
+            if (open.empty()) return std::move(out_);
+            Collection& innermost = open.back();
+            if (innermost.written == innermost.size()) {
+                close(innermost);
+                open.pop_back();
+                continue;
+            }
+            if (innermost.written > 0) out_ += ',';
+            breakLine();
+            if (innermost.list) {
+                next = &(*innermost.list)[innermost.written];
+            } else {
+                const Dictionary::Entry& entry = *innermost.entries[innermost.written];
+                writeText(entry.first);
+                out_ += style_.pretty ? " : " : ":";
+                next = &entry.second;
+            }
+            ++innermost.written;
+        }
     }
 
 private:
-    void writeValue(const Value& value) {
+    /// A list or object being written.
+    struct Collection {
+        const List* list = nullptr;
+        std::vector<const Dictionary::Entry*> entries;
+        std::size_t written = 0;
+
+        std::size_t size() const { return list ? list->size() : entries.size(); }
+    };
+
+    /// Writes the opening of a list or object; nothing for any other value.
+    std::optional<Collection> opened(const Value& value) {
+        Collection collection;
+        if (const List* list = value.list()) {
+            collection.list = list;
+            out_ += '[';
+        } else if (const Dictionary* dictionary = value.dictionary()) {
+            for (const auto& entry : *dictionary) {
+                collection.entries.push_back(&entry);
+            }
+            if (style_.sortedKeys) std::ranges::sort(collection.entries, {}, &Dictionary::Entry::first);
+            out_ += '{';
+        } else {
+            return std::nullopt;
+        }
+        ++depth_;
+        return collection;
+    }
+
+    void close(const Collection& collection) {
+        --depth_;
+        if (collection.size() > 0) breakLine();
+        out_ += collection.list ? ']' : '}';
+    }
+
+    void writeScalar(const Value& value) {
         switch (value.kind()) {
             using enum Value::Kind;
             case null: out_ += "null"; break;
             case flag:
             case integer: out_ += value.description(); break;
-            case real: out_ += std::isfinite(*value.real()) ? value.description() : "null"; break;
+            case real: writeReal(*value.real()); break;
             case decimal: writeDecimal(*value.decimal()); break;
             case text: writeText(*value.text()); break;
             case bytes: writeText(encodeBase64(*value.bytes())); break;
             case list:
-                writeCollection('[', *value.list(), ']', [this](const Value& element) { writeValue(element); });
-                break;
-            case dictionary: writeDictionary(*value.dictionary()); break;
+            case dictionary: break;
+        }
+    }
+
+    /// A negative zero keeps its sign and stays a real: "-0" would read back as the integer 0.
+    void writeReal(double real) {
+        if (!std::isfinite(real)) {
+            out_ += "null";
+        } else if (real == 0 && std::signbit(real)) {
+            out_ += "-0.0";
+        } else {
+            out_ += fmt::to_string(real);
         }
     }
 
@@ -55,32 +130,6 @@ private:
             digits += fmt::format("e{}", zeros);
         }
         out_ += digits;
-    }
-
-    void writeDictionary(const Dictionary& dictionary) {
-        std::vector<const Dictionary::Entry*> entries;
-        for (const auto& entry : dictionary) {
-            entries.push_back(&entry);
-        }
-        if (style_.sortedKeys) std::ranges::sort(entries, {}, &Dictionary::Entry::first);
-        writeCollection('{', entries, '}', [this](const Dictionary::Entry* entry) {
-            writeText(entry->first);
-            out_ += style_.pretty ? " : " : ":";
-            writeValue(entry->second);
-        });
-    }
-
-    void writeCollection(char open, const auto& items, char close, const auto& writeItem) {
-        out_ += open;
-        ++depth_;
-        for (const auto& item : items) {
-            if (&item != items.data()) out_ += ',';
-            breakLine();
-            writeItem(item);
-        }
-        --depth_;
-        if (!items.empty()) breakLine();
-        out_ += close;
     }
 
     void breakLine() {

@@ -104,6 +104,10 @@ struct DecimalArithmetic {
         for (; magnitude % 10 == 0; magnitude /= 10) {
             ++exponent;
         }
+        // The greatest numbers keep trailing zeros: 10^128 is 10 × 10^127.
+        for (; exponent > maximumExponent && magnitude < coefficientLimit / 10; --exponent) {
+            magnitude *= 10;
+        }
         if (exponent > maximumExponent) return Decimal::notANumber();
         if (exponent < minimumExponent || magnitude >= coefficientLimit) {
             return fit(isNegative ? -Wide(magnitude) : Wide(magnitude), exponent);
@@ -185,7 +189,12 @@ Decimal Decimal::parsePrefix(std::string_view text, std::string_view decimalSepa
 }
 
 Decimal Decimal::fromDouble(double number) {
-    return parse(fmt::to_string(number)).value_or(notANumber());
+    const auto decimal = parse(fmt::to_string(number));
+    if (!decimal) return notANumber();
+    // Only digits this far down can fall below the smallest exponent, and then the number no longer reads back.
+    constexpr double smallestExact = 1e-100;
+    if (std::abs(number) < smallestExact && decimal->toDouble() != number) return notANumber();
+    return *decimal;
 }
 
 Decimal Decimal::rounded(int places, Rounding rounding) const {

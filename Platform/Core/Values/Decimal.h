@@ -67,7 +67,8 @@ public:
 private:
     friend struct DecimalArithmetic;
 
-    // Each value has one form: no trailing zero in the coefficient, and zero and not-a-number are otherwise all 0.
+    // Each value has one form: no trailing zero in the coefficient unless the exponent would pass 127, and zero and
+    // not-a-number are otherwise all 0.
     __extension__ unsigned __int128 coefficient_ = 0;
     std::int16_t exponent_ = 0;
     bool negative_ = false;

@@ -119,7 +119,49 @@ Value::Value(Dictionary dictionary) : storage_(std::move(dictionary)) {}
 Value::Value(const Value&) = default;
 Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
+namespace {
+
+bool holdsMore(const Value& value) {
+    const List* list = value.list();
+    const Dictionary* dictionary = value.dictionary();
+    return (list && !list->empty()) || (dictionary && !dictionary->empty());
+}
+
+}  // namespace
+
+Value::~Value() {
+    if (!std::holds_alternative<List>(storage_) && !std::holds_alternative<Dictionary>(storage_)) return;
+
+    // Values nest a few levels as a rule, and are then destroyed by nested destructors. Beyond that, the rest of a deep
+    // value is taken apart a level at a time, so that no depth can exhaust the stack.
+    constexpr int nestedDestructors = 256;
+    // Every list and dictionary passes here, and the initial-exec model spares each a call to find the counter.
+    [[gnu::tls_model("initial-exec")]] thread_local int depth = 0;
+    if (depth < nestedDestructors) {
+        ++depth;
+        storage_.emplace<std::monostate>();
+        --depth;
+        return;
+    }
+    List nested;
+    const auto detachNested = [&nested](Value& value) {
+        if (List* list = std::get_if<List>(&value.storage_)) {
+            for (Value& element : *list) {
+                if (holdsMore(element)) nested.push_back(std::move(element));
+            }
+        } else if (Dictionary* dictionary = std::get_if<Dictionary>(&value.storage_)) {
+            for (auto& entry : dictionary->entries_) {
+                if (holdsMore(entry.second)) nested.push_back(std::move(entry.second));
+            }
+        }
+    };
+    detachNested(*this);
+    while (!nested.empty()) {
+        Value innermost = std::move(nested.back());
+        nested.pop_back();
+        detachNested(innermost);
+    }
+}
 
 // Through a copy, because `other` may be a part of this value.
 Value& Value::operator=(const Value& other) {

@@ -55,6 +55,8 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
+    friend class Value;
+
     std::vector<Entry> entries_;
 };
 

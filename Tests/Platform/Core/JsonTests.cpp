@@ -16,6 +16,14 @@ const WireNames& wireNames(Colour) {
     return names;
 }
 
+// Its names are its raw values, and its first case is not an empty one.
+enum class Size { small, large };
+
+const WireNames& wireNames(Size) {
+    static const WireNames names("Size", {{Size::small, "SMALL"}, {Size::large, "LARGE"}}, WireNames::RawValues::names);
+    return names;
+}
+
 constexpr Conversion<Decimal> asCents{
     [](const JsonReader& json) -> Result<Decimal> {
         const auto cents = json.integer();
@@ -111,6 +119,33 @@ TEST(Coding, ReportsTheFirstFailureInFieldOrder) {
               Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: red for Colour"));
 }
 
+TEST(Coding, AnEnumerationOnItsOwnIsItsRawValue) {
+    EXPECT_EQ(encode(Colour::green), "2");
+    EXPECT_EQ(encode(Colour::none), "0");
+    EXPECT_EQ(encodeValue(Colour::red), Value(1));
+    EXPECT_EQ(valueOf(decode<Colour>("1")), Colour::red);
+    EXPECT_EQ(valueOf(decode<Colour>("0")), Colour::none);
+    EXPECT_EQ(valueOf(decodeValue<Colour>(Value(2))), Colour::green);
+    for (const std::string_view text : {R"("RED")", "3", "-1", "1.5", "null"}) {
+        EXPECT_FALSE(decode<Colour>(text)) << text;
+    }
+    EXPECT_EQ(encode(Size::large), R"("LARGE")");
+    EXPECT_EQ(valueOf(decode<Size>(R"("SMALL")")), Size::small);
+    EXPECT_FALSE(decode<Size>("0"));
+
+    // Inside a model, and in its debug text, it stays its name.
+    EXPECT_EQ(encode(Basket{{.count = 1}, true, Colour::green}),
+              R"({"count":1,"price_cents":null,"paid":true,"colour":"GREEN"})");
+    EXPECT_EQ(debugDescription(Colour::green) + " " + debugDescription(Colour::none), "GREEN nil");
+}
+
+TEST(Coding, NoNameGivesTheEmptyCaseAndNeverTheFirstOne) {
+    EXPECT_EQ(valueOf(fromString<Colour>(std::optional<std::string_view>())), Colour::none);
+    EXPECT_EQ(valueOf(fromString<Size>(std::optional<std::string_view>("LARGE"))), Size::large);
+    EXPECT_EQ(errorOf(fromString<Size>(std::optional<std::string>())),
+              Error::described("EnumDecodingErrorDomain", 0, "Unsupported case: nil for Size"));
+}
+
 TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
     for (const std::string_view text : {R"({"count": 1, "paid": false, "count": 2, "count": 3})",
                                         R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"}) {
@@ -133,6 +168,39 @@ TEST(Json, WritesExactDigitsAndAlwaysValidText) {
               "{\n  \"a\" : \"\\/\",\n  \"b\" : [\n    1,\n    {}\n  ]\n}");
     EXPECT_EQ(json(R"({"a": 1, "b": 2.5})"), Value(Dictionary{{"b", decimal("2.50")}, {"a", 1.0}}));
     EXPECT_NE(json("1"), json("true"));
+}
+
+TEST(Json, WritesValuesNestedAsDeepAsTheyAre) {
+    constexpr int depth = 100'000;
+    // Built without copies, which would take as deep a stack as the writer once did.
+    Value nested = List{};
+    for (int level = 1; level < depth; ++level) {
+        if (level % 2) {
+            std::vector<Dictionary::Entry> entries;
+            entries.emplace_back("a", std::move(nested));
+            entries.emplace_back("b", 1);
+            nested = Dictionary(std::move(entries));
+        } else {
+            List list;
+            list.emplace_back(1);
+            list.push_back(std::move(nested));
+            nested = std::move(list);
+        }
+    }
+    std::string opening, closing;
+    for (int level = 1; level < depth; ++level) {
+        opening += level % 2 ? R"(:"a"{)" : ",1[";
+        closing += level % 2 ? R"(,"b":1})" : "]";
+    }
+    std::ranges::reverse(opening);
+    EXPECT_EQ(writeJson(nested), opening + "[]" + closing);
+}
+
+TEST(Json, WritesANegativeZeroSoThatItReadsBack) {
+    EXPECT_EQ(writeJson(List{-0.0, 0.0, -1.5}), "[-0.0,0,-1.5]");
+    const Value zero = valueOf(parseJson(writeJson(-0.0)));
+    ASSERT_TRUE(zero.real());
+    EXPECT_TRUE(std::signbit(*zero.real()));
 }
 
 TEST(Json, WritesWholeNumbersBeyond64BitsSoThatTheyReadBack) {

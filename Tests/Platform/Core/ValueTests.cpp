@@ -24,7 +24,7 @@ TEST(Decimal, ReadsAndWritesPlainText) {
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(decimal(text).toString(), expected);
     }
-    for (const char* text : {"", "-", ".", "1,5", "1e", " 1", "1e128", "1e99999999999", "NaN"}) {
+    for (const char* text : {"", "-", ".", "1,5", "1e", " 1", "1e165", "1e99999999999", "NaN"}) {
         EXPECT_FALSE(Decimal::parse(text)) << text;
     }
     EXPECT_EQ(Decimal::parsePrefix("1,5,7", ","), decimal("1.5"));
@@ -47,6 +47,32 @@ TEST(Decimal, CalculatesExactly) {
     EXPECT_LT(decimal("-10"), decimal("-9.99"));
     EXPECT_GT(decimal("1e20"), decimal("0.3"));
     EXPECT_FALSE(Decimal::notANumber() <= 1 || Decimal::notANumber() >= 1);
+}
+
+TEST(Decimal, ReachesTheTopOfItsRange) {
+    // 38 digits and an exponent up to 127 hold every number below 10^165.
+    const Decimal tenTo128(10, 127);
+    EXPECT_EQ(tenTo128.toString(), "1" + std::string(128, '0'));
+    for (const Decimal& same : {decimal("1e128"), decimal("1.0e128"), decimal("5e127") + decimal("5e127"),
+                                decimal("1e127") * 10, decimal("1e129") / 10}) {
+        EXPECT_EQ(same, tenTo128) << same.toString();
+        EXPECT_EQ(same.hash(), tenTo128.hash());
+    }
+    EXPECT_EQ(tenTo128 / 10, decimal("1e127"));
+    EXPECT_GT(decimal("1.1e128"), tenTo128);
+    const Decimal greatest = decimal(std::string(38, '9') + "e127");
+    EXPECT_EQ(decimal("9.9e164"), Decimal(99, 163));
+    EXPECT_TRUE((greatest + decimal("1e127")).isNaN());
+    EXPECT_TRUE((tenTo128 * decimal("1e37")).isNaN());
+}
+
+TEST(Decimal, TakesADoubleOnlyWhereItReadsBack) {
+    for (const double number : {1.2345e-125, 1e-129, 5e-324, -2.5e-200}) {
+        EXPECT_TRUE(Decimal::fromDouble(number).isNaN()) << number;
+    }
+    for (const double number : {1e-128, -1.25e-126, 1e-100, 1.7e128, 0.0}) {
+        EXPECT_EQ(Decimal::fromDouble(number).toDouble(), number) << number;
+    }
 }
 
 TEST(Decimal, RoundsInEachDirection) {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 
+#include <fmt/format.h>
 #include <jpeglib.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <Platform/Core/Utilities/Handle.h>
+#include <Platform/Imaging/Animation.h>
 #include <Platform/Imaging/Image.h>
 #include <Tests/Support/TestSupport.h>
 
@@ -102,6 +105,108 @@ Bytes gif() {
         "3b");
 }
 
+/// A screen 200 pixels wide of four colours in a pattern that LZW barely shortens, compressed, as the standard allows,
+/// with no clear code once the code table is full: its last thousand or more codes are read with the full table. It
+/// ends with the last code of the table twice in a row and once more after a one-pixel code, then one-pixel codes up
+/// to the end of its last row.
+struct TableFillingGif {
+    static constexpr int width = 200;
+    static constexpr Pixel palette[] = {red, green, blue, {255, 255, 255}};
+
+    std::vector<std::uint8_t> indices;
+    Bytes file;
+    int height = 0;
+    int codes = 0;
+    int codesWithFullTable = 0;
+
+    TableFillingGif() {
+        std::minstd_rand random(7);
+        for (int pixel = 0; pixel < width * 190; ++pixel) {
+            indices.push_back(static_cast<std::uint8_t>(random() % 4));
+        }
+        const Bytes data = compress();
+        height = static_cast<int>(indices.size()) / width;
+        const auto size = fmt::format("{:02x}00{:02x}{:02x}", width, height & 0xff, height >> 8);
+        file = *decodeHex("474946383961" + size + "f10000ff000000ff000000ffffffff2c00000000" + size + "0002");
+        for (std::size_t start = 0; start < data.size(); start += 255) {
+            const std::size_t length = std::min<std::size_t>(255, data.size() - start);
+            file.push_back(static_cast<std::uint8_t>(length));
+            file.insert(file.end(), data.begin() + start, data.begin() + start + length);
+        }
+        file.push_back(0x00);
+        file.push_back(0x3b);
+    }
+
+    std::vector<Pixel> pixels() const {
+        std::vector<Pixel> pixels;
+        for (const std::uint8_t index : indices) {
+            pixels.push_back(palette[index]);
+        }
+        return pixels;
+    }
+
+private:
+    Bytes compress() {
+        constexpr int clearCode = 4, endCode = 5, tableSize = 4096, lastCode = tableSize - 1;
+        std::map<std::pair<int, int>, int> table;
+        // Each code's string is the string of its prefix code and one more index.
+        std::vector<std::pair<int, std::uint8_t>> entries(tableSize);
+        int nextCode = clearCode + 2;
+        int codeSize = 3;
+        Bytes data;
+        std::uint32_t bits = 0;
+        int bitCount = 0;
+        const auto put = [&](int code) {
+            // The decoder learns of each entry one code later, so the width follows the entry before the last.
+            while (nextCode > 1 << codeSize && codeSize < 12) {
+                ++codeSize;
+            }
+            bits |= static_cast<std::uint32_t>(code) << bitCount;
+            for (bitCount += codeSize; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+                data.push_back(static_cast<std::uint8_t>(bits));
+            }
+            ++codes;
+            if (nextCode == tableSize) ++codesWithFullTable;
+        };
+        const auto putWithItsPixels = [&](int code) {
+            put(code);
+            std::vector<std::uint8_t> string;
+            for (; code >= clearCode; code = entries[code].first) {
+                string.push_back(entries[code].second);
+            }
+            string.push_back(static_cast<std::uint8_t>(code));
+            indices.insert(indices.end(), string.rbegin(), string.rend());
+        };
+        put(clearCode);
+        int prefix = indices[0];
+        for (std::size_t place = 1; place < indices.size(); ++place) {
+            const std::pair key(prefix, int(indices[place]));
+            if (const auto found = table.find(key); found != table.end()) {
+                prefix = found->second;
+                continue;
+            }
+            put(prefix);
+            if (nextCode < tableSize) {
+                entries[nextCode] = {prefix, indices[place]};
+                table[key] = nextCode++;
+            }
+            prefix = indices[place];
+        }
+        put(prefix);
+        if (nextCode == tableSize) {
+            for (const int code : {lastCode, lastCode, 1, lastCode}) {
+                putWithItsPixels(code);
+            }
+        }
+        while (indices.size() % width != 0) {
+            putWithItsPixels(2);
+        }
+        put(endCode);
+        if (bitCount > 0) data.push_back(static_cast<std::uint8_t>(bits));
+        return data;
+    }
+};
+
 ImagingFailure failureOf(ByteView file) {
     const Error error = errorOf(Image::decode(file));
     EXPECT_EQ(error.domain(), imagingErrorDomain);
@@ -126,6 +231,27 @@ TEST(Image, ReadsTheFirstFrameOfAGifOntoItsScreen) {
     expected[2 * 3 + 1] = green;
     expected[4 * 3 + 1] = blue;
     EXPECT_EQ(valueOf(Image::decode(gif())), Image(3, 6, expected));
+}
+
+TEST(Image, ReadsAGifWhoseCodeTableFillsWithoutAClearCode) {
+    const TableFillingGif gif;
+    ASSERT_GT(gif.codesWithFullTable, 1000);
+
+    // Another decoder reads the fixture as it was made.
+    int width = 0, height = 0, channels = 0;
+    const Handle<stbi_uc, stbi_image_free> other(
+        stbi_load_from_memory(gif.file.data(), static_cast<int>(gif.file.size()), &width, &height, &channels, 4));
+    ASSERT_TRUE(other);
+    const auto* bytes = reinterpret_cast<const Pixel*>(other.get());
+    const std::vector<Pixel> pixels = gif.pixels();
+    ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), bytes));
+
+    ASSERT_EQ(width * height, static_cast<int>(pixels.size()));
+    const Image expected(gif.width, gif.height, pixels);
+    EXPECT_EQ(valueOf(Image::decode(gif.file)), expected);
+    const Animation animation = valueOf(decodeAnimation(gif.file));
+    ASSERT_EQ(animation.frames.size(), 1u);
+    EXPECT_EQ(animation.frames[0].image, expected);
 }
 
 TEST(Image, WritesAJpegOverWhite) {

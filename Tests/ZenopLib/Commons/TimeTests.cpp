@@ -38,6 +38,23 @@ TEST(DateFormats, ForTheBackendIgnoreTheUsersZoneAndLocale) {
     EXPECT_EQ(znl_dateFromString("2026-03-01T23:30:05.5Z"), std::nullopt);
 }
 
+// The fixed formats use the platform's Gregorian calendar, which counts days before 15 October 1582 in the Julian
+// one; ISO 8601 counts them in the Gregorian calendar throughout.
+TEST(DateFormats, ForTheBackendSwitchToTheJulianCalendarBefore1582UnlikeIso8601) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"0099-03-05T10:15:00Z", "099-03-07T10:15:00", "0099-03-07"},
+        {"1582-10-14T23:59:59Z", "1582-10-04T23:59:59", "1582-10-04"},
+        {"1582-10-15T00:00:00Z", "1582-10-15T00:00:00", "1582-10-15"},
+    };
+    for (const auto& [iso, dateAndTime, day] : cases) {
+        const Date instant = date(iso);
+        EXPECT_EQ(znl_stringFromDate(instant), iso);
+        EXPECT_EQ(sharedZNLDateAndTimeFormatter().format(instant), dateAndTime);
+        EXPECT_EQ(sharedZNLDateAndTimeFormatter().parse(dateAndTime), instant);
+        EXPECT_EQ(sharedZNLDateFormatter().format(instant), day);
+    }
+}
+
 TEST(DateFormats, ForTheUserFollowThem) {
     Locale::setCurrent(Locale("de_CH"));
     EXPECT_EQ(znl_userReadableStringFromDate(date("2026-03-01T23:30:05Z")), "02.03.26, 00:30:05");

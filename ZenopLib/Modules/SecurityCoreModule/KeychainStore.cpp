@@ -45,15 +45,30 @@ Number numberOf(const std::optional<Bytes>& data) {
 }  // namespace
 
 bool KeychainStore::isDevicePasscodeSet() {
+    // The probe item goes whatever happens, and its clean-up raises nothing.
+    const auto removeProbe = [this] {
+        try {
+            deleteValueWithKey(passcodeProbeKey);
+        } catch (const ZNLException&) {
+        }
+    };
     const std::string probe = Uuid::random().toString();
-    bool accepted = false;
+    removeProbe();
     try {
         setString(probe, passcodeProbeKey, KeychainAccessibility::whenPasscodeSetThisDeviceOnly);
-        accepted = stringForKey(passcodeProbeKey) == probe;
-        deleteValueWithKey(passcodeProbeKey);
     } catch (const ZNLException&) {
         // A keychain without a passcode refuses the item, and that is the answer.
+        removeProbe();
+        return false;
     }
+    bool accepted = false;
+    try {
+        accepted = stringForKey(passcodeProbeKey) == probe;
+    } catch (const ZNLException&) {
+        removeProbe();
+        throw;
+    }
+    removeProbe();
     return accepted;
 }
 

@@ -12,6 +12,12 @@
 #include <ZenopLib/Models/Payment/ZNLPaymentInfo.h>
 #include <ZenopLib/Models/SmartBeacon/ZNLSmartBeaconModule.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofTransactionType.h>
+#include <ZenopLib/Modules/AccountModule/ZNLZenopId.h>
+#include <ZenopLib/Modules/AppUrlModule/ZNLAppLink.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLMessageStatusUpdate.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLVariablePlaceHolders.h>
+#include <ZenopLib/Modules/P2PModule/ZNLP2PModels.h>
+#include <ZenopLib/Modules/RemoteConfigurationModule/ZNLGetConfigurations.h>
 
 namespace zenop {
 namespace {
@@ -313,6 +319,41 @@ TEST(Enumerations, TheEmptyCaseHasNoWireName) {
     EXPECT_FALSE(toString(ZNLOrderState::none));
     EXPECT_FALSE(fromString<ZNLOrderState>(""));
     EXPECT_EQ(debugDescription(ZNLOrderState::none), "nil");
+}
+
+/// Encoded on its own, outside a model, an enumeration is its raw value, and it reads back from it alone.
+template <WireEnum Enum>
+void expectRawValueOnItsOwn(Enum value, std::string_view rawValue) {
+    SCOPED_TRACE(rawValue);
+    EXPECT_EQ(encode(value), rawValue);
+    EXPECT_EQ(valueOf(decode<Enum>(rawValue)), value);
+    EXPECT_FALSE(decode<Enum>(writeJson(Value(toString(value)))));
+}
+
+TEST(Enumerations, OnTheirOwnAreTheirRawValues) {
+    expectRawValueOnItsOwn(ZNLOSType::iOS, "1");
+    expectRawValueOnItsOwn(ZNLOSType::android, "0");
+    expectRawValueOnItsOwn(ZNLClientUpdateType::updateRequired, "3");
+    expectRawValueOnItsOwn(ZNLAppLinkType::uofRegistration, "1");
+    expectRawValueOnItsOwn(ZNLAppLinkResult::success, "1");
+    expectRawValueOnItsOwn(ZNLOrderDocType::p2pPicture, "4");
+    expectRawValueOnItsOwn(ZNLDocContentType::csvText, "0");
+    expectRawValueOnItsOwn(ZNLOrderState::p2pAwaitingDormantReceiver, "37");
+    expectRawValueOnItsOwn(ZNLP2PAction::giftUnboxed, "2");
+    expectRawValueOnItsOwn(ZNLSASMessageStatusAction::activateMarketplace, "2");
+    expectRawValueOnItsOwn(ZNLSASMessagePlayoutScreen::wallet, "10");
+    expectRawValueOnItsOwn(ZNLDateValuePlaceholderDateStyle::short_, "4");
+    expectRawValueOnItsOwn(ZNLDateValuePlaceholderTimeStyle::medium, "1");
+    expectRawValueOnItsOwn(ZNLNumberValuePlaceholderStyle::percent, "4");
+    expectRawValueOnItsOwn(ZNLZenopIdSource::selfDeclared, "1");
+    EXPECT_FALSE(decode<ZNLSASMessagePlayoutScreen>("11"));
+
+    // Without a name, an enumeration whose first case is a value of its own gives none.
+    EXPECT_EQ(valueOf(fromString<ZNLSASMessagePlayoutScreen>(std::optional<std::string>())),
+              ZNLSASMessagePlayoutScreen::none);
+    EXPECT_EQ(errorOf(fromString<ZNLOSType>(std::optional<std::string>())),
+              Error::described(enumDecodingErrorDomain, 0, "Unsupported case: nil for ZNLOSType"));
+    EXPECT_FALSE(fromString<ZNLOrderDocType>(std::optional<std::string>()));
 }
 
 TEST(Push, OnlyTheFourPaymentKindsAreAboutAnOrder) {

@@ -1,7 +1,9 @@
+#include <csignal>
 #include <fstream>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <Platform/Core/Environment/Directories.h>
 #include <Tests/Support/TestSupport.h>
@@ -105,6 +107,27 @@ TEST_F(MigrationServiceTest, RaisesWhenTheRecordsCannotBeWritten) {
               "MigrationRecordStore failed to persist migrations");
     EXPECT_TRUE(log.contains("Failed to persist migration records: "));
     EXPECT_TRUE(service.hasMigrationRecord("First"));
+}
+
+TEST_F(MigrationServiceTest, AWriteThatStopsHalfWayLeavesTheRecordsAsTheyWere) {
+    MigrationDefaultService(file).recordMigration("First");
+    {
+        // No file of this process may grow beyond a few more bytes, so the next write stops part of the way.
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit before = limit;
+        limit.rlim_cur = std::filesystem::file_size(file) + 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        MigrationDefaultService service(file);
+        const Exception raised = thrownBy([&] { service.recordMigration(std::string(100, 'x')); });
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, ignored);
+        EXPECT_EQ(raised.reason(), "MigrationRecordStore failed to persist migrations");
+    }
+    const MigrationDefaultService reread(file);
+    EXPECT_TRUE(reread.hasMigrationRecord("First"));
+    EXPECT_FALSE(reread.hasMigrationRecord(std::string(100, 'x')));
 }
 
 class StateMigrationTest : public testing::Test {

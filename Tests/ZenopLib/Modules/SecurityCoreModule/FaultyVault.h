@@ -16,6 +16,9 @@ public:
     }
 
     std::optional<platform::KeychainStatus> loadFailure;
+    /// The load that fails with `interactionNotAllowed`, counted from 1 after `failLoad`; 0 is none.
+    int failingLoad = 0;
+    int loads = 0;
     bool hasPasscode = false;
 
     /// Counts from 1, so 0 is none.
@@ -28,8 +31,16 @@ public:
         failingSave = number;
     }
 
+    void failLoad(int number) {
+        loads = 0;
+        failingLoad = number;
+    }
+
     platform::Result<std::optional<std::string>> load(std::string_view service) override {
         if (loadFailure) return platform::Failure(keychainError(*loadFailure, "Told to fail."));
+        if (++loads == failingLoad) {
+            return platform::Failure(keychainError(platform::KeychainStatus::interactionNotAllowed, "Told to fail."));
+        }
         return files_.load(service);
     }
 

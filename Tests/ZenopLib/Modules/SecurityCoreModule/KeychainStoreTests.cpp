@@ -86,6 +86,21 @@ TEST_F(KeychainStoreTest, ProbesForAPasscodeAndLeavesNothingBehind) {
         EXPECT_EQ(store.isDevicePasscodeSet(), hasPasscode);
         EXPECT_FALSE(store.hasValueForKey("PASSCODE_TEST"));
     }
+
+    // The keychain locks between writing the probe and reading it back: the read raises, and the probe still goes.
+    // Loads: the first clean-up, the write, the read-back and the last clean-up.
+    vault->failLoad(3);
+    EXPECT_EQ(reasonOf([&] { store.isDevicePasscodeSet(); }),
+              "Failed to read data from the Keychain under key: PASSCODE_TEST. OSStatus: -25308.");
+    EXPECT_FALSE(store.hasValueForKey("PASSCODE_TEST"));
+
+    // A clean-up that fails raises nothing.
+    for (const int failing : {1, 4}) {
+        vault->failLoad(failing);
+        EXPECT_TRUE(store.isDevicePasscodeSet()) << failing;
+    }
+    vault->failLoad(0);
+    store.deleteValueWithKey("PASSCODE_TEST");
 }
 
 TEST_F(KeychainStoreTest, ALockedKeychainThrowsInsteadOfLookingEmpty) {

@@ -355,6 +355,18 @@ TEST_F(Device, ALockedKeychainNeitherRenewsTheSaltNorLiftsTheLock) {
     EXPECT_EQ(items(), before);
 }
 
+TEST_F(NewDevice, KeepsNoUnwrappedKeyAfterMakingOne) {
+    ZNLSigningFunction function(store, configuration);
+    valueOf(function.createAndStoreCertificatesWithKey(pin, "1"));
+    valueOf(function.certificateDescriptionWithSigningCertificateWithKey(pin, std::nullopt));
+    for (const std::string& identifier : {configuration->cAKeyIdentifier(), configuration->signingKeyIdentifier()}) {
+        for (const std::string& tag : {ZNLRSACryptor::privateKeyIdentifierWithTag(identifier),
+                                       ZNLRSACryptor::publicKeyIdentifierWithTag(identifier)}) {
+            EXPECT_FALSE(function.cryptor().keyDataWithTag(tag, nullptr)) << tag;
+        }
+    }
+}
+
 TEST_F(Device, UnregisteringKeepsTheCaAndDeletingKeepsNothing) {
     ZNLSigningFunction function(store, configuration);
     const KeychainItems before = items();

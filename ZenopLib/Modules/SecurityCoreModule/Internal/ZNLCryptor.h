@@ -16,6 +16,8 @@ inline constexpr std::string_view ZNLCryptoErrorRSAGenerateKey = "ZNLCryptoError
 inline constexpr std::string_view ZNLCryptoErrorRSACopyKey = "ZNLCryptoErrorRSACopyKey";
 inline constexpr std::string_view ZNLCryptoErrorRSAKeyFormat = "ZNLCryptoErrorRSAKeyFormat";
 inline constexpr std::string_view ZNLCryptoErrorRSAAddKey = "ZNLCryptoErrorRSAAddKey";
+// For a key store that can fail to remove a key. The cryptor keeps its keys in memory, where removing cannot fail.
+inline constexpr std::string_view ZNLCryptoErrorRSARemoveKey = "ZNLCryptoErrorRSARemoveKey";
 inline constexpr std::string_view ZNLCryptoErrorEncrypt = "ZNLCryptoErrorEncrypt";
 inline constexpr std::string_view ZNLCryptoErrorAESPlainTextSize = "ZNLCryptoErrorAESPlainTextSize";
 inline constexpr std::string_view ZNLCryptoErrorDecrypt = "ZNLCryptoErrorDecrypt";

@@ -56,6 +56,9 @@ public:
     bool storeCACertificateWithCertificateDescription(const ZNLCertificateDescription& description);
     bool storeSigningCertificateWithCertificateDescription(const ZNLCertificateDescription& description);
 
+    /// The key store in which generation makes its pairs, and from which it removes them once they are wrapped.
+    const ZNLRSACryptor& cryptor() const { return cryptor_; }
+
     /// Deletes the signing key and its certificate. Always true.
     bool unregister();
     void destroyAll();
