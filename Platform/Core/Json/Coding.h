@@ -206,7 +206,7 @@ private:
     void write(Key key, Value value, Rule rule);
     void printLine(Key key, std::string_view text);
 
-    struct Member;
+    using Member = JsonMember;
 
     Mode mode_;
     std::string_view typeName_;
@@ -323,6 +323,7 @@ template <class T>
 struct Codec<std::vector<T>> : InPlaceCodec<std::vector<T>> {
     static Result<> readInPlace(const JsonReader& json, std::vector<T>& list) {
         list.clear();
+        list.reserve(json.elementCount());
         return Fields::readList(json, &list, [](const JsonReader& element, void* list) {
             return Fields::read(element, static_cast<std::vector<T>*>(list)->emplace_back(), Fields::Usual());
         });

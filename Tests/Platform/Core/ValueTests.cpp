@@ -117,6 +117,11 @@ TEST(Dictionary, TakesOverOneOfItsOwnEntries) {
 TEST(Uuid, IsReadStrictlyAndMadeAsVersion4) {
     EXPECT_FALSE(Uuid::parse("ab000000-0000-0000-0000+0000000000cd"));
     EXPECT_FALSE(Uuid::parse("ab0000000000000000000000000000cd"));
+    for (const char* text : {"ab00000g-0000-4000-8000-0000000000cd", "ab000000-0000-4000-8000-0000000000c\xff",
+                             "ab000000-0000-4000-8000-0000000000c/", "ab000000-0000-4000-8000-0000000000c:"}) {
+        EXPECT_FALSE(Uuid::parse(text)) << text;
+    }
+    EXPECT_EQ(Uuid::parse("0123ABCD-EF45-4678-89aB-CDEF01234567")->toString(), "0123abcd-ef45-4678-89ab-cdef01234567");
     EXPECT_EQ(Uuid::random().toString()[14], '4');
     EXPECT_NE(Uuid::random(), Uuid::random());
 }
