@@ -1,5 +1,6 @@
 #include <Platform/ObjectStore/Internal/Store.h>
 
+#include <optional>
 #include <set>
 
 #include <sqlite3.h>
@@ -155,6 +156,19 @@ void ObjectContext::Store::bringToModel(const ObjectModel& model, StoreOptions o
                 list += (list.empty() ? "" : ", ") + sqlName(key);
             }
             database.exec("CREATE INDEX IF NOT EXISTS " + sqlName(name) + " ON " + table + " (" + list + ")");
+        }
+        for (const Entity::PartialIndex& index : entity.partialIndexes()) {
+            const std::string definition =
+                "CREATE INDEX " + sqlName(index.name) + " ON " + table + " (\"Z_PK\") WHERE " + index.condition;
+            std::optional<std::string> existing;
+            {
+                SQLite::Statement query(database, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+                query.bind(1, index.name);
+                if (query.executeStep()) existing = query.getColumn(0).getString();
+            }
+            if (existing == definition) continue;
+            if (existing) database.exec("DROP INDEX " + sqlName(index.name));
+            database.exec(definition);
         }
     }
     database.exec(fmt::format("CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY, value TEXT)", metadataTable));
