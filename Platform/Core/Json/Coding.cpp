@@ -95,7 +95,7 @@ Result<> Fields::decode(const JsonReader& json, Describer describer, void* model
     return {};
 }
 
-const JsonReader* Fields::find(Key key, Rule rule) {
+const JsonReader* Fields::find(const Key& key, Rule rule) {
     if (failure_) return nullptr;
 
     // Keys mostly come in the order of the fields, so the search goes on from the last one found.
@@ -114,8 +114,8 @@ const JsonReader* Fields::find(Key key, Rule rule) {
     return nullptr;
 }
 
-void Fields::check(Key key, const Result<>& read) {
-    if (!read) fail(atCodingPath(key.key, read.error()));
+void Fields::failAt(const Key& key, const Error& error) {
+    fail(atCodingPath(key.key, error));
 }
 
 Result<> Fields::readList(const JsonReader& json, void* list, Result<> (*append)(const JsonReader&, void*)) {

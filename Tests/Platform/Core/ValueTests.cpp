@@ -131,9 +131,15 @@ TEST(Date, ReadsAndWritesBothWireForms) {
     EXPECT_EQ(formatIso8601(instant + 0.9s), "1994-11-06T08:49:37Z");
     EXPECT_EQ(formatHttpDate(instant), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(parseIso8601("1994-11-06T03:19:37-05:30"), instant);
+    EXPECT_EQ(parseIso8601("1994-11-06T08:49:37Z"), instant);
+    EXPECT_EQ(parseIso8601("1994-11-06T08:49:37+00:00"), instant);
+    EXPECT_EQ(parseIso8601("1996-02-29T23:59:60Z"), dateSince1970(825'638'400));
     EXPECT_EQ(parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), instant);
     EXPECT_EQ(formatIso8601(dateSince1970(1e300)), "9999-12-31T23:59:59Z");
-    for (const char* text : {"1994-11-06T08:49:37", "1994-02-30T08:49:37Z", "1994-11-06T24:00:00Z", "1994-11-06", ""}) {
+    for (const char* text :
+         {"1994-11-06T08:49:37", "1994-02-30T08:49:37Z", "1994-11-06T24:00:00Z", "1994-11-06T08:60:00Z",
+          "1994-11-06T08:49:61Z", "1994-13-06T08:49:37Z", "1994-11-06 08:49:37Z", "1994-11-0xT08:49:37Z",
+          "1994-11-06T08:49:37.5Z", "1994-11-06", ""}) {
         EXPECT_FALSE(parseIso8601(text)) << text;
     }
     EXPECT_FALSE(parseHttpDate("Sun, 06 Nox 1994 08:49:37 GMT"));
