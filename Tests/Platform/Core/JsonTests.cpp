@@ -157,7 +157,7 @@ TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
          {std::string_view(R"({"count": 1, "paid": false, "count": 2, "count": 3})"),
           std::string_view(R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"),
           std::string_view(R"({"cxuyt": 0, "count": 1, "paid": false, "cauzt": 5, "count": 3})"),
-          std::string_view(many)}) {
+          std::string_view(R"({"count": 3, "paid": false, "pbid": true})"), std::string_view(many)}) {
         EXPECT_EQ(valueOf(decode<Basket>(text)).count, 3) << text;
         EXPECT_EQ(valueOf(decodeValue<Basket>(valueOf(parseJson(text)))).count, 3) << text;
         EXPECT_FALSE(valueOf(decode<Basket>(text)).paid);
