@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include <fmt/core.h>
-
+#include <Platform/ObjectStore/Internal/Store.h>
 #include <Platform/ObjectStore/StoredObject.h>
 
 namespace platform {
@@ -69,40 +68,6 @@ bool matches(const Node& node, const Entity& entity, const std::vector<Attribute
     }
 }
 
-std::string sqlName(std::string_view name) {
-    return '"' + std::string(name) + '"';
-}
-
-/// A value as SQL text, with quotes doubled in texts.
-std::string literal(const AttributeValue& value) {
-    return std::visit(
-        [](const auto& held) -> std::string {
-            using T = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                return "NULL";
-            } else if constexpr (std::is_same_v<T, std::int64_t>) {
-                return std::to_string(held);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                return held ? "1" : "0";
-            } else if constexpr (std::is_same_v<T, Date>) {
-                return fmt::format("{}", secondsSince1970(held));
-            } else {
-                std::string text;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    text = held;
-                } else {
-                    text = held.toString();
-                }
-                std::string quoted = "'";
-                for (const char character : text) {
-                    quoted += character == '\'' ? std::string("''") : std::string(1, character);
-                }
-                return quoted + "'";
-            }
-        },
-        value);
-}
-
 /// Without `bindings`, the values are written in.
 void appendNode(const Node& node, const Entity& entity, std::string& sql, std::vector<AttributeValue>* bindings) {
     const auto bind = [&](const AttributeValue& value) {
@@ -110,7 +75,7 @@ void appendNode(const Node& node, const Entity& entity, std::string& sql, std::v
             sql += '?';
             bindings->push_back(value);
         } else {
-            sql += literal(value);
+            sql += sqlLiteral(value);
         }
     };
     const auto binary = [&](std::string_view junction) {

@@ -25,7 +25,25 @@ std::string sqlType(AttributeType type) {
     return "BLOB";
 }
 
-std::string literal(const AttributeValue& value) {
+std::string columnDefinition(const Column& column) {
+    std::string definition = sqlName(column.name) + " " + sqlType(column.type);
+    if (!std::holds_alternative<std::monostate>(column.initialValue)) {
+        definition += " DEFAULT " + sqlLiteral(column.initialValue);
+    }
+    return definition;
+}
+
+}  // namespace
+
+std::string sqlName(std::string_view name) {
+    std::string text = "\"";
+    for (const char character : name) {
+        text += character == '"' ? std::string("\"\"") : std::string(1, character);
+    }
+    return text + "\"";
+}
+
+std::string sqlLiteral(const AttributeValue& value) {
     return std::visit(
         [](const auto& held) -> std::string {
             using T = std::decay_t<decltype(held)>;
@@ -52,24 +70,6 @@ std::string literal(const AttributeValue& value) {
             }
         },
         value);
-}
-
-std::string columnDefinition(const Column& column) {
-    std::string definition = sqlName(column.name) + " " + sqlType(column.type);
-    if (!std::holds_alternative<std::monostate>(column.initialValue)) {
-        definition += " DEFAULT " + literal(column.initialValue);
-    }
-    return definition;
-}
-
-}  // namespace
-
-std::string sqlName(std::string_view name) {
-    std::string text = "\"";
-    for (const char character : name) {
-        text += character == '"' ? std::string("\"\"") : std::string(1, character);
-    }
-    return text + "\"";
 }
 
 std::string columnList(const Entity& entity) {
