@@ -25,11 +25,24 @@ std::string orderId(int number) {
     return fmt::format("{:08x}-0000-4000-8000-{:012x}", number, number * 7);
 }
 
+/// When the order of this number was made: a minute after the one before it, from the start of 2025, as orders
+/// come in one after another. A page of consecutive orders thus covers one stretch of time, as a page of the history
+/// does, rather than dates scattered over the year.
+std::string creationDate(int number) {
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int day = number / (24 * 60);
+    int month = 0;
+    while (day >= monthDays[month % 12])
+        day -= monthDays[month++ % 12];
+    return fmt::format("{}-{:02d}-{:02d}T{:02d}:{:02d}:00Z", 2025 + month / 12, month % 12 + 1, day + 1,
+                       number / 60 % 24, number % 60);
+}
+
 /// An order with every key, as the backend sends it.
 std::string entryJson(int number) {
     static constexpr const char* states[] = {"SUCCESSFUL", "WAITING_MERCHANT_UPDATE", "FAILED_AFTER_CONFIRMATION"};
     return fmt::format(
-        R"({{"ctlCreTs": "2025-{:02d}-{:02d}T10:{:02d}:00Z", "ctlModTs": "2025-06-01T11:00:00Z",
+        R"({{"ctlCreTs": "{}", "ctlModTs": "2025-06-01T11:00:00Z",
             "merchantConfirmation": true, "orderState": "{}", "orderType": "PAYMENT", "orderUuid": "{}",
             "p2pGiftIsUnboxed": false, "p2pHasGiftWrapping": false, "p2pHasPicture": true, "p2pOrderWasResent": false,
             "paymentAuthorizationType": "FINAL_AUTH", "transactionSide": "DEBIT",
@@ -42,8 +55,8 @@ std::string entryJson(int number) {
             "p2pInitiateMessage": "Thanks for lunch", "p2pRecipientMobileNr": "+41791234567",
             "p2pReplyMessage": "You are welcome", "p2pSenderMobileNr": "+41797654321", "paidAmount": {}.25,
             "requestedAmount": {}.25, "sndPhaseTs": "2025-06-01T10:05:00Z"}})",
-        number % 12 + 1, number % 28 + 1, number % 60, states[number % 3], orderId(number), number % 500, number,
-        orderId(number + 1'000'000), number, number, number, number % 500, number % 500);
+        creationDate(number), states[number % 3], orderId(number), number % 500, number, orderId(number + 1'000'000),
+        number, number, number, number % 500, number % 500);
 }
 
 std::string pageJson(int first, int count) {
