@@ -53,11 +53,12 @@ private:
     std::uniform_real_distribution<double> noise_{-90, -40};
 };
 
-// One tick of the strategy among 200 beacons against one among 20: the work must grow with the beacons, not faster.
+// One tick of the strategy among 2,000 beacons against one among 200: the work must grow with the beacons, not faster.
+// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster.
 const Ratio growth("beacon-growth", 12, [] {
     platform::ManualClock clock;
-    Crowd many(200);
-    Crowd few(20);
+    Crowd many(2000);
+    Crowd few(200);
     const auto tick = [&] { clock.advance(std::chrono::milliseconds(62)); };
     return compare({tick, [&] { many.prepare(few); }}, {tick, [&] { few.prepare(many); }});
 });

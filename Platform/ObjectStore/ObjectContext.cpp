@@ -32,6 +32,21 @@ bool sameEntity(const StoredObject& object, const Entity& entity) {
     return object.objectId().entity == &entity;
 }
 
+/// Appends the condition of a predicate. The condition of one of the entity's partial indexes is written with its
+/// values, as the index has it, since SQLite searches such an index only for a query with the very same condition.
+void appendCondition(const Entity& entity, const Predicate& predicate, std::string& sql,
+                     std::vector<AttributeValue>& bindings) {
+    if (!entity.partialIndexes().empty()) {
+        std::string literal = predicate.literalSql(entity);
+        for (const Entity::PartialIndex& index : entity.partialIndexes()) {
+            if (index.condition != literal) continue;
+            sql += literal;
+            return;
+        }
+    }
+    predicate.appendSql(entity, sql, bindings);
+}
+
 }  // namespace
 
 Result<std::shared_ptr<ObjectContext>> ObjectContext::open(std::shared_ptr<const ObjectModel> model,
@@ -175,26 +190,9 @@ Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const Fe
     if (!found) return Failure(storeError(ObjectStoreErrorCode::failed, "No entity is named " + request.entityName));
     const Entity& entity = *found;
     const std::size_t pending = pendingCount(entity);
-
-    std::string sql = selectFrom(entity);
     std::vector<AttributeValue> bindings;
-    if (request.predicate) {
-        sql += " WHERE ";
-        request.predicate->appendSql(entity, sql, bindings);
-    }
     std::vector<std::size_t> sortColumns;
-    if (!request.sortDescriptors.empty()) {
-        sql += " ORDER BY ";
-        for (const SortDescriptor& sort : request.sortDescriptors) {
-            sortColumns.push_back(entity.requiredColumn(sort.key));
-            // Decimals are stored as text, which does not order by value.
-            const bool numeric = entity.columns()[sortColumns.back()].type == AttributeType::decimal;
-            sql += (numeric ? "CAST(" + sqlName(sort.key) + " AS REAL)" : sqlName(sort.key)) +
-                   (sort.ascending ? " ASC, " : " DESC, ");
-        }
-        sql += "\"Z_PK\" ASC";
-    }
-    if (request.fetchLimit) sql += " LIMIT " + std::to_string(*request.fetchLimit + pending);
+    const std::string sql = fetchSql(request, entity, bindings, &sortColumns);
 
     std::vector<std::shared_ptr<StoredObject>> objects;
     try {
@@ -249,6 +247,49 @@ Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const Fe
     return objects;
 }
 
+std::string ObjectContext::fetchSql(const FetchRequest& request, const Entity& entity,
+                                    std::vector<AttributeValue>& bindings, std::vector<std::size_t>* sortColumns) {
+    std::string sql = selectFrom(entity);
+    if (request.predicate) {
+        sql += " WHERE ";
+        appendCondition(entity, *request.predicate, sql, bindings);
+    }
+    if (!request.sortDescriptors.empty()) {
+        sql += " ORDER BY ";
+        for (const SortDescriptor& sort : request.sortDescriptors) {
+            const std::size_t column = entity.requiredColumn(sort.key);
+            if (sortColumns) sortColumns->push_back(column);
+            // Decimals are stored as text, which does not order by value.
+            const bool numeric = entity.columns()[column].type == AttributeType::decimal;
+            sql += (numeric ? "CAST(" + sqlName(sort.key) + " AS REAL)" : sqlName(sort.key)) +
+                   (sort.ascending ? " ASC, " : " DESC, ");
+        }
+        sql += "\"Z_PK\" ASC";
+    }
+    if (request.fetchLimit) sql += " LIMIT " + std::to_string(*request.fetchLimit + pendingCount(entity));
+    return sql;
+}
+
+Result<std::string> ObjectContext::queryPlan(const FetchRequest& request) {
+    const Entity* entity = model_->entity(request.entityName);
+    if (!entity) return Failure(storeError(ObjectStoreErrorCode::failed, "No entity is named " + request.entityName));
+    std::vector<AttributeValue> bindings;
+    const std::string sql = fetchSql(request, *entity, bindings, nullptr);
+    try {
+        SQLite::Statement explain(store_->database, "EXPLAIN QUERY PLAN " + sql);
+        for (std::size_t index = 0; index < bindings.size(); ++index) {
+            bindValue(explain, static_cast<int>(index + 1), bindings[index]);
+        }
+        std::string plan;
+        while (explain.executeStep()) {
+            plan += (plan.empty() ? "" : "\n") + explain.getColumn(3).getString();
+        }
+        return plan;
+    } catch (const SQLite::Exception& exception) {
+        return Failure(storeError(exception));
+    }
+}
+
 Result<std::size_t> ObjectContext::count(const FetchRequest& request) {
     const Entity* entity = model_->entity(request.entityName);
     if (!entity) return Failure(storeError(ObjectStoreErrorCode::failed, "No entity is named " + request.entityName));
@@ -261,7 +302,7 @@ Result<std::size_t> ObjectContext::count(const FetchRequest& request) {
     std::vector<AttributeValue> bindings;
     if (request.predicate) {
         sql += " WHERE ";
-        request.predicate->appendSql(*entity, sql, bindings);
+        appendCondition(*entity, *request.predicate, sql, bindings);
     }
     try {
         SQLite::Statement& statement = store_->statement(sql);

@@ -74,6 +74,9 @@ public:
     Result<std::vector<std::shared_ptr<StoredObject>>> fetch(const FetchRequest& request);
     Result<std::size_t> count(const FetchRequest& request);
 
+    /// How the store searches for the saved rows of a fetch: SQLite's query plan, one step a line.
+    Result<std::string> queryPlan(const FetchRequest& request);
+
     template <class T>
     Result<std::vector<std::shared_ptr<T>>> fetchAs(const FetchRequest& request) {
         auto objects = fetch(request);
@@ -119,6 +122,10 @@ private:
                                               std::vector<AttributeValue> values);
     bool hasPendingChanges(const Entity& entity) const;
     const std::string& selectFrom(const Entity& entity) const;
+
+    /// The statement of a fetch and the values it binds; the sort columns go to `sortColumns` when given.
+    std::string fetchSql(const FetchRequest& request, const Entity& entity, std::vector<AttributeValue>& bindings,
+                         std::vector<std::size_t>* sortColumns);
     std::size_t pendingCount(const Entity& entity) const;
     void runWillSave();
     Result<> write(const std::vector<std::shared_ptr<StoredObject>>& inserted,

@@ -5,6 +5,7 @@
 
 #include <Platform/Core/Json/Coding.h>
 #include <Platform/Core/Text/Format.h>
+#include <Platform/ObjectStore/Predicate.h>
 #include <Platform/ObjectStore/StoredObject.h>
 
 namespace platform {
@@ -223,6 +224,13 @@ const Entity& ObjectModel::requiredEntity(std::string_view name) const {
 std::shared_ptr<StoredObject> ObjectModel::makeObject(const Entity& entity) const {
     if (entity.makeObject_) return entity.makeObject_();
     return std::make_shared<StoredObject>();
+}
+
+void ObjectModel::addPartialIndex(std::string_view entityName, std::string name, const Predicate& condition) {
+    auto& entity = const_cast<Entity&>(requiredEntity(entityName));
+    std::string sql = condition.literalSql(entity);
+    std::erase_if(entity.partialIndexes_, [&](const Entity::PartialIndex& index) { return index.name == name; });
+    entity.partialIndexes_.push_back({std::move(name), std::move(sql)});
 }
 
 void ObjectModel::setClass(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory) {

@@ -28,6 +28,7 @@
 
 namespace platform {
 
+class Predicate;
 class StoredObject;
 
 enum class AttributeType { string, integer32, integer64, boolean, date, decimal, uuid };
@@ -111,6 +112,13 @@ public:
 
     const std::vector<std::vector<std::string>>& indexes() const { return indexes_; }
 
+    /// An index of the rows that match a condition, kept as SQL with its values written in.
+    struct PartialIndex {
+        std::string name;
+        std::string condition;
+    };
+    const std::vector<PartialIndex>& partialIndexes() const { return partialIndexes_; }
+
 private:
     friend class ObjectModel;
 
@@ -120,6 +128,7 @@ private:
     std::map<std::string, std::size_t, std::less<>> columnIndexes_;
     std::vector<ToMany> toMany_;
     std::vector<std::vector<std::string>> indexes_;
+    std::vector<PartialIndex> partialIndexes_;
     std::function<std::shared_ptr<StoredObject>()> makeObject_;
 };
 
@@ -142,6 +151,11 @@ public:
         setClass(entityName, [] { return std::make_shared<T>(); });
     }
     void setClass(std::string_view entityName, std::function<std::shared_ptr<StoredObject>()> factory);
+
+    /// Keeps an index of the entity's rows that match `condition`, so that a fetch or count with that very predicate
+    /// searches the index instead of reading every row. Stores get it when they are opened; an index of that name
+    /// with another condition is made anew. Like `setClass`, before a context opens a store with the model.
+    void addPartialIndex(std::string_view entityName, std::string name, const Predicate& condition);
 
     std::shared_ptr<StoredObject> makeObject(const Entity& entity) const;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include <Platform/ObjectStore/Internal/Store.h>
 #include <Platform/ObjectStore/StoredObject.h>
 
 namespace platform {
@@ -66,11 +68,16 @@ bool matches(const Node& node, const Entity& entity, const std::vector<Attribute
     }
 }
 
-std::string sqlName(std::string_view name) {
-    return '"' + std::string(name) + '"';
-}
-
-void appendNode(const Node& node, const Entity& entity, std::string& sql, std::vector<AttributeValue>& bindings) {
+/// Without `bindings`, the values are written in.
+void appendNode(const Node& node, const Entity& entity, std::string& sql, std::vector<AttributeValue>* bindings) {
+    const auto bind = [&](const AttributeValue& value) {
+        if (bindings) {
+            sql += '?';
+            bindings->push_back(value);
+        } else {
+            sql += sqlLiteral(value);
+        }
+    };
     const auto binary = [&](std::string_view junction) {
         sql += '(';
         appendNode(*node.left, entity, sql, bindings);
@@ -91,19 +98,26 @@ void appendNode(const Node& node, const Entity& entity, std::string& sql, std::v
     }
     const std::string column = sqlName(entity.columns()[entity.requiredColumn(node.key)].name);
     if (node.op == Predicate::Operator::in) {
-        std::string list;
+        const bool anyValue = std::ranges::any_of(
+            node.values, [](const AttributeValue& value) { return !std::holds_alternative<std::monostate>(value); });
+        if (!anyValue) {
+            sql += '0';
+            return;
+        }
+        sql += "(" + column + " IS NOT NULL AND " + column + " IN (";
+        bool first = true;
         for (const AttributeValue& value : node.values) {
             if (std::holds_alternative<std::monostate>(value)) continue;
-            list += list.empty() ? "?" : ",?";
-            bindings.push_back(value);
+            if (!std::exchange(first, false)) sql += ',';
+            bind(value);
         }
-        sql += list.empty() ? "0" : "(" + column + " IS NOT NULL AND " + column + " IN (" + list + "))";
+        sql += "))";
         return;
     }
     const AttributeValue& value = node.values.front();
     if (node.op == Predicate::Operator::equal || node.op == Predicate::Operator::notEqual) {
-        sql += column + (node.op == Predicate::Operator::equal ? " IS ?" : " IS NOT ?");
-        bindings.push_back(value);
+        sql += column + (node.op == Predicate::Operator::equal ? " IS " : " IS NOT ");
+        bind(value);
         return;
     }
     if (std::holds_alternative<std::monostate>(value)) {
@@ -114,8 +128,9 @@ void appendNode(const Node& node, const Entity& entity, std::string& sql, std::v
     // Decimals are stored as text, which does not order by value.
     const bool numeric = entity.columns()[entity.requiredColumn(node.key)].type == AttributeType::decimal;
     sql += "(" + column + " IS NOT NULL AND " + (numeric ? "CAST(" + column + " AS REAL)" : column) +
-           std::string(symbols[static_cast<int>(node.op)]) + (numeric ? "CAST(? AS REAL)" : "?") + ")";
-    bindings.push_back(value);
+           std::string(symbols[static_cast<int>(node.op)]) + (numeric ? "CAST(" : "");
+    bind(value);
+    sql += numeric ? " AS REAL))" : ")";
 }
 
 }  // namespace
@@ -194,7 +209,13 @@ bool Predicate::evaluate(const Entity& entity, const std::vector<AttributeValue>
 }
 
 void Predicate::appendSql(const Entity& entity, std::string& sql, std::vector<AttributeValue>& bindings) const {
-    appendNode(*node_, entity, sql, bindings);
+    appendNode(*node_, entity, sql, &bindings);
+}
+
+std::string Predicate::literalSql(const Entity& entity) const {
+    std::string sql;
+    appendNode(*node_, entity, sql, nullptr);
+    return sql;
 }
 
 }  // namespace platform

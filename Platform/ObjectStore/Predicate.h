@@ -42,6 +42,10 @@ public:
     /// Appends the SQL condition and the values that it binds.
     void appendSql(const Entity& entity, std::string& sql, std::vector<AttributeValue>& bindings) const;
 
+    /// The same condition with its values written in, as an index's condition must be. Only for predicates that the
+    /// program builds from its own constants.
+    std::string literalSql(const Entity& entity) const;
+
     struct Node;
 
 private:

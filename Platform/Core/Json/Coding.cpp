@@ -1,7 +1,8 @@
 #include <Platform/Core/Json/Coding.h>
 
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <cstdint>
 
 #include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
@@ -10,26 +11,59 @@
 
 namespace platform {
 
-struct Fields::Member {
-    std::string_view key;
-    JsonReader value;
-};
-
 namespace {
+
+/// Marks each member that a later one with the same key replaces, and tells whether there was any. Big objects are
+/// sorted, which bounds the work whatever their keys; small ones, nearly every object of an answer, go through a
+/// table, since sorting their keys cost as much as parsing the text.
+template <class Members, class Marks>
+bool markReplaced(const Members& members, Marks& isReplaced) {
+    bool anyReplaced = false;
+    constexpr std::size_t largestHashed = 64;
+    if (members.size() > largestHashed) {
+        boost::container::small_vector<std::uint32_t, 64> order(members.size());
+        for (std::size_t index = 0; index < order.size(); ++index) {
+            order[index] = static_cast<std::uint32_t>(index);
+        }
+        std::ranges::stable_sort(order, {}, [&](std::uint32_t index) { return members[index].key; });
+        for (std::size_t place = 1; place < order.size(); ++place) {
+            if (members[order[place - 1]].key != members[order[place]].key) continue;
+            isReplaced[order[place - 1]] = true;
+            anyReplaced = true;
+        }
+        return anyReplaced;
+    }
+    constexpr std::size_t slotCount = 2 * largestHashed;
+    // Each slot holds the place of a member plus one; zero is free.
+    std::array<std::uint8_t, slotCount> slots{};
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        const std::string_view key = members[index].key;
+        // Length and three characters tell most keys apart; the rest is probing.
+        const std::size_t hash = key.empty() ? 0
+                                             : key.size() * 0x9E37u ^ static_cast<unsigned char>(key.front()) * 0x45u ^
+                                                   static_cast<unsigned char>(key[key.size() / 2]) * 0x3Bu ^
+                                                   static_cast<unsigned char>(key.back());
+        for (std::size_t slot = hash % slotCount;; slot = (slot + 1) % slotCount) {
+            if (slots[slot] == 0) {
+                slots[slot] = static_cast<std::uint8_t>(index + 1);
+                break;
+            }
+            if (members[slots[slot] - 1].key == key) {
+                isReplaced[slots[slot] - 1] = true;
+                anyReplaced = true;
+                slots[slot] = static_cast<std::uint8_t>(index + 1);
+                break;
+            }
+        }
+    }
+    return anyReplaced;
+}
 
 /// A key that occurs more than once counts with its last value, as in a `Dictionary`, whichever field asks first.
 void keepLastOfEachKey(auto& members) {
-    boost::container::small_vector<std::uint32_t, 64> order(members.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::ranges::stable_sort(order, {}, [&](std::uint32_t index) { return members[index].key; });
+    if (members.size() < 2) return;
     boost::container::small_vector<bool, 64> isReplaced(members.size());
-    bool anyReplaced = false;
-    for (std::size_t place = 1; place < order.size(); ++place) {
-        if (members[order[place - 1]].key != members[order[place]].key) continue;
-        isReplaced[order[place - 1]] = true;
-        anyReplaced = true;
-    }
-    if (!anyReplaced) return;
+    if (!markReplaced(members, isReplaced)) return;
     std::size_t kept = 0;
     for (std::size_t index = 0; index < members.size(); ++index) {
         if (!isReplaced[index]) members[kept++] = members[index];
@@ -48,12 +82,10 @@ void Fields::fail(Error error) {
 }
 
 Result<> Fields::decode(const JsonReader& json, Describer describer, void* model) {
-    boost::container::small_vector<Member, 64> members;
-    auto listed = json.forEachMember([&](std::string_view key, const JsonReader& value) {
-        members.push_back({key, value});
-        return Result<>();
-    });
-    if (!listed) return listed;
+    const auto count = json.memberCount();
+    if (!count) return Failure(count.error());
+    boost::container::small_vector<Member, 64> members(*count);
+    json.copyMembers(members.data());
     keepLastOfEachKey(members);
 
     Fields fields(Mode::decoding);
@@ -63,7 +95,7 @@ Result<> Fields::decode(const JsonReader& json, Describer describer, void* model
     return {};
 }
 
-const JsonReader* Fields::find(Key key, Rule rule) {
+const JsonReader* Fields::find(const Key& key, Rule rule) {
     if (failure_) return nullptr;
 
     // Keys mostly come in the order of the fields, so the search goes on from the last one found.
@@ -82,8 +114,8 @@ const JsonReader* Fields::find(Key key, Rule rule) {
     return nullptr;
 }
 
-void Fields::check(Key key, const Result<>& read) {
-    if (!read) fail(atCodingPath(key.key, read.error()));
+void Fields::failAt(const Key& key, const Error& error) {
+    fail(atCodingPath(key.key, error));
 }
 
 Result<> Fields::readList(const JsonReader& json, void* list, Result<> (*append)(const JsonReader&, void*)) {

@@ -199,14 +199,17 @@ private:
     static Result<> readList(const JsonReader& json, void* list, Result<> (*append)(const JsonReader&, void* list));
     static Result<std::int64_t> readCase(const JsonReader& json, const WireNames& names);
 
-    void check(Key key, const Result<>& read);
+    void check(const Key& key, const Result<>& read) {
+        if (!read) failAt(key, read.error());
+    }
+    void failAt(const Key& key, const Error& error);
 
     /// The value to read; nothing when it is absent or the decoding has already failed.
-    const JsonReader* find(Key key, Rule rule);
+    const JsonReader* find(const Key& key, Rule rule);
     void write(Key key, Value value, Rule rule);
     void printLine(Key key, std::string_view text);
 
-    struct Member;
+    using Member = JsonMember;
 
     Mode mode_;
     std::string_view typeName_;
@@ -323,6 +326,7 @@ template <class T>
 struct Codec<std::vector<T>> : InPlaceCodec<std::vector<T>> {
     static Result<> readInPlace(const JsonReader& json, std::vector<T>& list) {
         list.clear();
+        list.reserve(json.elementCount());
         return Fields::readList(json, &list, [](const JsonReader& element, void* list) {
             return Fields::read(element, static_cast<std::vector<T>*>(list)->emplace_back(), Fields::Usual());
         });

@@ -54,11 +54,25 @@ public:
     Result<> forEachElement(const Visitor& visitor) const;
     Result<> forEachMember(const MemberVisitor& visitor) const;
 
+    // For a reader that goes through every object of an answer, and so cannot afford a call per member: the number
+    // of members of an object, and then the members themselves in order into room for that many.
+    Result<std::size_t> memberCount() const;
+    void copyMembers(struct JsonMember* members) const;
+
+    /// The number of elements of a list; zero for anything else.
+    std::size_t elementCount() const;
+
 private:
     friend struct JsonReaderAccess;
+    friend struct JsonMember;
     JsonReader() = default;
 
     alignas(void*) unsigned char element_[2 * sizeof(void*)];
+};
+
+struct JsonMember {
+    std::string_view key;
+    JsonReader value;
 };
 
 /// `error` with `step` (a key, or an index in brackets) put in front of its coding path, if it is a decoding error.

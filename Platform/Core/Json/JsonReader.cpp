@@ -164,4 +164,25 @@ Result<> JsonReader::forEachMember(const MemberVisitor& visitor) const {
     return {};
 }
 
+Result<std::size_t> JsonReader::memberCount() const {
+    const auto object = readAs<simdjson::dom::object>(*this, "an object");
+    if (!object) return Failure(object.error());
+    return object->size();
+}
+
+void JsonReader::copyMembers(JsonMember* members) const {
+    const simdjson::dom::object object = JsonReaderAccess::unwrap(*this).get_object().value_unsafe();
+    const auto end = object.end();
+    for (auto member = object.begin(); member != end; ++member, ++members) {
+        members->key = member.key();
+        members->value = JsonReaderAccess::wrap(member.value());
+    }
+}
+
+std::size_t JsonReader::elementCount() const {
+    simdjson::dom::array array;
+    if (JsonReaderAccess::unwrap(*this).get(array) != simdjson::SUCCESS) return 0;
+    return array.size();
+}
+
 }  // namespace platform

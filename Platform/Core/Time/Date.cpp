@@ -93,9 +93,41 @@ struct UtcTime {
     std::string time;
 };
 
+/// "2025-06-01T10:05:00Z", the form of nearly every date of an answer, without the scanner's steps.
+std::optional<Date> parseIso8601InUtc(std::string_view text) {
+    static constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddZ";
+    int digits[14];
+    int count = 0;
+    for (std::size_t index = 0; index < pattern.size(); ++index) {
+        const char character = text[index];
+        if (pattern[index] != 'd') {
+            if (character != pattern[index]) return std::nullopt;
+        } else if (character < '0' || character > '9') {
+            return std::nullopt;
+        } else {
+            digits[count++] = character - '0';
+        }
+    }
+    const auto number = [&](int first, int length) {
+        int value = 0;
+        for (int index = first; index < first + length; ++index) {
+            value = value * 10 + digits[index];
+        }
+        return value;
+    };
+    const int h = number(8, 2);
+    const int minute = number(10, 2);
+    const int second = number(12, 2);
+    if (h > 23 || minute > 59 || second > 60) return std::nullopt;
+    const year_month_day day = year(number(0, 4)) / number(4, 2) / number(6, 2);
+    if (!day.ok()) return std::nullopt;
+    return sys_days(day) + hours(h) + minutes(minute) + seconds(second);
+}
+
 }  // namespace
 
 std::optional<Date> parseIso8601(std::string_view text) {
+    if (text.size() == 20 && text.back() == 'Z') return parseIso8601InUtc(text);
     Scanner scanner(text);
     const int y = scanner.number(4);
     scanner.expect("-");

@@ -1,6 +1,8 @@
 #include <Platform/Core/Values/Uuid.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include <unistd.h>
@@ -30,15 +32,30 @@ Uuid Uuid::random() {
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
     if (text.size() != textLength) return std::nullopt;
+    // Every order of a page carries a few, so the digits go through a table.
+    static constexpr auto nibbles = [] {
+        std::array<std::int8_t, 256> table{};
+        table.fill(-1);
+        for (int digit = 0; digit < 10; ++digit)
+            table['0' + digit] = static_cast<std::int8_t>(digit);
+        for (int digit = 0; digit < 6; ++digit) {
+            table['a' + digit] = static_cast<std::int8_t>(10 + digit);
+            table['A' + digit] = static_cast<std::int8_t>(10 + digit);
+        }
+        return table;
+    }();
     Uuid uuid;
     std::size_t position = 0;
+    int invalid = 0;
     for (std::uint8_t& byte : uuid.bytes) {
         if (isDashPosition(position) && text[position++] != '-') return std::nullopt;
-        const auto value = decodeHexByte({text.data() + position, 2});
-        if (!value) return std::nullopt;
-        byte = *value;
+        const int high = nibbles[static_cast<unsigned char>(text[position])];
+        const int low = nibbles[static_cast<unsigned char>(text[position + 1])];
+        invalid |= high | low;
+        byte = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
         position += 2;
     }
+    if (invalid < 0) return std::nullopt;
     return uuid;
 }
 

@@ -1,5 +1,6 @@
 #include <Platform/ObjectStore/Internal/Store.h>
 
+#include <optional>
 #include <set>
 
 #include <sqlite3.h>
@@ -24,7 +25,25 @@ std::string sqlType(AttributeType type) {
     return "BLOB";
 }
 
-std::string literal(const AttributeValue& value) {
+std::string columnDefinition(const Column& column) {
+    std::string definition = sqlName(column.name) + " " + sqlType(column.type);
+    if (!std::holds_alternative<std::monostate>(column.initialValue)) {
+        definition += " DEFAULT " + sqlLiteral(column.initialValue);
+    }
+    return definition;
+}
+
+}  // namespace
+
+std::string sqlName(std::string_view name) {
+    std::string text = "\"";
+    for (const char character : name) {
+        text += character == '"' ? std::string("\"\"") : std::string(1, character);
+    }
+    return text + "\"";
+}
+
+std::string sqlLiteral(const AttributeValue& value) {
     return std::visit(
         [](const auto& held) -> std::string {
             using T = std::decay_t<decltype(held)>;
@@ -51,24 +70,6 @@ std::string literal(const AttributeValue& value) {
             }
         },
         value);
-}
-
-std::string columnDefinition(const Column& column) {
-    std::string definition = sqlName(column.name) + " " + sqlType(column.type);
-    if (!std::holds_alternative<std::monostate>(column.initialValue)) {
-        definition += " DEFAULT " + literal(column.initialValue);
-    }
-    return definition;
-}
-
-}  // namespace
-
-std::string sqlName(std::string_view name) {
-    std::string text = "\"";
-    for (const char character : name) {
-        text += character == '"' ? std::string("\"\"") : std::string(1, character);
-    }
-    return text + "\"";
 }
 
 std::string columnList(const Entity& entity) {
@@ -155,6 +156,19 @@ void ObjectContext::Store::bringToModel(const ObjectModel& model, StoreOptions o
                 list += (list.empty() ? "" : ", ") + sqlName(key);
             }
             database.exec("CREATE INDEX IF NOT EXISTS " + sqlName(name) + " ON " + table + " (" + list + ")");
+        }
+        for (const Entity::PartialIndex& index : entity.partialIndexes()) {
+            const std::string definition =
+                "CREATE INDEX " + sqlName(index.name) + " ON " + table + " (\"Z_PK\") WHERE " + index.condition;
+            std::optional<std::string> existing;
+            {
+                SQLite::Statement query(database, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+                query.bind(1, index.name);
+                if (query.executeStep()) existing = query.getColumn(0).getString();
+            }
+            if (existing == definition) continue;
+            if (existing) database.exec("DROP INDEX " + sqlName(index.name));
+            database.exec(definition);
         }
     }
     database.exec(fmt::format("CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY, value TEXT)", metadataTable));

@@ -31,6 +31,8 @@ struct SchemaMismatch : std::runtime_error {
 };
 
 std::string sqlName(std::string_view name);
+/// A value as SQL text, with quotes doubled in texts.
+std::string sqlLiteral(const AttributeValue& value);
 std::string columnList(const Entity& entity);
 void bindValue(SQLite::Statement& statement, int index, const AttributeValue& value);
 AttributeValue readValue(const SQLite::Column& column, AttributeType type);

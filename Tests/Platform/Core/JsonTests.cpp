@@ -147,8 +147,17 @@ TEST(Coding, NoNameGivesTheEmptyCaseAndNeverTheFirstOne) {
 }
 
 TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
-    for (const std::string_view text : {R"({"count": 1, "paid": false, "count": 2, "count": 3})",
-                                        R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"}) {
+    // Also among keys that look alike, and in an object of many members.
+    std::string many = R"({"count": 1, "paid": false)";
+    for (int index = 0; index < 80; ++index) {
+        many += fmt::format(R"(, "k{}": {})", index, index);
+    }
+    many += R"(, "count": 3})";
+    for (const std::string_view text :
+         {std::string_view(R"({"count": 1, "paid": false, "count": 2, "count": 3})"),
+          std::string_view(R"({"paid": false, "count": 1, "colour": "RED", "count": 3})"),
+          std::string_view(R"({"cxuyt": 0, "count": 1, "paid": false, "cauzt": 5, "count": 3})"),
+          std::string_view(R"({"count": 3, "paid": false, "pbid": true})"), std::string_view(many)}) {
         EXPECT_EQ(valueOf(decode<Basket>(text)).count, 3) << text;
         EXPECT_EQ(valueOf(decodeValue<Basket>(valueOf(parseJson(text)))).count, 3) << text;
         EXPECT_FALSE(valueOf(decode<Basket>(text)).paid);

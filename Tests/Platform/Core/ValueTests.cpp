@@ -117,6 +117,11 @@ TEST(Dictionary, TakesOverOneOfItsOwnEntries) {
 TEST(Uuid, IsReadStrictlyAndMadeAsVersion4) {
     EXPECT_FALSE(Uuid::parse("ab000000-0000-0000-0000+0000000000cd"));
     EXPECT_FALSE(Uuid::parse("ab0000000000000000000000000000cd"));
+    for (const char* text : {"ab00000g-0000-4000-8000-0000000000cd", "ab000000-0000-4000-8000-0000000000c\xff",
+                             "ab000000-0000-4000-8000-0000000000c/", "ab000000-0000-4000-8000-0000000000c:"}) {
+        EXPECT_FALSE(Uuid::parse(text)) << text;
+    }
+    EXPECT_EQ(Uuid::parse("0123ABCD-EF45-4678-89aB-CDEF01234567")->toString(), "0123abcd-ef45-4678-89ab-cdef01234567");
     EXPECT_EQ(Uuid::random().toString()[14], '4');
     EXPECT_NE(Uuid::random(), Uuid::random());
 }
@@ -126,9 +131,15 @@ TEST(Date, ReadsAndWritesBothWireForms) {
     EXPECT_EQ(formatIso8601(instant + 0.9s), "1994-11-06T08:49:37Z");
     EXPECT_EQ(formatHttpDate(instant), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(parseIso8601("1994-11-06T03:19:37-05:30"), instant);
+    EXPECT_EQ(parseIso8601("1994-11-06T08:49:37Z"), instant);
+    EXPECT_EQ(parseIso8601("1994-11-06T08:49:37+00:00"), instant);
+    EXPECT_EQ(parseIso8601("1996-02-29T23:59:60Z"), dateSince1970(825'638'400));
     EXPECT_EQ(parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), instant);
     EXPECT_EQ(formatIso8601(dateSince1970(1e300)), "9999-12-31T23:59:59Z");
-    for (const char* text : {"1994-11-06T08:49:37", "1994-02-30T08:49:37Z", "1994-11-06T24:00:00Z", "1994-11-06", ""}) {
+    for (const char* text :
+         {"1994-11-06T08:49:37", "1994-02-30T08:49:37Z", "1994-11-06T24:00:00Z", "1994-11-06T08:60:00Z",
+          "1994-11-06T08:49:61Z", "1994-13-06T08:49:37Z", "1994-11-06 08:49:37Z", "1994-11-0xT08:49:37Z",
+          "1994-11-06T08:49:37.5Z", "1994-11-06", ""}) {
         EXPECT_FALSE(parseIso8601(text)) << text;
     }
     EXPECT_FALSE(parseHttpDate("Sun, 06 Nox 1994 08:49:37 GMT"));

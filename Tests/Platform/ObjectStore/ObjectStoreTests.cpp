@@ -361,6 +361,53 @@ TEST_F(ObjectStoreTest, OpeningAnOlderFileAddsWhatItLacks) {
     EXPECT_EQ(indexes.getColumn(0).getInt(), 1);
 }
 
+TEST_F(ObjectStoreTest, AFetchWithAPartialIndexsConditionSearchesItAndFindsWhatAScanFinds) {
+    // A text with a quote, since the index's condition holds its values as SQL text.
+    const Predicate special = Predicate::equal("paid", true) ||
+                              Predicate::in("number", {std::string("o'clock"), std::string("z"), std::monostate()});
+    // The same rows, in a form that no index has.
+    const Predicate scanned = special && Predicate::constant(true);
+    const auto openIndexed = [&](const Predicate& condition) {
+        auto model = shopModel();
+        model->addPartialIndex("Receipt", "Receipt_special", condition);
+        return valueOf(ObjectContext::open(model, file));
+    };
+    const auto request = [](const Predicate& predicate) {
+        FetchRequest fetch("Receipt");
+        fetch.predicate = predicate;
+        return fetch;
+    };
+
+    auto context = openIndexed(special);
+    for (const auto* number : {"a", "o'clock", "q", "z"}) {
+        receipt(*context, number);
+    }
+    valueOf(context->save());
+    EXPECT_THAT(valueOf(context->queryPlan(request(special))), testing::HasSubstr("USING INDEX Receipt_special"));
+    EXPECT_THAT(valueOf(context->queryPlan(request(scanned))), testing::Not(testing::HasSubstr("Receipt_special")));
+    EXPECT_THAT(numbers(fetch(*context, special)), ElementsAre("o'clock", "z"));
+
+    // Unsaved changes count as they do for any fetch.
+    const Objects stored = fetch(*context);
+    stored[0]->setValue("paid", true);
+    stored[3]->setValue("number", std::string("y"));
+    receipt(*context, "z");
+    EXPECT_THAT(numbers(fetch(*context, special)), ElementsAre("a", "o'clock", "z"));
+    EXPECT_EQ(numbers(fetch(*context, special)), numbers(fetch(*context, scanned)));
+    EXPECT_EQ(valueOf(context->count(request(special))), 3U);
+    valueOf(context->save());
+    EXPECT_EQ(valueOf(context->count(request(special))), 3U);
+    context.reset();
+
+    // A file whose index has another condition gets it made anew.
+    const Predicate paid = Predicate::equal("paid", true);
+    context = openIndexed(paid);
+    EXPECT_THAT(valueOf(context->queryPlan(request(paid))), testing::HasSubstr("USING INDEX Receipt_special"));
+    EXPECT_THAT(valueOf(context->queryPlan(request(special))), testing::Not(testing::HasSubstr("Receipt_special")));
+    EXPECT_THAT(numbers(fetch(*context, paid)), ElementsAre("a"));
+    EXPECT_THAT(numbers(fetch(*context, special)), ElementsAre("a", "o'clock", "z"));
+}
+
 TEST_F(ObjectStoreTest, TellsADamagedFileFromOneThatIsOnlyUnavailable) {
     std::ofstream(file) << std::string(4096, 'g');
     EXPECT_EQ(errorOf(ObjectContext::open(shopModel(), file)).code(), static_cast<int>(ObjectStoreErrorCode::damaged));

@@ -33,10 +33,20 @@ std::optional<Decimal> parseTyped(std::string_view text, const Locale& locale) {
 }  // namespace
 
 std::optional<Decimal> ZNLDecimalNumberFormatter::decimalNumber(double number, int roundingToDecimalPlaces) {
-    const Decimal factor(1, roundingToDecimalPlaces);
-    if (factor.isNaN() || factor.isZero()) return std::nullopt;
+    // Every amount of an answer comes through here: the powers of ten that a double holds exactly need no decimal.
+    static constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double factor = 0;
+    if (roundingToDecimalPlaces >= 0 && roundingToDecimalPlaces < std::ssize(exactPowersOfTen)) {
+        factor = exactPowersOfTen[roundingToDecimalPlaces];
+    } else {
+        const Decimal decimalFactor(1, roundingToDecimalPlaces);
+        if (decimalFactor.isNaN() || decimalFactor.isZero()) return std::nullopt;
+        factor = decimalFactor.toDouble();
+    }
 
-    const double scaled = std::nearbyint(factor.toDouble() * number);
+    const double scaled = std::nearbyint(factor * number);
     if (std::isnan(scaled) || scaled < -int64Bound || scaled >= int64Bound) return std::nullopt;
     return Decimal(static_cast<std::int64_t>(scaled), -roundingToDecimalPlaces);
 }

@@ -36,6 +36,7 @@ Transactions TransactionStore::transactions(const std::set<Uuid>& orderUuids) {
 }
 
 Transactions TransactionStore::discardableTransactions() {
+    // The store keeps an index with this very condition.
     FetchRequest request = newFetchRequest();
     request.predicate = !Transaction::storedTransactionFilter();
     return fetch(request);

@@ -11,6 +11,11 @@ namespace {
 [[maybe_unused]] const bool registered =
     registerEntityClass<Transaction>() && registerEntityClass<TransactionGroup>() && registerEntityClass<SyncInfo>();
 
+// Every merge fetches the orders that the history does not keep, which are few or none: without this index that
+// fetch reads every stored order, and a sync of the whole history page by page grows with the square of its size.
+[[maybe_unused]] const bool indexed = registerPartialIndex(entityName<Transaction>(), "Transaction_discardable",
+                                                           [] { return !Transaction::storedTransactionFilter(); });
+
 /// The case of a stored raw value; the empty case for one that names none.
 template <class Enum>
 Enum caseOf(std::int64_t rawValue, Enum empty = Enum{}) {

@@ -1,3 +1,4 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
 
 #include <Tests/Support/TestSupport.h>
@@ -146,6 +147,49 @@ TEST_F(OrderRuleTest, ThePredicateOfSideAndTypeTakesAnyStateWhenGivenNone) {
     EXPECT_EQ(store.count(request), 2U);
     request.predicate = Transaction::predicate(Side::credit, Type::credit, State::successful);
     EXPECT_EQ(store.count(request), 1U);
+}
+
+TEST(DiscardableOrderIndexTest, TheStoreSearchesItsIndexOfDiscardableOrdersAndAnOlderFileGetsItWhenOpened) {
+    const Path file = Path(testDirectory()) / "Orders.sqlite";
+    const auto open = [&] {
+        auto builder = CoreDataStackBuilder::makeDefaultBuilder();
+        builder.persistentStoreUrl = file;
+        return valueOf(builder.build());
+    };
+    FetchRequest discardable("Transaction");
+    discardable.predicate = !Transaction::storedTransactionFilter();
+    const auto searchesTheIndex = [&](CoreDataStack& stack) {
+        return valueOf(stack.context()->queryPlan(discardable)).contains("USING INDEX Transaction_discardable");
+    };
+    const auto discardableStates = [&](CoreDataStack& stack) {
+        std::vector<State> states;
+        for (const auto& row : TransactionStore(stack.context()).discardableTransactions()) {
+            states.push_back(row->orderState());
+        }
+        return states;
+    };
+    {
+        const auto stack = open();
+        TransactionStore store(stack->context());
+        for (const State state : {State::successful, State::canceledByApp, State::waitingMerchantUpdate}) {
+            const auto row = store.newObject();
+            row->setOrderType(Type::payment);
+            row->setOrderState(state);
+        }
+        store.save();
+        EXPECT_TRUE(searchesTheIndex(*stack));
+        EXPECT_THAT(discardableStates(*stack), testing::ElementsAre(State::canceledByApp));
+    }
+
+    // A file from before the index, and one whose index has another condition, get it when they are opened.
+    for (const char* older : {"DROP INDEX \"Transaction_discardable\"",
+                              "DROP INDEX \"Transaction_discardable\"; CREATE INDEX \"Transaction_discardable\" ON "
+                              "\"Transaction\" (\"Z_PK\") WHERE \"orderStateValue\" = 73"}) {
+        SQLite::Database(file.string(), SQLite::OPEN_READWRITE).exec(older);
+        const auto stack = open();
+        EXPECT_TRUE(searchesTheIndex(*stack)) << older;
+        EXPECT_THAT(discardableStates(*stack), testing::ElementsAre(State::canceledByApp)) << older;
+    }
 }
 
 }  // namespace

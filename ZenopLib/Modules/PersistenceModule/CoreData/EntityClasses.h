@@ -33,7 +33,11 @@ bool registerEntityClass() {
     return registerEntityClass(entityName<EntityClass>(), [] { return std::make_shared<EntityClass>(); });
 }
 
-/// Gives the model the registered classes of its entities.
+/// Every stack built from now on keeps an index of the entity's rows that match the condition, which a fetch with
+/// that very predicate then searches (`ObjectModel::addPartialIndex`).
+bool registerPartialIndex(std::string entityName, std::string indexName, std::function<Predicate()> condition);
+
+/// Gives the model the registered classes of its entities, and their partial indexes.
 void applyEntityClasses(ObjectModel& model);
 
 }  // namespace zenop
