@@ -46,6 +46,8 @@ const Ratio transport("transport", 1.8, [] {
                      (backend.url().toString() + ZNLServiceInfoHTTPRequest().path()).c_str());
     curl_easy_setopt(handle.get(), CURLOPT_PROXY, "");
     curl_easy_setopt(handle.get(), CURLOPT_ACCEPT_ENCODING, "");
+    // As ours does: without it, libcurl swaps the handler of SIGPIPE in and out around every transfer.
+    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
     const Handle<curl_slist, curl_slist_free_all> headers([] {
         curl_slist* lines = nullptr;
         for (const std::string& line :
