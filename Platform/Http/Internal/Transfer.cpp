@@ -18,6 +18,8 @@ using namespace std::string_view_literals;
 /// An answer is held in memory, so one without end must be stopped.
 constexpr std::size_t maximumAnswerSize = 256 * 1024 * 1024;
 constexpr int firstFinalStatus = 200;
+/// Room for the header fields of most answers, which would otherwise be moved several times as they arrive.
+constexpr std::size_t usualFieldCount = 8;
 
 /// The characters of a method or a field name, by their byte.
 constexpr auto tokenCharacters = [] {
@@ -252,6 +254,7 @@ void Transfer::receiveHeaderLine(std::string_view line) {
         const std::string_view code = trimmedField(line.substr(std::min(line.find(' '), line.size())));
         std::from_chars(code.begin(), code.end(), statusCode_);
         headers_ = {};
+        headers_.reserve(usualFieldCount);
     } else if (const auto [name, value] = NameAndValue::parse(line, ':'); value) {
         headers_.add(std::string(name), onOneLine(*value));
     } else if (name.empty()) {
