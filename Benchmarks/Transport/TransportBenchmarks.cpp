@@ -6,6 +6,7 @@
 #include <Platform/Core/Queues/MainLoop.h>
 #include <Platform/Core/Utilities/Handle.h>
 #include <Simulators/Backend/ScriptedBackend.h>
+#include <ZenopLib/Commons/Version.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendDefaultService.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLServiceInfo.h>
 
@@ -18,7 +19,8 @@ void require(bool succeeded) {
     if (!succeeded) throw Exception("BenchmarkException", "The request failed.");
 }
 
-// A small GET up to its completion on the main queue, against a bare libcurl handle on the same kept-alive server.
+// A small GET up to its completion on the main queue, against a bare libcurl handle that sends the same request line
+// and header fields to the same kept-alive server.
 const Ratio transport("transport", 1.8, [] {
     simulators::ScriptedBackend backend;
     backend.stopRecording();
@@ -43,6 +45,19 @@ const Ratio transport("transport", 1.8, [] {
     curl_easy_setopt(handle.get(), CURLOPT_URL,
                      (backend.url().toString() + ZNLServiceInfoHTTPRequest().path()).c_str());
     curl_easy_setopt(handle.get(), CURLOPT_PROXY, "");
+    curl_easy_setopt(handle.get(), CURLOPT_ACCEPT_ENCODING, "");
+    // As ours does: without it, libcurl swaps the handler of SIGPIPE in and out around every transfer.
+    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
+    const Handle<curl_slist, curl_slist_free_all> headers([] {
+        curl_slist* lines = nullptr;
+        for (const std::string& line :
+             {std::string("Accept: application/json"), "X-ZENOP-SATCHEL-LIB-VERSION: " + znlVersion(),
+              std::string("Authorization: Bearer token")}) {
+            lines = curl_slist_append(lines, line.c_str());
+        }
+        return lines;
+    }());
+    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(
         handle.get(), CURLOPT_WRITEFUNCTION, +[](char*, std::size_t, std::size_t size, void*) { return size; });
     const auto bare = [&] { require(curl_easy_perform(handle.get()) == CURLE_OK); };

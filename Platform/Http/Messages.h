@@ -41,6 +41,7 @@ public:
     Dictionary toDictionary() const;
 
     bool empty() const { return fields_.empty(); }
+    void reserve(std::size_t count) { fields_.reserve(count); }
     auto begin() const { return fields_.begin(); }
     auto end() const { return fields_.end(); }
 

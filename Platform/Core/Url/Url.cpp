@@ -255,6 +255,19 @@ std::optional<Url> Url::resolvedAgainst(const Url& base) const {
     if (keepsItsPath && baseSections.hasAuthority && base.scheme()) {
         return Url(std::string(baseSections.origin) + text_);
     }
+    // So does a relative path, once it has taken the place of the base path's last segment, if neither brings a dot
+    // segment.
+    const bool isRelativePath = reference.origin.empty() && !reference.path.empty() && !reference.path.starts_with('/');
+    if (isRelativePath && baseSections.hasAuthority && base.scheme()) {
+        const std::string_view basePath = baseSections.path;
+        std::string merged(baseSections.origin);
+        merged += basePath.empty() ? "/" : basePath.substr(0, basePath.rfind('/') + 1);
+        const std::size_t pathStart = baseSections.origin.size();
+        merged += text_;
+        const std::string_view mergedPath = std::string_view(merged).substr(
+            pathStart, merged.size() - pathStart - reference.query.size() - reference.fragment.size());
+        if (!hasPlainDotSegment(mergedPath)) return Url(std::move(merged));
+    }
 
     const ParsedUri parsedReference(text_);
     const ParsedUri parsedBase(base.text_);

@@ -18,6 +18,8 @@ using namespace std::string_view_literals;
 /// An answer is held in memory, so one without end must be stopped.
 constexpr std::size_t maximumAnswerSize = 256 * 1024 * 1024;
 constexpr int firstFinalStatus = 200;
+/// Room for the header fields of most answers, which would otherwise be moved several times as they arrive.
+constexpr std::size_t usualFieldCount = 8;
 
 /// The characters of a method or a field name, by their byte.
 constexpr auto tokenCharacters = [] {
@@ -128,79 +130,83 @@ Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<Co
                    std::shared_ptr<DataTask> task)
     : request_(std::move(request)), pool_(std::move(pool)), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
 
-void Transfer::configure(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_SHARE, pool_->handle());
-    curl_easy_setopt(handle, CURLOPT_URL, request_->url->toString().c_str());
+void Transfer::prepareHandle(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // Otherwise stopping a transfer waits for its name lookup, and all other transfers with it.
     curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
-    if (const auto host = request_->url->host(); host == "localhost" || host == "127.0.0.1" || host == "::1") {
-        curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    }
 
-    curl_easy_setopt(handle, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(
         handle, CURLOPT_PREREQFUNCTION,
         +[](void* self, char*, char*, int, int) { return transferOf(self).willSendRequest(); });
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(
         handle, CURLOPT_HEADERFUNCTION, +[](char* line, std::size_t, std::size_t size, void* self) {
             transferOf(self).receiveHeaderLine({line, size});
             return size;
         });
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(
         handle, CURLOPT_WRITEFUNCTION, +[](char* piece, std::size_t, std::size_t size, void* self) {
             return transferOf(self).receiveBody({piece, size}) ? size : 0;
         });
+    curl_easy_setopt(
+        handle, CURLOPT_READFUNCTION, +[](char* buffer, std::size_t, std::size_t size, void* self) {
+            return transferOf(self).provideBody({buffer, size});
+        });
 
-    configureMessage(handle);
-    configureTls(handle);
-}
-
-void Transfer::configureMessage(CURL* handle) {
-    const auto addLine = [this](const std::string& line) {
-        headerLines_.reset(curl_slist_append(headerLines_.release(), line.c_str()));
-    };
-    // To libcurl "Name;" is an empty field, and "Name:" removes one that it would add itself.
-    for (const auto& [name, value] : request_->headers) {
-        addLine(value.empty() ? name + ";" : name + ": " + value);
-    }
-
-    const std::string& method = request_->method;
-    if (!request_->body.empty() || method == "POST" || method == "PUT") {
-        addLine("Expect:");
-        if (!request_->headers.contains("Content-Type")) addLine("Content-Type:");
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_->body.size()));
-        curl_easy_setopt(handle, CURLOPT_READDATA, this);
-        curl_easy_setopt(
-            handle, CURLOPT_READFUNCTION, +[](char* buffer, std::size_t, std::size_t size, void* self) {
-                return transferOf(self).provideBody({buffer, size});
-            });
-    }
-    if (method == "HEAD") curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.get());
-}
-
-/// The challenge judges the chain and the host name, so libcurl needs no roots and checks no name. A resumed TLS
-/// session would skip the challenge.
-void Transfer::configureTls(CURL* handle) {
+    // The challenge judges the chain and the host name, so libcurl needs no roots and checks no name. A resumed TLS
+    // session would skip the challenge.
     curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(handle, CURLOPT_SSLVERSION, long{CURL_SSLVERSION_TLSv1_2});
-    curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(
         handle, CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void* self) {
             transferOf(self).installTlsChecks(static_cast<SSL_CTX*>(context));
             return CURLE_OK;
         });
+}
+
+void Transfer::configure(CURL* handle) {
+    curl_easy_setopt(handle, CURLOPT_SHARE, pool_->handle());
+    curl_easy_setopt(handle, CURLOPT_URL, request_->url->toString().c_str());
+    const auto host = request_->url->host();
+    const bool isLoopback = host == "localhost" || host == "127.0.0.1" || host == "::1";
+    curl_easy_setopt(handle, CURLOPT_PROXY, isLoopback ? "" : nullptr);
+
+    for (const CURLoption data :
+         {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_READDATA, CURLOPT_SSL_CTX_DATA}) {
+        curl_easy_setopt(handle, data, this);
+    }
+    configureMessage(handle);
+}
+
+void Transfer::configureMessage(CURL* handle) {
+    // To libcurl "Name;" is an empty field, and "Name:" removes one that it would add itself.
+    std::string line;
+    const auto addLine = [&](std::string_view name, std::string_view separator, std::string_view value) {
+        line.assign(name).append(separator).append(value);
+        headerLines_.reset(curl_slist_append(headerLines_.release(), line.c_str()));
+    };
+    for (const auto& [name, value] : request_->headers) {
+        value.empty() ? addLine(name, ";", "") : addLine(name, ": ", value);
+    }
+
+    const std::string& method = request_->method;
+    if (!request_->body.empty() || method == "POST" || method == "PUT") {
+        addLine("Expect", ":", "");
+        if (!request_->headers.contains("Content-Type")) addLine("Content-Type", ":", "");
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_->body.size()));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{-1});
+    }
+    if (method == "HEAD") curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.get());
 }
 
 void Transfer::installTlsChecks(SSL_CTX* context) {
@@ -248,6 +254,7 @@ void Transfer::receiveHeaderLine(std::string_view line) {
         const std::string_view code = trimmedField(line.substr(std::min(line.find(' '), line.size())));
         std::from_chars(code.begin(), code.end(), statusCode_);
         headers_ = {};
+        headers_.reserve(usualFieldCount);
     } else if (const auto [name, value] = NameAndValue::parse(line, ':'); value) {
         headers_.add(std::string(name), onOneLine(*value));
     } else if (name.empty()) {

@@ -39,7 +39,10 @@ public:
     /// The uptime at which a byte last went either way. Any thread.
     Seconds lastProgress() const { return lastProgress_; }
 
-    /// Sets `handle` up to carry this transfer.
+    /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next.
+    static void prepareHandle(CURL* handle);
+
+    /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set.
     void configure(CURL* handle);
 
     /// Reports the outcome of what `handle` carried.
@@ -47,7 +50,6 @@ public:
 
 private:
     void configureMessage(CURL* handle);
-    void configureTls(CURL* handle);
 
     // What libcurl and OpenSSL call.
     int willSendRequest();

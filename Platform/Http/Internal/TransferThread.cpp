@@ -40,9 +40,8 @@ void TransferThread::start(std::shared_ptr<Transfer> transfer) {
 
 void TransferThread::stop(std::weak_ptr<Transfer> transfer) {
     post([this, weak = std::move(transfer)] {
-        const auto found =
-            std::ranges::find(running_, weak.lock(), [](const auto& entry) { return entry.second.transfer; });
-        if (found != running_.end()) remove(found->first, std::nullopt);
+        const auto found = std::ranges::find(running_, weak.lock(), &Running::transfer);
+        if (found != running_.end()) remove(found->handle.get(), std::nullopt);
     });
 }
 
@@ -90,25 +89,35 @@ void TransferThread::run() {
 }
 
 void TransferThread::add(std::shared_ptr<Transfer> transfer) {
-    EasyHandle handle = spareHandle_ ? std::move(spareHandle_) : EasyHandle(curl_easy_init());
+    EasyHandle handle = std::move(spareHandle_);
+    if (!handle) {
+        handle.reset(curl_easy_init());
+        Transfer::prepareHandle(handle.get());
+    }
     transfer->configure(handle.get());
     if (curl_multi_add_handle(multi_.get(), handle.get()) != CURLM_OK) {
         return transfer->finish(handle.get(), CURLE_FAILED_INIT);
     }
-    CURL* const key = handle.get();
-    running_.emplace(key, Running{std::move(transfer), std::move(handle)});
+    running_.push_back({std::move(transfer), std::move(handle)});
 }
 
 void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
-    Running ended = std::move(running_.extract(handle).mapped());
+    const auto found = std::ranges::find(running_, handle, [](const Running& entry) { return entry.handle.get(); });
+    Running ended = std::move(*found);
+    *found = std::move(running_.back());
+    running_.pop_back();
     // The outcome goes out first; detaching the handle is only tidying up, which the completion need not wait for.
     if (result) ended.transfer->finish(handle, *result);
     curl_multi_remove_handle(multi_.get(), handle);
+    keepSpare(std::move(ended.handle));
+}
 
-    // A reset leaves the handle attached to its pool, which may go with the transfer.
-    curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
-    curl_easy_reset(handle);
-    spareHandle_ = std::move(ended.handle);
+/// The next transfer sets everything of its own again, so the handle keeps only what all of them share. Nothing may
+/// point into the transfer that is gone, nor keep its pool alive.
+void TransferThread::keepSpare(EasyHandle handle) {
+    curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
+    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, nullptr);
+    spareHandle_ = std::move(handle);
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -41,6 +40,7 @@ private:
     void run();
     void add(std::shared_ptr<Transfer> transfer);
     void remove(CURL* handle, std::optional<CURLcode> result);
+    void keepSpare(EasyHandle handle);
 
     const Handle<CURLM, curl_multi_cleanup> multi_;
     /// Wakes the thread with one write and one read; libcurl's own wake-up is the fallback if it can't be had.
@@ -50,7 +50,7 @@ private:
     // Only the thread touches these.
     /// Swapped with `commands_`, so that neither side allocates again once both have grown.
     std::vector<Task> takenCommands_;
-    std::map<CURL*, Running> running_;
+    std::vector<Running> running_;
     EasyHandle spareHandle_;
     bool isShutDown_ = false;
 

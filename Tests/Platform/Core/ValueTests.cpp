@@ -160,6 +160,10 @@ TEST(Url, ResolvesReferences) {
         {"http://a/b", "//[2001:db8::1]/./x/../y?q#f", "http://[2001:db8::1]/y?q#f"},
         {"http://[2001:DB8::1]:8/b", "/./x/%2E/y#f", "http://[2001:DB8::1]:8/x/%2E/y#f"},
         {"http://a/b/c;p?q", "/c/.d/e.?r", "http://a/c/.d/e.?r"},
+        {"http://a/b/c/d;p?q", "g;x/h?y#s", "http://a/b/c/g;x/h?y#s"},
+        {"http://a/b/./c/d", "g", "http://a/b/c/g"},
+        {"http://a/b/c", "g/./h/../i", "http://a/b/g/i"},
+        {"http://[::1]:8?q", "g.%2E", "http://[::1]:8/g.%2E"},
     };
     for (const auto& [base, reference, expected] : cases) {
         EXPECT_EQ(textOf(url(reference).resolvedAgainst(url(base))), expected);

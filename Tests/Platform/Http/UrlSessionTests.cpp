@@ -93,6 +93,43 @@ TEST_F(UrlSessionTest, ReusesItsOwnConnectionsAndNoOthers) {
     EXPECT_EQ(requests.at(2).connection, requests.at(0).connection);
 }
 
+TEST_F(UrlSessionTest, EachRequestSendsItsOwnMethodFieldsAndBodyAlone) {
+    backend.always("HEAD /item", Answer::status(200).withHeader("X-Kind", "head"));
+    for (const std::string method : {"GET", "PUT", "POST", "DELETE"}) {
+        backend.always(method + " /item", Answer::data(method));
+    }
+    struct Step {
+        std::string method;
+        std::string body;
+    };
+    const std::vector<Step> steps{{"PUT", "changed"}, {"GET", ""},   {"HEAD", ""},   {"GET", ""}, {"POST", ""},
+                                  {"HEAD", ""},       {"POST", "b"}, {"DELETE", ""}, {"GET", ""}};
+
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        const auto& [method, body] = steps[index];
+        UrlRequest request = requestFor("/item", method);
+        request.headers = {{"X-Step-" + std::to_string(index), "1"}};
+        request.body = toBytes(body);
+        const TaskOutcome outcome = load(request);
+
+        const ReceivedRequest sent = backend.requests().back();
+        EXPECT_EQ(sent.method, method) << index;
+        EXPECT_EQ(sent.body, body) << index;
+        EXPECT_EQ(
+            std::ranges::count_if(sent.headers, [](const auto& field) { return field.first.starts_with("X-Step-"); }),
+            1)
+            << index;
+        EXPECT_TRUE(sent.headers.contains("X-Step-" + std::to_string(index))) << index;
+        EXPECT_EQ(sent.headers.contains("Content-Length"), method == "PUT" || method == "POST") << index;
+        ASSERT_TRUE(outcome.response && outcome.data) << index;
+        EXPECT_EQ(outcome.response->headers["X-Kind"],
+                  method == "HEAD" ? std::optional<std::string>("head") : std::nullopt)
+            << index;
+        EXPECT_EQ(asText(*outcome.data), method == "HEAD" ? "" : method) << index;
+    }
+    EXPECT_EQ(backend.requests().back().connection, backend.requests().front().connection);
+}
+
 TEST_F(UrlSessionTest, NeverRepeatsARequestOrPassesHalfAnAnswer) {
     backend.always("GET /warm", Answer::status(200));
     Answer cutHeaders = Answer::json("{}");
