@@ -58,6 +58,15 @@ void addAcceptField(HttpHeaders& headers, const ResponseSerializer* reader) {
     headers.set("Accept", fmt::format("{}", fmt::join(reader->acceptableMediaTypes(), ", ")));
 }
 
+/// The token in the place of the form's "%@".
+std::string bearerValue(std::string_view token) {
+    constexpr std::string_view form = ZNLBackendServiceAuthenticationValueForm;
+    constexpr std::size_t placeholder = form.find("%@");
+    std::string value;
+    value.reserve(form.size() - 2 + token.size());
+    return value.append(form.substr(0, placeholder)).append(token).append(form.substr(placeholder + 2));
+}
+
 void addCacheValidator(UrlRequest& request, const std::shared_ptr<UrlCache>& cache) {
     const auto cached = cache ? cache->cachedResponse(request) : nullptr;
     const auto tag = cached ? cached->response.headers["Etag"] : std::nullopt;
@@ -214,15 +223,19 @@ UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) c
     prepared.timeout =
         request.optionalTimeout() > Seconds() ? request.optionalTimeout() : configuration_->requestTimeout();
 
+    const HttpHeaders globalFields = configuration_->globalHttpHeaders();
+    const auto& additionalFields = request.additionalHeaders();
     HttpHeaders& headers = prepared.headers;
+    // Room for every field that may come (the others being "Accept", the version, the token, the validator and the
+    // cookies), so that the fields move once at most.
+    headers.reserve(static_cast<std::size_t>(std::ranges::distance(headers)) +
+                    (additionalFields ? static_cast<std::size_t>(std::ranges::distance(*additionalFields)) : 0) +
+                    static_cast<std::size_t>(std::ranges::distance(globalFields)) + 5);
     addAcceptField(headers, request.responseSerializer());
-    if (request.additionalHeaders()) headers.merge(*request.additionalHeaders());
-    headers.merge(configuration_->globalHttpHeaders());
+    if (additionalFields) headers.merge(*additionalFields);
+    headers.merge(globalFields);
     headers.set(ZNLBackendServiceLibraryVersionHeaderKey, znlVersion());
-    if (const auto token = authenticationToken()) {
-        headers.set(ZNLBackendServiceAuthenticationKey,
-                    replaceAll(ZNLBackendServiceAuthenticationValueForm, "%@", *token));
-    }
+    if (const auto token = authenticationToken()) headers.set(ZNLBackendServiceAuthenticationKey, bearerValue(*token));
     addCacheValidator(prepared, sessionManager()->configuration().urlCache);
     if (prepared.url) headers.merge(CookieStorage::shared()->requestHeaders(*prepared.url));
     return prepared;

@@ -93,6 +93,15 @@ TEST_F(TransportTest, LaterHeaderFieldsWin) {
     EXPECT_EQ(sent["Authorization"], "Bearer secret");
     EXPECT_EQ(request->urlRequest()->url->toString(), backend.url().toString() + "/smartphone/info");
     EXPECT_EQ(events, "start end ");
+    // The fields stand in the order of their layers, the request's own first.
+    const HttpHeaders& built = request->urlRequest()->headers;
+    EXPECT_EQ(std::vector(built.begin(), built.end()),
+              (std::vector<HttpHeaders::Field>{{"X-Own", "own"},
+                                               {"Accept", "application/json, text/json"},
+                                               {"x-additional", "additional"},
+                                               {"X-Global", "global"},
+                                               {"X-ZENOP-SATCHEL-LIB-VERSION", znlVersion()},
+                                               {"Authorization", "Bearer secret"}}));
 }
 
 TEST_F(TransportTest, TokenAndCookieExcludeEachOtherAndLeaveNothingInARequestThatIsSentAgain) {
