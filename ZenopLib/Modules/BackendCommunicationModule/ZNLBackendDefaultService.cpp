@@ -73,12 +73,17 @@ void addCacheValidator(UrlRequest& request, const std::shared_ptr<UrlCache>& cac
     if (tag && !tag->empty()) request.headers.set("If-None-Match", *tag);
 }
 
-void updateServerClock(const HttpResponse& response) {
-    const auto text = response.headers["Date"];
-    if (!text) return;
+void updateServerClock(const HttpHeaders& headers) {
+    const auto isDate = [](const HttpHeaders::Field& field) { return equalsIgnoringAsciiCase(field.first, "Date"); };
+    const auto line = std::ranges::find_if(headers, isDate);
+    if (line == headers.end()) return;
+    // The one line is read where it stands; several are read joined, as the fields give them.
+    const auto joined =
+        std::find_if(std::next(line), headers.end(), isDate) != headers.end() ? headers["Date"] : std::nullopt;
+    const std::string_view text = joined ? *joined : line->second;
     // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request.
-    auto date = parseHttpDate(*text);
-    if (!date) date = sharedRFC2616DateFormatter().parse(*text);
+    auto date = parseHttpDate(text);
+    if (!date) date = sharedRFC2616DateFormatter().parse(text);
     if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
 }
 
@@ -111,13 +116,13 @@ void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
     NotificationCenter::defaultCenter().post(
         ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
         ZNLRequestEndLogData{{request}, response, std::move(answer.object), error, Clock::uptime() - startTime});
-    if (answer.response) updateServerClock(*answer.response);
+    if (response->headers) updateServerClock(*response->headers);
     if (completion) completion(response, error);
 }
 
 void ZNLBackendDefaultService::Call::completeWithRememberedImage(Image image) const {
-    ZNLBackendResponse response =
-        processResponseContent({.object = std::move(image)}, ZNLBackendResponseType::image).response;
+    RawAnswer answer{.object = std::move(image)};
+    ZNLBackendResponse response = processResponseContent(answer, ZNLBackendResponseType::image).response;
     response.statusCode = okStatus;
     if (completion) completion(std::make_shared<const ZNLBackendResponse>(std::move(response)), std::nullopt);
 }
