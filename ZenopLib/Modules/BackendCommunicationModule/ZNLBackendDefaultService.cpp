@@ -237,12 +237,17 @@ UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) c
                     (additionalFields ? static_cast<std::size_t>(std::ranges::distance(*additionalFields)) : 0) +
                     static_cast<std::size_t>(std::ranges::distance(globalFields)) + 5);
     addAcceptField(headers, request.responseSerializer());
-    if (additionalFields) headers.merge(*additionalFields);
-    headers.merge(globalFields);
+    // A transformed request carries its additional fields already, and merging fields into the same fields changes
+    // nothing.
+    if (additionalFields && headers != *additionalFields) headers.merge(*additionalFields);
+    if (!globalFields.empty()) headers.merge(globalFields);
     headers.set(ZNLBackendServiceLibraryVersionHeaderKey, znlVersion());
     if (const auto token = authenticationToken()) headers.set(ZNLBackendServiceAuthenticationKey, bearerValue(*token));
     addCacheValidator(prepared, sessionManager()->configuration().urlCache);
-    if (prepared.url) headers.merge(CookieStorage::shared()->requestHeaders(*prepared.url));
+    if (prepared.url) {
+        const HttpHeaders cookies = CookieStorage::shared()->requestHeaders(*prepared.url);
+        if (!cookies.empty()) headers.merge(cookies);
+    }
     return prepared;
 }
 
