@@ -223,8 +223,16 @@ void ZNLBackendDefaultService::cancelRequest(const std::shared_ptr<ZNLBackendReq
 /// Later header fields replace earlier ones of the same name.
 UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) const {
     const auto given = request.givenUrlRequest();
-    UrlRequest prepared = given ? *given : UrlRequest{.method = request.restMethod()};
-    if (prepared.url) prepared.url = prepared.url->resolvedAgainst(configuration_->endpoint());
+    const UrlRequest absent{.method = request.restMethod()};
+    const UrlRequest& start = given ? *given : absent;
+    // Made field by field, so that neither the URL nor the header fields are copied only to be replaced. Binding every
+    // field makes one that the request gains an error here rather than a field left behind.
+    const auto& [url, method, ownFields, body, timeout, cachePolicy] = start;
+    UrlRequest prepared{.url = url ? url->resolvedAgainst(configuration_->endpoint()) : std::nullopt,
+                        .method = method,
+                        .body = body,
+                        .timeout = timeout,
+                        .cachePolicy = cachePolicy};
     prepared.timeout =
         request.optionalTimeout() > Seconds() ? request.optionalTimeout() : configuration_->requestTimeout();
 
@@ -233,9 +241,11 @@ UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) c
     HttpHeaders& headers = prepared.headers;
     // Room for every field that may come (the others being "Accept", the version, the token, the validator and the
     // cookies), so that the fields move once at most.
-    headers.reserve(static_cast<std::size_t>(std::ranges::distance(headers)) +
+    headers.reserve(static_cast<std::size_t>(std::ranges::distance(ownFields)) +
                     (additionalFields ? static_cast<std::size_t>(std::ranges::distance(*additionalFields)) : 0) +
                     static_cast<std::size_t>(std::ranges::distance(globalFields)) + 5);
+    for (const auto& [name, value] : ownFields)
+        headers.add(name, value);
     addAcceptField(headers, request.responseSerializer());
     // A transformed request carries its additional fields already, and merging fields into the same fields changes
     // nothing.
