@@ -104,6 +104,25 @@ TEST_F(TransportTest, LaterHeaderFieldsWin) {
                                                {"Authorization", "Bearer secret"}}));
 }
 
+TEST_F(TransportTest, FieldsThatARequestCarriesBothAsItsOwnAndAsAdditionalOnesWinOverTheReadersAccept) {
+    // A transformed request carries its additional fields as its own too.
+    const Request request = get("/call");
+    const HttpHeaders fields{{"Accept", "text/plain"}, {"X-Twice", "1"}, {"x-twice", "2"}};
+    UrlRequest own = *request->urlRequest();
+    own.headers = fields;
+    request->setUrlRequest(own);
+    request->setAdditionalHeaders(fields);
+
+    headersSentFor(request);
+
+    const HttpHeaders& built = request->urlRequest()->headers;
+    EXPECT_EQ(std::vector(built.begin(), built.end()),
+              (std::vector<HttpHeaders::Field>{{"Accept", "text/plain"},
+                                               {"X-Twice", "1"},
+                                               {"x-twice", "2"},
+                                               {"X-ZENOP-SATCHEL-LIB-VERSION", znlVersion()}}));
+}
+
 TEST_F(TransportTest, TokenAndCookieExcludeEachOtherAndLeaveNothingInARequestThatIsSentAgain) {
     const Subscription tokens = NotificationCenter::defaultCenter().addObserver(
         ZNL_SETTOKEN_SUCCESSFUL_NOTIFICATION, transport.get(), [this](const Notification&) { events += "token "; });
@@ -167,6 +186,9 @@ TEST_F(TransportTest, ValidatesOnlyWithTheHostsCache) {
 TEST_F(TransportTest, EveryReadableDateMovesTheServerClock) {
     replyTo(Answer::status(500).withHeader("date", "Thu, 15 Jan 2026 13:00:00 GMT"));
     replyTo(Answer::status(200).withHeader("Date", "tomorrow"));
+    // Two lines are read as one field, their values joined, which is no date.
+    const std::string later = "Fri, 16 Jan 2026 13:00:00 GMT";
+    replyTo(Answer::status(200).withHeader("Date", later).withHeader("date", later));
 
     EXPECT_EQ(ServerTimeSyncManager::shared().serverTime(), date("2026-01-15T13:00:00Z"));
 }
