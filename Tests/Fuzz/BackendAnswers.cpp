@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         response.headers.add(std::string(line.substr(0, colon)), std::string(value.substr(value.starts_with(' '))));
     }
 
-    const RawAnswer answer{
+    RawAnswer answer{
         .response = status ? std::optional(response) : std::nullopt,
         .object = status ? RawResponseObject(toBytes(input)) : RawResponseObject(),
         .error = clientError ? std::optional(urlError(static_cast<UrlErrorCode>(clientError), response.url, "failed"))

@@ -58,18 +58,32 @@ void addAcceptField(HttpHeaders& headers, const ResponseSerializer* reader) {
     headers.set("Accept", fmt::format("{}", fmt::join(reader->acceptableMediaTypes(), ", ")));
 }
 
+/// The token in the place of the form's "%@".
+std::string bearerValue(std::string_view token) {
+    constexpr std::string_view form = ZNLBackendServiceAuthenticationValueForm;
+    constexpr std::size_t placeholder = form.find("%@");
+    std::string value;
+    value.reserve(form.size() - 2 + token.size());
+    return value.append(form.substr(0, placeholder)).append(token).append(form.substr(placeholder + 2));
+}
+
 void addCacheValidator(UrlRequest& request, const std::shared_ptr<UrlCache>& cache) {
     const auto cached = cache ? cache->cachedResponse(request) : nullptr;
     const auto tag = cached ? cached->response.headers["Etag"] : std::nullopt;
     if (tag && !tag->empty()) request.headers.set("If-None-Match", *tag);
 }
 
-void updateServerClock(const HttpResponse& response) {
-    const auto text = response.headers["Date"];
-    if (!text) return;
+void updateServerClock(const HttpHeaders& headers) {
+    const auto isDate = [](const HttpHeaders::Field& field) { return equalsIgnoringAsciiCase(field.first, "Date"); };
+    const auto line = std::ranges::find_if(headers, isDate);
+    if (line == headers.end()) return;
+    // The one line is read where it stands; several are read joined, as the fields give them.
+    const auto joined =
+        std::find_if(std::next(line), headers.end(), isDate) != headers.end() ? headers["Date"] : std::nullopt;
+    const std::string_view text = joined ? *joined : line->second;
     // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request.
-    auto date = parseHttpDate(*text);
-    if (!date) date = sharedRFC2616DateFormatter().parse(*text);
+    auto date = parseHttpDate(text);
+    if (!date) date = sharedRFC2616DateFormatter().parse(text);
     if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
 }
 
@@ -102,13 +116,13 @@ void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
     NotificationCenter::defaultCenter().post(
         ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
         ZNLRequestEndLogData{{request}, response, std::move(answer.object), error, Clock::uptime() - startTime});
-    if (answer.response) updateServerClock(*answer.response);
+    if (response->headers) updateServerClock(*response->headers);
     if (completion) completion(response, error);
 }
 
 void ZNLBackendDefaultService::Call::completeWithRememberedImage(Image image) const {
-    ZNLBackendResponse response =
-        processResponseContent({.object = std::move(image)}, ZNLBackendResponseType::image).response;
+    RawAnswer answer{.object = std::move(image)};
+    ZNLBackendResponse response = processResponseContent(answer, ZNLBackendResponseType::image).response;
     response.statusCode = okStatus;
     if (completion) completion(std::make_shared<const ZNLBackendResponse>(std::move(response)), std::nullopt);
 }
@@ -209,22 +223,41 @@ void ZNLBackendDefaultService::cancelRequest(const std::shared_ptr<ZNLBackendReq
 /// Later header fields replace earlier ones of the same name.
 UrlRequest ZNLBackendDefaultService::prepare(const ZNLBackendRequest& request) const {
     const auto given = request.givenUrlRequest();
-    UrlRequest prepared = given ? *given : UrlRequest{.method = request.restMethod()};
-    if (prepared.url) prepared.url = prepared.url->resolvedAgainst(configuration_->endpoint());
+    const UrlRequest absent{.method = request.restMethod()};
+    const UrlRequest& start = given ? *given : absent;
+    // Made field by field, so that neither the URL nor the header fields are copied only to be replaced. Binding every
+    // field makes one that the request gains an error here rather than a field left behind.
+    const auto& [url, method, ownFields, body, timeout, cachePolicy] = start;
+    UrlRequest prepared{.url = url ? url->resolvedAgainst(configuration_->endpoint()) : std::nullopt,
+                        .method = method,
+                        .body = body,
+                        .timeout = timeout,
+                        .cachePolicy = cachePolicy};
     prepared.timeout =
         request.optionalTimeout() > Seconds() ? request.optionalTimeout() : configuration_->requestTimeout();
 
+    const HttpHeaders globalFields = configuration_->globalHttpHeaders();
+    const auto& additionalFields = request.additionalHeaders();
     HttpHeaders& headers = prepared.headers;
+    // Room for every field that may come (the others being "Accept", the version, the token, the validator and the
+    // cookies), so that the fields move once at most.
+    headers.reserve(static_cast<std::size_t>(std::ranges::distance(ownFields)) +
+                    (additionalFields ? static_cast<std::size_t>(std::ranges::distance(*additionalFields)) : 0) +
+                    static_cast<std::size_t>(std::ranges::distance(globalFields)) + 5);
+    for (const auto& [name, value] : ownFields)
+        headers.add(name, value);
     addAcceptField(headers, request.responseSerializer());
-    if (request.additionalHeaders()) headers.merge(*request.additionalHeaders());
-    headers.merge(configuration_->globalHttpHeaders());
+    // A transformed request carries its additional fields already, and merging fields into the same fields changes
+    // nothing.
+    if (additionalFields && headers != *additionalFields) headers.merge(*additionalFields);
+    if (!globalFields.empty()) headers.merge(globalFields);
     headers.set(ZNLBackendServiceLibraryVersionHeaderKey, znlVersion());
-    if (const auto token = authenticationToken()) {
-        headers.set(ZNLBackendServiceAuthenticationKey,
-                    replaceAll(ZNLBackendServiceAuthenticationValueForm, "%@", *token));
-    }
+    if (const auto token = authenticationToken()) headers.set(ZNLBackendServiceAuthenticationKey, bearerValue(*token));
     addCacheValidator(prepared, sessionManager()->configuration().urlCache);
-    if (prepared.url) headers.merge(CookieStorage::shared()->requestHeaders(*prepared.url));
+    if (prepared.url) {
+        const HttpHeaders cookies = CookieStorage::shared()->requestHeaders(*prepared.url);
+        if (!cookies.empty()) headers.merge(cookies);
+    }
     return prepared;
 }
 

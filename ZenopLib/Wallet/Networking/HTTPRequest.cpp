@@ -5,18 +5,25 @@ namespace zenop {
 BasicRequest::BasicRequest(std::string_view method, std::string path, std::optional<HttpHeaders> headers)
     : method_(method), path_(std::move(path)), headers_(std::move(headers)) {}
 
+// Most request types give one of these, so each is built once and then copied.
+
 HttpHeaders BasicRequest::acceptsJSON() {
-    return {{"Accept", "application/json"}};
+    static const HttpHeaders fields{{"Accept", "application/json"}};
+    return fields;
 }
 
 HttpHeaders BasicRequest::sendsJSON() {
-    return {{"Content-Type", "application/json"}};
+    static const HttpHeaders fields{{"Content-Type", "application/json"}};
+    return fields;
 }
 
 HttpHeaders BasicRequest::acceptsAndSendsJSON() {
-    HttpHeaders headers = acceptsJSON();
-    headers.merge(sendsJSON());
-    return headers;
+    static const HttpHeaders fields = [] {
+        HttpHeaders headers = acceptsJSON();
+        headers.merge(sendsJSON());
+        return headers;
+    }();
+    return fields;
 }
 
 }  // namespace zenop

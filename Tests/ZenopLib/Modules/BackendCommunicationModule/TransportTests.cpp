@@ -93,6 +93,34 @@ TEST_F(TransportTest, LaterHeaderFieldsWin) {
     EXPECT_EQ(sent["Authorization"], "Bearer secret");
     EXPECT_EQ(request->urlRequest()->url->toString(), backend.url().toString() + "/smartphone/info");
     EXPECT_EQ(events, "start end ");
+    // The fields stand in the order of their layers, the request's own first.
+    const HttpHeaders& built = request->urlRequest()->headers;
+    EXPECT_EQ(std::vector(built.begin(), built.end()),
+              (std::vector<HttpHeaders::Field>{{"X-Own", "own"},
+                                               {"Accept", "application/json, text/json"},
+                                               {"x-additional", "additional"},
+                                               {"X-Global", "global"},
+                                               {"X-ZENOP-SATCHEL-LIB-VERSION", znlVersion()},
+                                               {"Authorization", "Bearer secret"}}));
+}
+
+TEST_F(TransportTest, FieldsThatARequestCarriesBothAsItsOwnAndAsAdditionalOnesWinOverTheReadersAccept) {
+    // A transformed request carries its additional fields as its own too.
+    const Request request = get("/call");
+    const HttpHeaders fields{{"Accept", "text/plain"}, {"X-Twice", "1"}, {"x-twice", "2"}};
+    UrlRequest own = *request->urlRequest();
+    own.headers = fields;
+    request->setUrlRequest(own);
+    request->setAdditionalHeaders(fields);
+
+    headersSentFor(request);
+
+    const HttpHeaders& built = request->urlRequest()->headers;
+    EXPECT_EQ(std::vector(built.begin(), built.end()),
+              (std::vector<HttpHeaders::Field>{{"Accept", "text/plain"},
+                                               {"X-Twice", "1"},
+                                               {"x-twice", "2"},
+                                               {"X-ZENOP-SATCHEL-LIB-VERSION", znlVersion()}}));
 }
 
 TEST_F(TransportTest, TokenAndCookieExcludeEachOtherAndLeaveNothingInARequestThatIsSentAgain) {
@@ -158,6 +186,9 @@ TEST_F(TransportTest, ValidatesOnlyWithTheHostsCache) {
 TEST_F(TransportTest, EveryReadableDateMovesTheServerClock) {
     replyTo(Answer::status(500).withHeader("date", "Thu, 15 Jan 2026 13:00:00 GMT"));
     replyTo(Answer::status(200).withHeader("Date", "tomorrow"));
+    // Two lines are read as one field, their values joined, which is no date.
+    const std::string later = "Fri, 16 Jan 2026 13:00:00 GMT";
+    replyTo(Answer::status(200).withHeader("Date", later).withHeader("date", later));
 
     EXPECT_EQ(ServerTimeSyncManager::shared().serverTime(), date("2026-01-15T13:00:00Z"));
 }

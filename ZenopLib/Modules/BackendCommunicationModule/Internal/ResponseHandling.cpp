@@ -112,13 +112,13 @@ std::optional<Error> classifyStatus(const ZNLBackendResponse& response, const Ra
 
 }  // namespace
 
-NormalisedAnswer processResponseContent(const RawAnswer& answer, ZNLBackendResponseType type) {
+NormalisedAnswer processResponseContent(RawAnswer& answer, ZNLBackendResponseType type) {
     NormalisedAnswer result;
-    if (answer.response)
-        result.response = {.headers = answer.response->headers, .statusCode = answer.response->statusCode};
-
     Result<Content> content = read(answer, type);
     result.parseError = content ? statusFailure(answer.response) : content.failure();
+    if (answer.response) {
+        result.response = {.headers = std::move(answer.response->headers), .statusCode = answer.response->statusCode};
+    }
     if (content && std::holds_alternative<Image>(*content)) result.response.image = std::get<Image>(*content);
 
     if (auto body = bodyFor(content ? std::move(*content) : Content(), type)) {

@@ -17,8 +17,9 @@ struct NormalisedAnswer {
     std::optional<Error> parseError;
 };
 
-/// Turns the body into a dictionary, in the way that `type` asks for.
-NormalisedAnswer processResponseContent(const RawAnswer& answer, ZNLBackendResponseType type);
+/// Turns the body into a dictionary, in the way that `type` asks for. The header fields move from the answer into the
+/// response.
+NormalisedAnswer processResponseContent(RawAnswer& answer, ZNLBackendResponseType type);
 
 /// The `ZNLBackendRequestError` for an answer, or nothing for a success. `error` is the client's or else the reader's.
 std::optional<Error> backendRequestErrorForStatusCodeForRequest(const ZNLBackendResponse& response,
