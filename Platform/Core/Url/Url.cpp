@@ -58,9 +58,10 @@ struct Sections {
         };
         fragment = cutAt(text.find('#'));
         query = cutAt(text.find('?'));
-        const auto delimiter = text.find_first_of(":/");
-        const std::size_t afterScheme =
-            delimiter != std::string_view::npos && text[delimiter] == ':' ? delimiter + 1 : 0;
+        std::size_t delimiter = 0;
+        while (delimiter < text.size() && text[delimiter] != ':' && text[delimiter] != '/')
+            ++delimiter;
+        const std::size_t afterScheme = delimiter < text.size() && text[delimiter] == ':' ? delimiter + 1 : 0;
         hasAuthority = text.substr(afterScheme).starts_with("//");
         path = cutAt(hasAuthority ? text.find('/', afterScheme + 2) : afterScheme);
         origin = text;
