@@ -346,6 +346,7 @@ std::string percentEncode(std::string_view text, UrlPart part) {
 }
 
 std::string percentDecode(std::string_view text) {
+    if (!text.contains('%')) return std::string(text);
     std::string decoded;
     decoded.reserve(text.size());
     while (!text.empty()) {
