@@ -145,18 +145,19 @@ constexpr auto keptBytes = [] {
     return table;
 }();
 
-/// Appends `text` to `encoded`.
+/// Appends `text` to `encoded`, each run of bytes that stay at once.
 void appendPercentEncoded(std::string& encoded, std::string_view text, UrlPart part) {
     static constexpr std::string_view hexDigits = "0123456789ABCDEF";
     const std::array<bool, 256>& isKept = keptBytes[std::to_underlying(part)];
-    for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (isKept[byte]) {
-            encoded += character;
-        } else {
-            const char escape[] = {'%', hexDigits[byte >> 4], hexDigits[byte & 0xf]};
-            encoded.append(escape, sizeof escape);
-        }
+    for (std::size_t index = 0; index < text.size();) {
+        const std::size_t runStart = index;
+        while (index < text.size() && isKept[static_cast<unsigned char>(text[index])])
+            ++index;
+        encoded.append(text.substr(runStart, index - runStart));
+        if (index == text.size()) break;
+        const auto byte = static_cast<unsigned char>(text[index++]);
+        const char escape[] = {'%', hexDigits[byte >> 4], hexDigits[byte & 0xf]};
+        encoded.append(escape, sizeof escape);
     }
 }
 
