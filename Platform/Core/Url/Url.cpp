@@ -95,6 +95,7 @@ struct Authority {
 
 /// Plainly, as RFC 3986 removes them; an escaped dot is no dot segment.
 bool hasPlainDotSegment(std::string_view path) {
+    if (!path.contains('.')) return false;
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         const std::string_view segment = path.substr(start, end - start);
