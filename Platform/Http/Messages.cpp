@@ -8,8 +8,13 @@
 namespace platform {
 namespace {
 
+/// Most messages have a handful of fields; growing by one or two at a time would move them all again and again.
+constexpr std::size_t usualFieldCount = 8;
+
 auto named(std::string_view name) {
-    return [name](const HttpHeaders::Field& field) { return equalsIgnoringAsciiCase(field.first, name); };
+    return [name](const HttpHeaders::Field& field) {
+        return field.first.size() == name.size() && equalsIgnoringAsciiCase(field.first, name);
+    };
 }
 
 }  // namespace
@@ -32,6 +37,7 @@ void HttpHeaders::set(std::string_view name, std::string value) {
 }
 
 void HttpHeaders::add(std::string name, std::string value) {
+    makeRoom(1);
     fields_.emplace_back(std::move(name), std::move(value));
 }
 
@@ -41,7 +47,13 @@ void HttpHeaders::erase(std::string_view name) {
 
 void HttpHeaders::merge(const HttpHeaders& other) {
     std::erase_if(fields_, [&](const Field& field) { return other.contains(field.first); });
+    makeRoom(other.fields_.size());
     fields_.insert(fields_.end(), other.begin(), other.end());
+}
+
+void HttpHeaders::makeRoom(std::size_t count) {
+    const std::size_t needed = fields_.size() + count;
+    if (needed > fields_.capacity()) fields_.reserve(std::max({needed, 2 * fields_.size(), usualFieldCount}));
 }
 
 Dictionary HttpHeaders::toDictionary() const {

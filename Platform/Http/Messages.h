@@ -48,6 +48,8 @@ public:
     bool operator==(const HttpHeaders&) const = default;
 
 private:
+    void makeRoom(std::size_t count);
+
     std::vector<Field> fields_;
 };
 

@@ -49,7 +49,7 @@ SessionConfiguration SessionConfiguration::defaultConfiguration() {
     return {.urlCache = UrlCache::shared(), .cookieStorage = CookieStorage::shared()};
 }
 
-DataTask::DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request,
+DataTask::DataTask(Key, std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request,
                    Completion completion)
     : session_(std::move(session)), request_(std::move(request)), completion_(std::move(completion)) {}
 
@@ -153,7 +153,8 @@ UrlSession::UrlSession(SessionConfiguration configuration, Hooks hooks)
 
 std::shared_ptr<DataTask> UrlSession::dataTask(std::shared_ptr<const UrlRequest> request,
                                                DataTask::Completion completion) {
-    std::shared_ptr<DataTask> task(new DataTask(shared_from_this(), std::move(request), std::move(completion)));
+    auto task =
+        std::make_shared<DataTask>(DataTask::Key(), shared_from_this(), std::move(request), std::move(completion));
     openTasks().add(task);
     return task;
 }

@@ -65,9 +65,17 @@ struct TaskOutcome {
 
 /// One request, which is sent at most once. Any thread; its completion runs once, on the main queue.
 class DataTask final : public std::enable_shared_from_this<DataTask> {
+    /// Only a session makes tasks.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     enum class State { suspended, running, completed };
     using Completion = std::function<void(TaskOutcome)>;
+
+    DataTask(Key, std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request,
+             Completion completion);
 
     const UrlRequest& originalRequest() const { return *request_; }
     State state() const;
@@ -84,8 +92,6 @@ public:
 private:
     friend class Transfer;
     friend class UrlSession;
-
-    DataTask(std::shared_ptr<UrlSession> session, std::shared_ptr<const UrlRequest> request, Completion completion);
 
     void checkForSilence();
     void deliver();

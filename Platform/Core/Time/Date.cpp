@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 #include <fmt/core.h>
 
@@ -124,6 +126,53 @@ std::optional<Date> parseIso8601InUtc(std::string_view text) {
     return sys_days(day) + hours(h) + minutes(minute) + seconds(second);
 }
 
+/// "Sun, 06 Nov 1994 08:49:37 GMT", the form of every "Date" of an answer, without the scanner's steps.
+std::optional<Date> parseHttpDateInGmt(std::string_view text) {
+    const auto digit = [&](std::size_t index) {
+        const char character = text[index];
+        return character >= '0' && character <= '9' ? character - '0' : -1;
+    };
+    const auto number = [&](std::size_t first, std::size_t length) {
+        int value = 0;
+        for (std::size_t index = first; index < first + length; ++index) {
+            const int next = digit(index);
+            if (next < 0) return -1;
+            value = value * 10 + next;
+        }
+        return value;
+    };
+    constexpr auto packed = [](std::string_view name) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
+               static_cast<unsigned char>(name[2]);
+    };
+    constexpr auto packedAll = [packed](const auto& names) {
+        std::array<std::uint32_t, std::tuple_size_v<std::remove_cvref_t<decltype(names)>>> all{};
+        std::ranges::transform(names, all.begin(), packed);
+        return all;
+    };
+    static constexpr auto packedDays = packedAll(dayNames);
+    static constexpr auto packedMonths = packedAll(monthNames);
+    if (std::ranges::find(packedDays, packed(text.substr(0, 3))) == packedDays.end()) return std::nullopt;
+    if (text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' || text[19] != ':' ||
+        text[22] != ':') {
+        return std::nullopt;
+    }
+    const auto month = std::ranges::find(packedMonths, packed(text.substr(8, 3)));
+    const int d = number(5, 2);
+    const int y = number(12, 4);
+    const int h = number(17, 2);
+    const int minute = number(20, 2);
+    const int second = number(23, 2);
+    if (month == packedMonths.end() || d < 0 || y < 0 || h < 0 || h > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 60) {
+        return std::nullopt;
+    }
+    const year_month_day day = year(y) / static_cast<unsigned>(month - packedMonths.begin() + 1) / d;
+    if (!day.ok()) return std::nullopt;
+    return sys_days(day) + hours(h) + minutes(minute) + seconds(second);
+}
+
 }  // namespace
 
 std::optional<Date> parseIso8601(std::string_view text) {
@@ -147,6 +196,9 @@ std::string formatIso8601(Date date) {
 }
 
 std::optional<Date> parseHttpDate(std::string_view text) {
+    if (text.size() == 29 && text.ends_with(" GMT")) {
+        if (const auto date = parseHttpDateInGmt(text)) return date;
+    }
     Scanner scanner(text);
     scanner.indexAmong(dayNames);
     scanner.expect(", ");

@@ -1,7 +1,9 @@
 #include <Platform/Core/Url/Url.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <utility>
 
 #include <fmt/format.h>
 #include <uriparser/Uri.h>
@@ -56,13 +58,16 @@ struct Sections {
         };
         fragment = cutAt(text.find('#'));
         query = cutAt(text.find('?'));
-        const auto delimiter = text.find_first_of(":/");
-        const std::size_t afterScheme =
-            delimiter != std::string_view::npos && text[delimiter] == ':' ? delimiter + 1 : 0;
+        std::size_t delimiter = 0;
+        while (delimiter < text.size() && text[delimiter] != ':' && text[delimiter] != '/')
+            ++delimiter;
+        const std::size_t afterScheme = delimiter < text.size() && text[delimiter] == ':' ? delimiter + 1 : 0;
         hasAuthority = text.substr(afterScheme).starts_with("//");
         path = cutAt(hasAuthority ? text.find('/', afterScheme + 2) : afterScheme);
         origin = text;
     }
+
+    bool hasScheme() const { return !origin.empty() && !origin.starts_with('/'); }
 
     std::string_view origin, path, query, fragment;
     bool hasAuthority;
@@ -90,6 +95,7 @@ struct Authority {
 
 /// Plainly, as RFC 3986 removes them; an escaped dot is no dot segment.
 bool hasPlainDotSegment(std::string_view path) {
+    if (!path.contains('.')) return false;
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         const std::string_view segment = path.substr(start, end - start);
@@ -110,7 +116,7 @@ std::optional<std::uint16_t> parsePort(std::string_view digits) {
     return port;
 }
 
-std::string_view keptPunctuation(UrlPart part) {
+constexpr std::string_view keptPunctuation(UrlPart part) {
     switch (part) {
         case UrlPart::none: break;
         case UrlPart::pathSegment: return "!$&'()*+,;=:@";
@@ -121,27 +127,68 @@ std::string_view keptPunctuation(UrlPart part) {
     return {};
 }
 
-bool isUnreserved(char character) {
+constexpr bool isUnreserved(char character) {
     return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
            (character >= '0' && character <= '9') || std::string_view("-._~").contains(character);
 }
 
-std::string encodeQuery(const std::vector<QueryItem>& items) {
-    std::string text = "?";
+/// For each part, whether a byte stays as it is.
+constexpr auto keptBytes = [] {
+    std::array<std::array<bool, 256>, 5> table{};
+    for (const UrlPart part :
+         {UrlPart::none, UrlPart::pathSegment, UrlPart::path, UrlPart::queryItem, UrlPart::fragment}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char character = static_cast<char>(byte);
+            table[std::to_underlying(part)][byte] =
+                isUnreserved(character) || keptPunctuation(part).contains(character);
+        }
+    }
+    return table;
+}();
+
+/// Appends `text` to `encoded`, each run of bytes that stay at once.
+void appendPercentEncoded(std::string& encoded, std::string_view text, UrlPart part) {
+    static constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    const std::array<bool, 256>& isKept = keptBytes[std::to_underlying(part)];
+    for (std::size_t index = 0; index < text.size();) {
+        const std::size_t runStart = index;
+        while (index < text.size() && isKept[static_cast<unsigned char>(text[index])])
+            ++index;
+        encoded.append(text.substr(runStart, index - runStart));
+        if (index == text.size()) break;
+        const auto byte = static_cast<unsigned char>(text[index++]);
+        const char escape[] = {'%', hexDigits[byte >> 4], hexDigits[byte & 0xf]};
+        encoded.append(escape, sizeof escape);
+    }
+}
+
+void appendEncodedQuery(std::string& text, const std::vector<QueryItem>& items) {
+    text += '?';
     for (const QueryItem& item : items) {
         if (&item != items.data()) text += '&';
-        text += percentEncode(item.name, UrlPart::queryItem);
-        if (item.value) text += '=' + percentEncode(*item.value, UrlPart::queryItem);
+        appendPercentEncoded(text, item.name, UrlPart::queryItem);
+        if (!item.value) continue;
+        text += '=';
+        appendPercentEncoded(text, *item.value, UrlPart::queryItem);
     }
+}
+
+std::string encodeQuery(const std::vector<QueryItem>& items) {
+    std::string text;
+    appendEncodedQuery(text, items);
     return text;
 }
 
-/// Nothing when the path would be read as part of what stands before it.
-std::optional<std::string> encodePath(std::string_view path, std::string_view origin, bool hasAuthority) {
-    if (hasAuthority ? !path.empty() && !path.starts_with('/') : path.starts_with("//")) return std::nullopt;
-    const std::string encoded = percentEncode(path, UrlPart::path);
-    const bool looksLikeScheme = origin.empty() && encoded.find(':') < encoded.find('/');
-    return looksLikeScheme ? replaceAll(encoded, ":", "%3A") : encoded;
+/// Appends `path` to `text`, which holds what stands before it. False when the path would be read as part of that.
+bool appendEncodedPath(std::string& text, std::string_view path, bool hasAuthority) {
+    if (hasAuthority ? !path.empty() && !path.starts_with('/') : path.starts_with("//")) return false;
+    const bool hasOrigin = !text.empty();
+    const std::size_t start = text.size();
+    appendPercentEncoded(text, path, UrlPart::path);
+    const std::string_view encoded = std::string_view(text).substr(start);
+    if (!hasOrigin && encoded.find(':') < encoded.find('/'))
+        text.replace(start, encoded.size(), replaceAll(encoded, ":", "%3A"));
+    return true;
 }
 
 }  // namespace
@@ -156,7 +203,9 @@ std::optional<Url> Url::parse(std::string_view text) {
 }
 
 std::optional<Url> Url::compose(const UrlComponents& parts) {
-    std::string text = parts.scheme ? *parts.scheme + ':' : "";
+    std::string text;
+    text.reserve(parts.path.size() + 16);
+    if (parts.scheme) text.append(*parts.scheme).append(1, ':');
     const bool hasAuthority = parts.host || parts.userInfo || parts.port;
     if (hasAuthority) {
         text += "//";
@@ -164,12 +213,16 @@ std::optional<Url> Url::compose(const UrlComponents& parts) {
         if (parts.host) text += parts.host->contains(':') ? '[' + *parts.host + ']' : percentEncode(*parts.host);
         if (parts.port) text += fmt::format(":{}", *parts.port);
     }
-    const auto path = encodePath(parts.path, text, hasAuthority);
-    if (!path) return std::nullopt;
-    text += *path;
-    if (parts.queryItems) text += encodeQuery(*parts.queryItems);
-    if (parts.fragment) text += '#' + percentEncode(*parts.fragment, UrlPart::fragment);
+    if (!appendEncodedPath(text, parts.path, hasAuthority)) return std::nullopt;
+    if (parts.queryItems) appendEncodedQuery(text, *parts.queryItems);
+    if (parts.fragment) {
+        text += '#';
+        appendPercentEncoded(text, *parts.fragment, UrlPart::fragment);
+    }
 
+    // A reference of a path alone is valid unless it is empty: every character is escaped that its place does not
+    // take, the path does not start with "//", and no ":" stands before its first "/".
+    if (!parts.scheme && !hasAuthority) return text.empty() ? std::nullopt : std::optional(Url(std::move(text)));
     // A scheme cannot be escaped, so one with other characters must not spill into the rest.
     const auto url = parse(text);
     return url && (!parts.scheme || url->scheme() == parts.scheme) ? url : std::nullopt;
@@ -233,9 +286,10 @@ std::vector<QueryItem> Url::queryItems() const {
 
 std::optional<Url> Url::withPath(std::string_view path) const {
     const Sections sections(text_);
-    const auto encoded = encodePath(path, sections.origin, sections.hasAuthority);
-    if (!encoded) return std::nullopt;
-    return parse(fmt::format("{}{}{}{}", sections.origin, *encoded, sections.query, sections.fragment));
+    std::string text(sections.origin);
+    if (!appendEncodedPath(text, path, sections.hasAuthority)) return std::nullopt;
+    text.append(sections.query).append(sections.fragment);
+    return parse(text);
 }
 
 Url Url::withQueryItems(const std::vector<QueryItem>& items) const {
@@ -245,20 +299,24 @@ Url Url::withQueryItems(const std::vector<QueryItem>& items) const {
 }
 
 std::optional<Url> Url::resolvedAgainst(const Url& base) const {
-    if (scheme()) return *this;
     const Sections reference(text_);
+    if (reference.hasScheme()) return *this;
     const Sections baseSections(base.text_);
+    const bool isFromHierarchicalBase = baseSections.hasAuthority && baseSections.hasScheme();
 
     // A path from the root without dot segments replaces the base's path, query and fragment as it stands.
     const bool keepsItsPath =
         reference.origin.empty() && reference.path.starts_with('/') && !hasPlainDotSegment(reference.path);
-    if (keepsItsPath && baseSections.hasAuthority && base.scheme()) {
-        return Url(std::string(baseSections.origin) + text_);
+    if (keepsItsPath && isFromHierarchicalBase) {
+        std::string text;
+        text.reserve(baseSections.origin.size() + text_.size());
+        text.append(baseSections.origin).append(text_);
+        return Url(std::move(text));
     }
     // So does a relative path, once it has taken the place of the base path's last segment, if neither brings a dot
     // segment.
     const bool isRelativePath = reference.origin.empty() && !reference.path.empty() && !reference.path.starts_with('/');
-    if (isRelativePath && baseSections.hasAuthority && base.scheme()) {
+    if (isRelativePath && isFromHierarchicalBase) {
         const std::string_view basePath = baseSections.path;
         std::string merged(baseSections.origin);
         merged += basePath.empty() ? "/" : basePath.substr(0, basePath.rfind('/') + 1);
@@ -283,20 +341,14 @@ std::optional<Url> Url::resolvedAgainst(const Url& base) const {
 }
 
 std::string percentEncode(std::string_view text, UrlPart part) {
-    const std::string_view kept = keptPunctuation(part);
     std::string encoded;
     encoded.reserve(text.size());
-    for (const char character : text) {
-        if (isUnreserved(character) || kept.contains(character)) {
-            encoded += character;
-        } else {
-            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(character));
-        }
-    }
+    appendPercentEncoded(encoded, text, part);
     return encoded;
 }
 
 std::string percentDecode(std::string_view text) {
+    if (!text.contains('%')) return std::string(text);
     std::string decoded;
     decoded.reserve(text.size());
     while (!text.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include <openssl/ssl.h>
 
@@ -20,6 +21,8 @@ constexpr std::size_t maximumAnswerSize = 256 * 1024 * 1024;
 constexpr int firstFinalStatus = 200;
 /// Room for the header fields of most answers, which would otherwise be moved several times as they arrive.
 constexpr std::size_t usualFieldCount = 8;
+/// Room for the header lines of most requests, which would otherwise be moved several times as they are written.
+constexpr std::size_t usualHeaderTextSize = 256;
 
 /// The characters of a method or a field name, by their byte.
 constexpr auto tokenCharacters = [] {
@@ -185,15 +188,13 @@ void Transfer::configure(CURL* handle) {
 
 void Transfer::configureMessage(CURL* handle) {
     // To libcurl "Name;" is an empty field, and "Name:" removes one that it would add itself.
-    std::string line;
+    headerText_.reserve(usualHeaderTextSize);
     const auto addLine = [&](std::string_view name, std::string_view separator, std::string_view value) {
-        line.assign(name).append(separator).append(value);
-        headerLines_.reset(curl_slist_append(headerLines_.release(), line.c_str()));
+        headerText_.append(name).append(separator).append(value).append(1, '\0');
     };
     for (const auto& [name, value] : request_->headers) {
         value.empty() ? addLine(name, ";", "") : addLine(name, ": ", value);
     }
-
     const std::string& method = request_->method;
     if (!request_->body.empty() || method == "POST" || method == "PUT") {
         addLine("Expect", ":", "");
@@ -206,7 +207,16 @@ void Transfer::configureMessage(CURL* handle) {
     }
     if (method == "HEAD") curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.get());
+
+    // libcurl only reads the list, so its lines can point into one text that the transfer keeps.
+    headerLines_.resize(std::ranges::count(headerText_, '\0'));
+    char* line = headerText_.data();
+    for (std::size_t index = 0; index < headerLines_.size(); ++index) {
+        headerLines_[index] = {.data = line,
+                               .next = index + 1 < headerLines_.size() ? &headerLines_[index + 1] : nullptr};
+        line += std::strlen(line) + 1;
+    }
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.empty() ? nullptr : headerLines_.data());
 }
 
 void Transfer::installTlsChecks(SSL_CTX* context) {

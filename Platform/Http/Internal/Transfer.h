@@ -3,6 +3,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <curl/curl.h>
 #include <openssl/types.h>
@@ -67,7 +69,9 @@ private:
     const std::shared_ptr<DataTask> task_;
     std::atomic<Seconds> lastProgress_;
 
-    Handle<curl_slist, curl_slist_free_all> headerLines_;
+    /// The lines of the header fields, each ending in a null character, and libcurl's list of them.
+    std::string headerText_;
+    std::vector<curl_slist> headerLines_;
     std::size_t bodyBytesSent_ = 0;
     bool wasSent_ = false;
     bool wasChallengeCancelled_ = false;

@@ -79,6 +79,25 @@ TEST(MainLoop, WakesAForeignLoopForEveryBatchOfWork) {
     MainLoop::setWakeUpHandler(nullptr);
 }
 
+TEST(MainLoop, WaitsForATaskUntilOneIsPostedOrAtMostItsLimit) {
+    while (MainLoop::runPending()) {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(MainLoop::waitForTask(50ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+
+    bool hasRun = false;
+    const std::jthread poster([&] {
+        std::this_thread::sleep_for(20ms);
+        Queue::main().post([&] { hasRun = true; });
+    });
+    const auto posting = std::chrono::steady_clock::now();
+    EXPECT_TRUE(MainLoop::waitForTask(60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - posting, 30s);
+    MainLoop::runPending();
+    EXPECT_TRUE(hasRun);
+}
+
 TEST(Timer, AChainOverTwoQueuesRunsThroughAnHourOfManualTime) {
     ManualClock clock;
     const std::array queues{Queue::main(), Queue::serial("other")};

@@ -142,7 +142,15 @@ TEST(Date, ReadsAndWritesBothWireForms) {
           "1994-11-06T08:49:37.5Z", "1994-11-06", ""}) {
         EXPECT_FALSE(parseIso8601(text)) << text;
     }
-    EXPECT_FALSE(parseHttpDate("Sun, 06 Nox 1994 08:49:37 GMT"));
+    EXPECT_EQ(parseHttpDate("Sun, 06 Nov 1994 09:49:37 +0100"), instant);
+    EXPECT_EQ(parseHttpDate("Sun, 06 Nov 1994 08:49:37 UTC"), instant);
+    for (const char* text :
+         {"Sun, 06 Nox 1994 08:49:37 GMT", "Sux, 06 Nov 1994 08:49:37 GMT", "Sun, 31 Feb 1994 08:49:37 GMT",
+          "Sun, 06 Nov 1994 24:49:37 GMT", "Sun, 06 Nov 1994 08:60:37 GMT", "Sun, 06 Nov 1994 08:49:61 GMT",
+          "Sun, 06 Nov 1994 08:49:3x GMT", "Sun; 06 Nov 1994 08:49:37 GMT", "Sun, 6 Nov 1994 08:49:37 GMT",
+          "Sun, 06 Nov 1994 08:49:37 GMT ", "Sun, 06 Nov 1994 08:49 GMT"}) {
+        EXPECT_FALSE(parseHttpDate(text)) << text;
+    }
 }
 
 Url url(std::string_view text) {

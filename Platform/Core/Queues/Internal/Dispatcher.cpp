@@ -1,7 +1,31 @@
 #include <Platform/Core/Queues/Internal/Dispatcher.h>
 
+#include <climits>
+#include <ctime>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
+
+/// Sleeps while `word` holds `expected`, at most until `deadline`. It may return early, for no reason.
+void sleepWhile(const std::atomic<std::uint32_t>& word, std::uint32_t expected,
+                std::optional<std::chrono::steady_clock::time_point> deadline) {
+    timespec timeout{};
+    if (deadline) {
+        const auto remaining = std::max(*deadline - std::chrono::steady_clock::now(), std::chrono::nanoseconds::zero());
+        const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(remaining);
+        timeout.tv_sec = static_cast<std::time_t>(wholeSeconds.count());
+        timeout.tv_nsec = static_cast<long>(std::chrono::nanoseconds(remaining - wholeSeconds).count());
+    }
+    syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, expected, deadline ? &timeout : nullptr, nullptr, 0);
+}
+
+void wakeAllSleepers(const std::atomic<std::uint32_t>& word) {
+    syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
 
 // Made when the library is loaded, which makes the loading thread the main thread.
 [[maybe_unused]] const Dispatcher& loaded = Dispatcher::shared();
@@ -19,12 +43,39 @@ Dispatcher& Dispatcher::shared() {
     return dispatcher;
 }
 
+/// Under the lock.
+void Dispatcher::noteMainChange() {
+    mainChanges_.fetch_add(1, std::memory_order_relaxed);
+}
+
+/// After `noteMainChange`, with or without the lock. A waiter counts itself under the lock, so one that sleeps through
+/// the change was counted before it.
+void Dispatcher::wakeMainWaiters() {
+    if (mainWaiters_.load() > 0) wakeAllSleepers(mainChanges_);
+}
+
+/// Under the lock, which it gives up only while it sleeps. False when the deadline passed first.
+bool Dispatcher::waitForMainChange(std::unique_lock<std::mutex>& lock, const auto& isDone,
+                                   std::optional<std::chrono::steady_clock::time_point> deadline) {
+    while (!isDone()) {
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+        const std::uint32_t seen = mainChanges_.load(std::memory_order_relaxed);
+        ++mainWaiters_;
+        lock.unlock();
+        sleepWhile(mainChanges_, seen, deadline);
+        lock.lock();
+        --mainWaiters_;
+    }
+    return true;
+}
+
 void Dispatcher::postToMain(Task task) {
     {
         const std::lock_guard lock(mutex_);
         mainTasks_.push_back(std::move(task));
+        noteMainChange();
     }
-    mainChanged_.notify_all();
+    wakeMainWaiters();
     wakeHost();
 }
 
@@ -49,7 +100,10 @@ void Dispatcher::work() {
         task();
         task = nullptr;  // What it holds may post from a destructor.
         lock.lock();
-        if (--unfinishedPoolTasks_ == 0) mainChanged_.notify_all();
+        if (--unfinishedPoolTasks_ == 0) {
+            noteMainChange();
+            wakeMainWaiters();
+        }
     }
 }
 
@@ -81,12 +135,14 @@ bool Dispatcher::runPendingMainTasks() {
 
 void Dispatcher::waitForMainTask() {
     std::unique_lock lock(mutex_);
-    mainChanged_.wait(lock, [this] { return !mainTasks_.empty(); });
+    waitForMainChange(lock, [this] { return !mainTasks_.empty(); }, std::nullopt);
 }
 
 bool Dispatcher::waitForMainTask(Seconds limit) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::ceil<std::chrono::steady_clock::duration>(limit);
     std::unique_lock lock(mutex_);
-    return mainChanged_.wait_for(lock, limit, [this] { return !mainTasks_.empty(); });
+    return waitForMainChange(lock, [this] { return !mainTasks_.empty(); }, deadline);
 }
 
 void Dispatcher::settle() {
@@ -94,7 +150,7 @@ void Dispatcher::settle() {
         while (runMainTask()) {
         }
         std::unique_lock lock(mutex_);
-        mainChanged_.wait(lock, [this] { return !mainTasks_.empty() || unfinishedPoolTasks_ == 0; });
+        waitForMainChange(lock, [this] { return !mainTasks_.empty() || unfinishedPoolTasks_ == 0; }, std::nullopt);
         if (mainTasks_.empty()) return;
     }
 }

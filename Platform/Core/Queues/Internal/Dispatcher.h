@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <Platform/Core/Queues/Queue.h>
@@ -40,10 +43,20 @@ private:
     void work();
     void wakeHost();
 
+    // What the main queue's waiters wait for. They hold the lock before and after, but not while they sleep.
+    void noteMainChange();
+    void wakeMainWaiters();
+    bool waitForMainChange(std::unique_lock<std::mutex>& lock, const auto& isDone,
+                           std::optional<std::chrono::steady_clock::time_point> deadline);
+
     std::mutex mutex_;
 
     std::deque<Task> mainTasks_;
-    std::condition_variable mainChanged_;
+    /// Counts the changes that a waiter of the main queue may be waiting for; it sleeps on this word. A condition
+    /// variable would leave the lock marked as contended after each wake-up, so that the next unlock would enter the
+    /// kernel for nothing.
+    std::atomic<std::uint32_t> mainChanges_ = 0;
+    std::atomic<std::uint32_t> mainWaiters_ = 0;
     std::atomic<std::thread::id> mainThread_ = std::this_thread::get_id();
 
     std::deque<Task> poolTasks_;
