@@ -39,7 +39,7 @@ constexpr int mostRounds = 2001;
 /// afresh: where they land decides a share of its times that no number of rounds in one process evens out. The
 /// middle one of the set-ups' ratios counts.
 constexpr int fewestSetups = 5;
-constexpr int mostSetups = 51;
+constexpr int mostSetups = 101;
 constexpr Seconds longestBenchmark = std::chrono::seconds(20);
 
 /// The hidden command line of a set-up's process: "--setup NAME FD", which writes its times into the pipe FD.
