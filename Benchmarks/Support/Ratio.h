@@ -44,7 +44,8 @@ struct Times {
 };
 
 /// Times the two sides in rounds in which they take turns, so that a change in the machine's load falls on both
-/// sides of a round alike. A round times each side over runs that last at least 5 ms in all. It runs at least
+/// sides of a round alike. A round times each side over a batch of runs that lasts at least 5 ms, or, where a side
+/// has a `prepare`, both sides run by run in turns over runs that last at least 5 ms together. It runs at least
 /// `rounds` rounds, and more until the median of the rounds' ratios is known to within a few percent, or until its
 /// time is up.
 Times compare(const Side& measured, const Side& yardstick, int rounds = 31);
