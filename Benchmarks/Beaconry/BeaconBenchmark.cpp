@@ -54,13 +54,16 @@ private:
 };
 
 // One tick of the strategy among 2,000 beacons against one among 200: the work must grow with the beacons, not faster.
-// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster.
+// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster. Where the pool's
+// thread that ticks lands beside the main thread, which hands it the samples, or away from it, moves the smaller
+// crowd's tick by a third from one process to the next, while the rounds of one process agree: few rounds in each of
+// many set-ups pin the middle one down.
 const Ratio growth("beacon-growth", 12, [] {
     platform::ManualClock clock;
     Crowd many(2000);
     Crowd few(200);
     const auto tick = [&] { clock.advance(std::chrono::milliseconds(62)); };
-    return compare({tick, [&] { many.prepare(few); }}, {tick, [&] { few.prepare(many); }});
+    return compare({tick, [&] { many.prepare(few); }}, {tick, [&] { few.prepare(many); }}, 11);
 });
 
 }  // namespace

@@ -1,30 +1,49 @@
 #include <Benchmarks/Support/Ratio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <Platform/Core/Environment/Directories.h>
+
+extern char** environ;
 
 namespace benchmarks {
 namespace {
 
 using platform::Seconds;
 
-/// A batch lasts at least this long, so that reading the clock does not count.
+/// A batch lasts at least this long, not counting the side's `prepare`, so that reading the clock does not count.
 constexpr Seconds shortestBatch = std::chrono::milliseconds(5);
 
 /// Rounds are added until the median of their ratios is known to within this share of itself, at 95% confidence,
-/// unless the comparison has taken `longestComparison` or reached `mostRounds`.
+/// unless the comparison has taken `longestComparison` or reached `mostRounds`. The set-ups of a benchmark are added
+/// to in the same way, up to `longestBenchmark` and `mostSetups`.
 constexpr double precision = 0.02;
-constexpr Seconds longestComparison = std::chrono::seconds(4);
+constexpr Seconds longestComparison = std::chrono::seconds(1);
 constexpr int mostRounds = 2001;
 
-/// Each benchmark sets its sides up this many times afresh, and the middle one of their ratios counts. Where the
-/// threads of a set-up land decides a share of its times that no number of rounds evens out.
-constexpr int setupCount = 5;
+/// Each set-up runs in a process of its own, so that it places the process's threads (a transfer thread, a pool)
+/// afresh: where they land decides a share of its times that no number of rounds in one process evens out. The
+/// middle one of the set-ups' ratios counts.
+constexpr int fewestSetups = 5;
+constexpr int mostSetups = 101;
+constexpr Seconds longestBenchmark = std::chrono::seconds(20);
+
+/// The hidden command line of a set-up's process: "--setup NAME FD", which writes its times into the pipe FD.
+constexpr std::string_view setupOption = "--setup";
 
 struct Registered {
     std::string_view name;
@@ -37,8 +56,8 @@ std::vector<Registered>& registry() {
     return all;
 }
 
+/// A side's time per run in a batch of `runs`.
 Seconds timePerRun(const Side& side, int runs) {
-    if (side.prepare) side.prepare();
     const auto start = std::chrono::steady_clock::now();
     for (int run = 0; run < runs; ++run) {
         side.run();
@@ -46,11 +65,44 @@ Seconds timePerRun(const Side& side, int runs) {
     return Seconds(std::chrono::steady_clock::now() - start) / runs;
 }
 
-/// Finding it also warms the side up.
+/// The same for two sides of which one at least has a `prepare`: since one side's `prepare` may undo what the other's
+/// set up, they take turns run by run, each run timed on its own and each `prepare` untimed.
+std::pair<Seconds, Seconds> timePerRunInTurns(const Side& measured, const Side& yardstick, int runs) {
+    const auto timeOnce = [](const Side& side) {
+        if (side.prepare) side.prepare();
+        const auto start = std::chrono::steady_clock::now();
+        side.run();
+        return Seconds(std::chrono::steady_clock::now() - start);
+    };
+    Seconds measuredTotal{};
+    Seconds yardstickTotal{};
+    for (int run = 0; run < runs; ++run) {
+        measuredTotal += timeOnce(measured);
+        yardstickTotal += timeOnce(yardstick);
+    }
+    return {measuredTotal / runs, yardstickTotal / runs};
+}
+
+/// The fewest runs whose times add up to `shortestBatch`. Finding it also warms the side up.
 int batchSize(const Side& side) {
     timePerRun(side, 1);
     int runs = 1;
-    while (!side.prepare && timePerRun(side, runs) * runs < shortestBatch) {
+    while (timePerRun(side, runs) * runs < shortestBatch) {
+        runs *= 2;
+    }
+    return runs;
+}
+
+/// The same for sides that take turns, of which each run is timed on its own: the fewest runs in which both sides'
+/// times add up to `shortestBatch`.
+int batchSizeInTurns(const Side& measured, const Side& yardstick) {
+    const auto bothSides = [&](int runs) {
+        const auto [measuredTime, yardstickTime] = timePerRunInTurns(measured, yardstick, runs);
+        return (measuredTime + yardstickTime) * runs;
+    };
+    bothSides(1);
+    int runs = 1;
+    while (bothSides(runs) < shortestBatch) {
         runs *= 2;
     }
     return runs;
@@ -90,6 +142,72 @@ struct Setup {
     double ratio;
 };
 
+/// In a set-up's process: sets the benchmark up in a temporary directory and writes its times into `pipe`.
+int runSetup(const Registered& benchmark, int pipe) {
+    const platform::TemporaryDirectory directory;
+    platform::Directories::setRoot(directory.path());
+    const Times times = benchmark.measure();
+    std::string text = fmt::format("{:a} {:a}", times.measured.count(), times.yardstick.count());
+    for (const double ratio : times.ratios) {
+        text += fmt::format(" {:a}", ratio);
+    }
+    for (std::string_view rest = text; !rest.empty();) {
+        const ssize_t written = write(pipe, rest.data(), rest.size());
+        if (written <= 0) return EXIT_FAILURE;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return close(pipe) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+/// Sets `benchmark` up in a fresh process of this program, or gives nothing where that failed.
+std::optional<Setup> setUpApart(const Registered& benchmark) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+    // The writing end alone outlives the program's replacement in the set-up's process.
+    if (fcntl(ends[1], F_SETFD, 0) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return std::nullopt;
+    }
+    const std::string name(benchmark.name);
+    const std::string option(setupOption);
+    const std::string pipe = std::to_string(ends[1]);
+    char program[] = "/proc/self/exe";
+    char* const arguments[] = {program, const_cast<char*>(option.c_str()), const_cast<char*>(name.c_str()),
+                               const_cast<char*>(pipe.c_str()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, nullptr, nullptr, arguments, environ);
+    close(ends[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[4096];
+        for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (count > 0) {
+                text.append(buffer, static_cast<std::size_t>(count));
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != EXIT_SUCCESS)
+        return std::nullopt;
+
+    std::istringstream input(text);
+    std::string measured;
+    std::string yardstick;
+    input >> measured >> yardstick;
+    std::vector<double> ratios;
+    for (std::string ratio; input >> ratio;) {
+        ratios.push_back(std::strtod(ratio.c_str(), nullptr));
+    }
+    if (measured.empty() || yardstick.empty() || ratios.empty()) return std::nullopt;
+    return Setup(Times{Seconds(std::strtod(measured.c_str(), nullptr)),
+                       Seconds(std::strtod(yardstick.c_str(), nullptr)), std::move(ratios)});
+}
+
 std::string readable(Seconds time) {
     const double microseconds = time.count() * 1e6;
     return microseconds < 1000 ? fmt::format("{:.2f} µs", microseconds) : fmt::format("{:.2f} ms", microseconds / 1000);
@@ -98,8 +216,10 @@ std::string readable(Seconds time) {
 }  // namespace
 
 Times compare(const Side& measured, const Side& yardstick, int rounds) {
-    const int measuredRuns = batchSize(measured);
-    const int yardstickRuns = batchSize(yardstick);
+    const bool takeTurns = measured.prepare || yardstick.prepare;
+    const int runs = takeTurns ? batchSizeInTurns(measured, yardstick) : 0;
+    const int measuredRuns = takeTurns ? runs : batchSize(measured);
+    const int yardstickRuns = takeTurns ? runs : batchSize(yardstick);
     const auto start = std::chrono::steady_clock::now();
     const auto mayAddRounds = [&](const std::vector<double>& ratios) {
         return std::ssize(ratios) < mostRounds && !isPrecise(ratios) &&
@@ -109,9 +229,12 @@ Times compare(const Side& measured, const Side& yardstick, int rounds) {
     std::vector<Seconds> yardstickTimes;
     std::vector<double> ratios;
     while (std::ssize(ratios) < rounds || mayAddRounds(ratios)) {
-        measuredTimes.push_back(timePerRun(measured, measuredRuns));
-        yardstickTimes.push_back(timePerRun(yardstick, yardstickRuns));
-        ratios.push_back(measuredTimes.back() / yardstickTimes.back());
+        const auto [measuredTime, yardstickTime] =
+            takeTurns ? timePerRunInTurns(measured, yardstick, runs)
+                      : std::pair(timePerRun(measured, measuredRuns), timePerRun(yardstick, yardstickRuns));
+        measuredTimes.push_back(measuredTime);
+        yardstickTimes.push_back(yardstickTime);
+        ratios.push_back(measuredTime / yardstickTime);
     }
     return {median(measuredTimes), median(yardstickTimes), std::move(ratios)};
 }
@@ -124,13 +247,28 @@ Ratio::Ratio(std::string_view name, double limit, std::function<Times()> measure
 
 int main(int argc, char** argv) {
     using namespace benchmarks;
-    for (const auto& [name, limit, measure] : registry()) {
+    if (argc == 4 && argv[1] == setupOption) {
+        for (const Registered& benchmark : registry()) {
+            if (benchmark.name == argv[2]) return runSetup(benchmark, std::atoi(argv[3]));
+        }
+        return EXIT_FAILURE;
+    }
+    for (const Registered& benchmark : registry()) {
+        const auto& [name, limit, measure] = benchmark;
         if (argc > 1 && name != argv[1]) continue;
         std::vector<Setup> setups;
-        for (int count = 0; count < setupCount; ++count) {
-            const platform::TemporaryDirectory directory;
-            platform::Directories::setRoot(directory.path());
-            setups.push_back(Setup(measure()));
+        std::vector<double> setupRatios;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::ssize(setups) < fewestSetups ||
+               (std::ssize(setups) < mostSetups && !isPrecise(setupRatios) &&
+                Seconds(std::chrono::steady_clock::now() - start) < longestBenchmark)) {
+            std::optional<Setup> setup = setUpApart(benchmark);
+            if (!setup) {
+                fmt::print(stderr, "{}: a set-up failed\n", name);
+                return EXIT_FAILURE;
+            }
+            setupRatios.push_back(setup->ratio);
+            setups.push_back(std::move(*setup));
         }
         std::ranges::sort(setups, {}, &Setup::ratio);
         const Setup& middle = setups[setups.size() / 2];
@@ -139,11 +277,12 @@ int main(int argc, char** argv) {
             rounds.insert(rounds.end(), setup.times.ratios.begin(), setup.times.ratios.end());
         }
         std::ranges::sort(rounds);
-        const std::string spread =
-            fmt::format("rounds {:.2f}–{:.2f} of {}, setups {:.2f}–{:.2f}", quantile(rounds, 0.25),
-                        quantile(rounds, 0.75), rounds.size(), setups.front().ratio, setups.back().ratio);
-        fmt::print("{:<17} {:5.2f} {:5.2f} {:<4}  {:<42}  {} against {}\n", name, middle.ratio, limit,
+        const std::string spread = fmt::format("rounds {:.2f}–{:.2f} of {}, setups {:.2f}–{:.2f} of {}",
+                                               quantile(rounds, 0.25), quantile(rounds, 0.75), rounds.size(),
+                                               setups.front().ratio, setups.back().ratio, setups.size());
+        fmt::print("{:<17} {:5.2f} {:5.2f} {:<4}  {:<49}  {} against {}\n", name, middle.ratio, limit,
                    middle.ratio <= limit ? "ok" : "MISS", spread, readable(middle.times.measured),
                    readable(middle.times.yardstick));
+        std::fflush(stdout);
     }
 }

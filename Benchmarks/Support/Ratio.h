@@ -7,10 +7,12 @@
 //         return compare({[&] { ours(); }}, {[&] { theirs(); }});
 //     });
 //
-// The program's `main` comes with this header. It runs every ratio, or the one named on the command line, several
-// times over, each from a fresh set-up with the app's directories in a temporary one. It prints "NAME RATIO LIMIT
-// ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds' ratios with their number,
-// and the lowest and highest set-up's ratio. The two times close the line.
+// The program's `main` comes with this header. It runs every ratio, or the one named on the command line, from
+// fresh set-ups, each in a process of its own with the app's directories in a temporary one, so that each places the
+// threads of the process anew: at least five set-ups, and more until the median of their ratios is known to within a
+// few percent, or until the ratio's time is up. A set-up's ratio is the median of its rounds' ratios. It prints
+// "NAME RATIO LIMIT ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds' ratios
+// with their number, and the lowest and highest set-up's ratio with theirs. The two times close the line.
 
 #include <functional>
 #include <string_view>
@@ -27,7 +29,8 @@ using benchmark::DoNotOptimize;
 struct Side {
     std::function<void()> run;
 
-    /// Called, untimed, before every `run`. Without it, short runs are timed in batches.
+    /// Called, untimed, before every `run`. Where a side has one, the two sides take turns run by run, and each run
+    /// is timed on its own; otherwise each side times a batch of runs at once.
     std::function<void()> prepare;
 };
 
@@ -41,8 +44,10 @@ struct Times {
 };
 
 /// Times the two sides in rounds in which they take turns, so that a change in the machine's load falls on both
-/// sides of a round alike. It runs at least `rounds` rounds, and more until the median of the rounds' ratios is
-/// known to within a few percent, or until its time is up.
+/// sides of a round alike. A round times each side over a batch of runs that lasts at least 5 ms, or, where a side
+/// has a `prepare`, both sides run by run in turns over runs that last at least 5 ms together. It runs at least
+/// `rounds` rounds, and more until the median of the rounds' ratios is known to within a few percent, or until its
+/// time is up.
 Times compare(const Side& measured, const Side& yardstick, int rounds = 31);
 
 /// Registers a benchmark with the program.
