@@ -58,7 +58,10 @@ private:
 };
 
 // One tick of the strategy among 2,000 beacons against one among 200: the work must grow with the beacons, not faster.
-// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster.
+// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster. The processing queue
+// borrows whichever of the pool's threads is free, so the tick seldom runs on the thread that fed its samples; where
+// the two land, near each other or not, moves a set-up's figure more than its rounds differ: few rounds in each of
+// many set-ups pin the middle one down.
 const Ratio growth("beacon-growth", 12, [] {
     platform::ManualClock clock;
     Crowd many(2000);
