@@ -34,19 +34,23 @@ public:
         }
     }
 
-    /// The samples of one tick, and this crowd's strategy as the one that ticks.
+    /// The samples of one tick, and this crowd's strategy as the one that ticks. The samples arrive on the processing
+    /// queue under the table's lock, as the radio's callbacks bring them.
     void prepare(Crowd& other) {
         other.strategy_->stopScanning();
         strategy_->startScanning();
-        const std::lock_guard lock(table_->mutex);
-        for (const auto& entry : entries_)
-            strategy_->processRssiValue(static_cast<float>(noise_(random_)), entry);
+        queue_.postAndWait([this] {
+            const std::lock_guard lock(table_->mutex);
+            for (const auto& entry : entries_)
+                strategy_->processRssiValue(static_cast<float>(noise_(random_)), entry);
+        });
     }
 
 private:
+    platform::Queue queue_ = platform::Queue::serial("ch.zenop.bleprocessing");
     std::shared_ptr<BLEDeviceTable> table_ = std::make_shared<BLEDeviceTable>();
     std::shared_ptr<BLETimeDiscretePairingStrategy> strategy_ =
-        std::make_shared<BLETimeDiscretePairingStrategy>(platform::Queue::serial("ch.zenop.bleprocessing"), table_);
+        std::make_shared<BLETimeDiscretePairingStrategy>(queue_, table_);
     std::shared_ptr<QuietDelegate> delegate_ = std::make_shared<QuietDelegate>();
     std::vector<std::shared_ptr<BLEBeaconEntry>> entries_;
     std::mt19937 random_{7};
@@ -54,9 +58,9 @@ private:
 };
 
 // One tick of the strategy among 2,000 beacons against one among 200: the work must grow with the beacons, not faster.
-// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster. Where the pool's
-// thread that ticks lands beside the main thread, which hands it the samples, or away from it, moves the smaller
-// crowd's tick by a third from one process to the next, while the rounds of one process agree: few rounds in each of
+// Both crowds are large enough that the tick's fixed cost does not hide a term that grows faster. The processing queue
+// borrows whichever of the pool's threads is free, so the tick seldom runs on the thread that fed its samples; where
+// the two land, near each other or not, moves a set-up's figure more than its rounds differ: few rounds in each of
 // many set-ups pin the middle one down.
 const Ratio growth("beacon-growth", 12, [] {
     platform::ManualClock clock;

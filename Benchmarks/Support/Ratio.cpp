@@ -28,19 +28,15 @@ using platform::Seconds;
 /// A batch lasts at least this long, not counting the side's `prepare`, so that reading the clock does not count.
 constexpr Seconds shortestBatch = std::chrono::milliseconds(5);
 
-/// Rounds are added until the median of their ratios is known to within this share of itself, at 95% confidence,
-/// unless the comparison has taken `longestComparison` or reached `mostRounds`. The set-ups of a benchmark are added
-/// to in the same way, up to `longestBenchmark` and `mostSetups`.
+/// Each set-up runs in a process of its own, so that it places the process's threads (a transfer thread, a pool) and
+/// its memory afresh: where they land decides a share of its times that no number of rounds in one process evens out.
+/// So a set-up runs its rounds and no more, and the time goes into set-ups instead: they are added until the median of
+/// their ratios, which counts, is known to within `precision` of itself at 95% confidence, unless the benchmark has
+/// taken `longestBenchmark` or reached `mostSetups`.
 constexpr double precision = 0.02;
-constexpr Seconds longestComparison = std::chrono::seconds(1);
-constexpr int mostRounds = 2001;
-
-/// Each set-up runs in a process of its own, so that it places the process's threads (a transfer thread, a pool)
-/// afresh: where they land decides a share of its times that no number of rounds in one process evens out. The
-/// middle one of the set-ups' ratios counts.
 constexpr int fewestSetups = 5;
-constexpr int mostSetups = 101;
-constexpr Seconds longestBenchmark = std::chrono::seconds(20);
+constexpr int mostSetups = 301;
+constexpr Seconds longestBenchmark = std::chrono::seconds(60);
 
 /// The hidden command line of a set-up's process: "--setup NAME FD", which writes its times into the pipe FD.
 constexpr std::string_view setupOption = "--setup";
@@ -220,15 +216,10 @@ Times compare(const Side& measured, const Side& yardstick, int rounds) {
     const int runs = takeTurns ? batchSizeInTurns(measured, yardstick) : 0;
     const int measuredRuns = takeTurns ? runs : batchSize(measured);
     const int yardstickRuns = takeTurns ? runs : batchSize(yardstick);
-    const auto start = std::chrono::steady_clock::now();
-    const auto mayAddRounds = [&](const std::vector<double>& ratios) {
-        return std::ssize(ratios) < mostRounds && !isPrecise(ratios) &&
-               Seconds(std::chrono::steady_clock::now() - start) < longestComparison;
-    };
     std::vector<Seconds> measuredTimes;
     std::vector<Seconds> yardstickTimes;
     std::vector<double> ratios;
-    while (std::ssize(ratios) < rounds || mayAddRounds(ratios)) {
+    while (std::ssize(ratios) < rounds) {
         const auto [measuredTime, yardstickTime] =
             takeTurns ? timePerRunInTurns(measured, yardstick, runs)
                       : std::pair(timePerRun(measured, measuredRuns), timePerRun(yardstick, yardstickRuns));

@@ -9,10 +9,10 @@
 //
 // The program's `main` comes with this header. It runs every ratio, or the one named on the command line, from
 // fresh set-ups, each in a process of its own with the app's directories in a temporary one, so that each places the
-// threads of the process anew: at least five set-ups, and more until the median of their ratios is known to within a
-// few percent, or until the ratio's time is up. A set-up's ratio is the median of its rounds' ratios. It prints
-// "NAME RATIO LIMIT ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds' ratios
-// with their number, and the lowest and highest set-up's ratio with theirs. The two times close the line.
+// threads and memory of the process anew: at least five set-ups, and more until the median of their ratios is known
+// to within a few percent, or until the ratio's time is up. A set-up's ratio is the median of its rounds' ratios. It
+// prints "NAME RATIO LIMIT ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds'
+// ratios with their number, and the lowest and highest set-up's ratio with theirs. The two times close the line.
 
 #include <functional>
 #include <string_view>
@@ -43,11 +43,9 @@ struct Times {
     std::vector<double> ratios;
 };
 
-/// Times the two sides in rounds in which they take turns, so that a change in the machine's load falls on both
-/// sides of a round alike. A round times each side over a batch of runs that lasts at least 5 ms, or, where a side
-/// has a `prepare`, both sides run by run in turns over runs that last at least 5 ms together. It runs at least
-/// `rounds` rounds, and more until the median of the rounds' ratios is known to within a few percent, or until its
-/// time is up.
+/// Times the two sides in `rounds` rounds in which they take turns, so that a change in the machine's load falls on
+/// both sides of a round alike. A round times each side over a batch of runs that lasts at least 5 ms, or, where a
+/// side has a `prepare`, both sides run by run in turns over runs that last at least 5 ms together.
 Times compare(const Side& measured, const Side& yardstick, int rounds = 31);
 
 /// Registers a benchmark with the program.
