@@ -143,8 +143,9 @@ int runSetup(const Registered& benchmark, int pipe) {
     const platform::TemporaryDirectory directory;
     platform::Directories::setRoot(directory.path());
     // Where the session has no runtime directory, as a bare root shell has none, the set-up's own private one stands
-    // in, so that toolkits that look for it do not warn at every set-up.
-    ::setenv("XDG_RUNTIME_DIR", directory.path().c_str(), 0);
+    // in, so that toolkits that look for it do not warn at every set-up. To them an empty one is none.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime)
+        ::setenv("XDG_RUNTIME_DIR", directory.path().c_str(), 1);
     const Times times = benchmark.measure();
     std::string text = fmt::format("{:a} {:a}", times.measured.count(), times.yardstick.count());
     for (const double ratio : times.ratios) {
