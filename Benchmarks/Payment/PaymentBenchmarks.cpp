@@ -147,8 +147,8 @@ const Ratio paymentRatio("payment", 3.0, [] {
     for (int count = 0; count < 1000; ++count)
         wallet.pay();
     const std::size_t growth = heapInUse() > heapBefore ? heapInUse() - heapBefore : 0;
-    fmt::print("payment heap: {} KiB more after 1000 payments\n", growth / 1024);
-    require(growth < 1024 * 1024, "Keeping the heap within 1 MiB over 1000 payments");
+    require(growth < 1024 * 1024,
+            fmt::format("Keeping the heap within 1 MiB over 1000 payments (it grew by {} KiB)", growth / 1024));
 
     const Handle<CURL, curl_easy_cleanup> handle(curl_easy_init());
     curl_easy_setopt(handle.get(), CURLOPT_PROXY, "");

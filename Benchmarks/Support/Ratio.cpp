@@ -142,6 +142,10 @@ struct Setup {
 int runSetup(const Registered& benchmark, int pipe) {
     const platform::TemporaryDirectory directory;
     platform::Directories::setRoot(directory.path());
+    // Where the session has no runtime directory, as a bare root shell has none, the set-up's own private one stands
+    // in, so that toolkits that look for it do not warn at every set-up. To them an empty one is none.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime)
+        ::setenv("XDG_RUNTIME_DIR", directory.path().c_str(), 1);
     const Times times = benchmark.measure();
     std::string text = fmt::format("{:a} {:a}", times.measured.count(), times.yardstick.count());
     for (const double ratio : times.ratios) {
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
         }
         return EXIT_FAILURE;
     }
+    bool missed = false;
     for (const Registered& benchmark : registry()) {
         const auto& [name, limit, measure] = benchmark;
         if (argc > 1 && name != argv[1]) continue;
@@ -271,9 +276,11 @@ int main(int argc, char** argv) {
         const std::string spread = fmt::format("rounds {:.2f}–{:.2f} of {}, setups {:.2f}–{:.2f} of {}",
                                                quantile(rounds, 0.25), quantile(rounds, 0.75), rounds.size(),
                                                setups.front().ratio, setups.back().ratio, setups.size());
+        const bool within = middle.ratio <= limit;
+        missed = missed || !within;
         fmt::print("{:<17} {:5.2f} {:5.2f} {:<4}  {:<49}  {} against {}\n", name, middle.ratio, limit,
-                   middle.ratio <= limit ? "ok" : "MISS", spread, readable(middle.times.measured),
-                   readable(middle.times.yardstick));
+                   within ? "ok" : "MISS", spread, readable(middle.times.measured), readable(middle.times.yardstick));
         std::fflush(stdout);
     }
+    return missed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -13,6 +13,7 @@
 // to within a few percent, or until the ratio's time is up. A set-up's ratio is the median of its rounds' ratios. It
 // prints "NAME RATIO LIMIT ok|MISS" with the middle set-up's ratio, then the spread: the middle half of all rounds'
 // ratios with their number, and the lowest and highest set-up's ratio with theirs. The two times close the line.
+// The program exits with 1 where a ratio is above its limit, once every ratio has been printed.
 
 #include <functional>
 #include <string_view>
