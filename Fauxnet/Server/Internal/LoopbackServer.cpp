@@ -108,7 +108,25 @@ private:
         readBody();
     }
 
-    void readBody() { http::async_read(socket_, input_, *parser_, Then{shared_from_this(), &Connection::answer}); }
+    void readBody() {
+        error_code error;
+        if (parseReadInput(error)) return answer();
+        if (error) return send(malformedAnswer, &Connection::close);
+        http::async_read(socket_, input_, *parser_, Then{shared_from_this(), &Connection::answer});
+    }
+
+    /// Whether the input read so far ends the request. A body that came with its header is most often in already, and
+    /// reading it through the loop would take one more turn of it for nothing.
+    bool parseReadInput(error_code& error) {
+        parser_->eager(true);
+        while (input_.size() > 0 && !parser_->is_done()) {
+            const auto used = parser_->put(input_.data(), error);
+            input_.consume(used);
+            if (error == http::error::need_more) error = {};
+            if (error || used == 0) break;
+        }
+        return !error && parser_->is_done();
+    }
 
     // Written by hand, since a serializer would regroup the headers and fill in an empty status message.
     void answer() {
