@@ -1,6 +1,7 @@
 #include <Fauxnet/Server/FauxnetServerWebApp.h>
 
 #include <algorithm>
+#include <string>
 
 #include <Fauxnet/Commons/Internal/Diagnostics.h>
 #include <Fauxnet/Routes/EndpointServiceRouter.h>
@@ -21,7 +22,9 @@ void appendIfMissing(HeaderPairs& headers, std::string_view name, std::string va
 }
 
 HeaderPairs headersToSend(const BackendResponse& response) {
-    HeaderPairs headers = response.headers;
+    HeaderPairs headers;
+    headers.reserve(response.headers.size() + 2);
+    headers.insert(headers.end(), response.headers.begin(), response.headers.end());
     appendIfMissing(headers, "Content-Type", response.contentType);
     appendIfMissing(headers, "Content-Length", std::to_string(response.data.size()));
     return headers;
@@ -37,7 +40,9 @@ void FauxnetServerWebApp::app(Environment environment, const StartResponse& star
                                  takesBody ? std::move(environment.body) : Bytes());
     const auto response = responseTo(request);
 
-    startResponse(fmt::format("{} {}", response->statusCode, response->statusMessage), headersToSend(*response));
+    std::string status = std::to_string(response->statusCode);
+    status.append(" ").append(response->statusMessage);
+    startResponse(status, headersToSend(*response));
     if (!response->data.empty()) sendBody(response->data);
     sendBody({});
 }

@@ -1,5 +1,6 @@
 #include <Fauxnet/Server/Internal/LoopbackServer.h>
 
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -62,6 +63,7 @@ FauxnetServerWebApp::Environment environmentOf(Request request) {
         .pathInfo = std::string(target.substr(0, target.find('?'))),
         .body = std::move(request.body()),
     };
+    environment.headers.reserve(static_cast<std::size_t>(std::distance(request.begin(), request.end())));
     for (const auto& field : request) {
         environment.headers.emplace_back(field.name_string(), field.value());
     }
