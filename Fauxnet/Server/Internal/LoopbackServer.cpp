@@ -56,7 +56,12 @@ bool expectsContinue(const Request& request) {
     return request.version() >= http11 && boost::beast::iequals(request[http::field::expect], "100-continue");
 }
 
-FauxnetServerWebApp::Environment environmentOf(Request request) {
+std::string_view asStandard(boost::beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+/// Takes the body; the headers stay in `request`.
+FauxnetServerWebApp::Environment environmentOf(Request& request) {
     const auto target = request.target();
     FauxnetServerWebApp::Environment environment{
         .requestMethod = std::string(request.method_string()),
@@ -65,7 +70,7 @@ FauxnetServerWebApp::Environment environmentOf(Request request) {
     };
     environment.headers.reserve(static_cast<std::size_t>(std::distance(request.begin(), request.end())));
     for (const auto& field : request) {
-        environment.headers.emplace_back(field.name_string(), field.value());
+        environment.headers.emplace_back(asStandard(field.name_string()), asStandard(field.value()));
     }
     return environment;
 }
@@ -136,7 +141,7 @@ private:
         const bool staysOpen = request.version() >= http11 && request.keep_alive();
         const bool wantsBody = request.method() != http::verb::head;
 
-        const auto startResponse = [&](std::string_view status, const HeaderPairs& headers) {
+        const auto startResponse = [&](std::string_view status, const HeaderViews& headers) {
             output_.assign("HTTP/1.1 ").append(status).append("\r\n");
             for (const auto& [name, value] : headers) {
                 output_.append(name).append(": ").append(value).append("\r\n");
@@ -146,7 +151,7 @@ private:
         const auto sendBody = [&](ByteView piece) {
             if (wantsBody) output_.append(asText(piece));
         };
-        application_.app(environmentOf(std::move(request)), startResponse, sendBody);
+        application_.app(environmentOf(request), startResponse, sendBody);
         send(output_, staysOpen ? &Connection::readHeader : &Connection::close);
     }
 
