@@ -10,7 +10,8 @@
 namespace fauxnet {
 
 /// A route pattern written in the small part of the regular-expression language that routes use: plain characters,
-/// ".", bracket classes of letters, digits and their ranges, groups, and "?", "*" or "+" after one character or class.
+/// ".", bracket classes of letters, digits, their ranges and a few marks of paths ("_/.~%,=@!;"), groups, and "?", "*"
+/// or "+" after one character or class.
 /// It tells whether a path of ASCII characters matches it whole in a few steps per character, where a general engine
 /// sets up a search of thousands. Other patterns, and other paths, are left to the general engine. Any thread.
 class PathPattern {
