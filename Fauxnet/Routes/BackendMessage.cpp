@@ -19,6 +19,14 @@ HeaderMap asDictionaryHeaders(HeaderPairs pairs) {
     return headers;
 }
 
+HeaderMap asDictionaryHeaders(const HeaderViews& pairs) {
+    HeaderMap headers;
+    for (const auto& [name, value] : pairs) {
+        headers.insert_or_assign(std::string(name), value);
+    }
+    return headers;
+}
+
 std::optional<std::string> BackendMessage::json() const {
     return data.empty() ? std::nullopt : decodeUtf8(data);
 }

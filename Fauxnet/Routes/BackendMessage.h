@@ -20,11 +20,15 @@ namespace fauxnet {
 /// Header fields in wire order. A name may occur more than once.
 using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
 
+/// The same, as views of text kept elsewhere.
+using HeaderViews = std::vector<std::pair<std::string_view, std::string_view>>;
+
 /// Header values by name. The case of a name matters.
 using HeaderMap = std::map<std::string, std::string, std::less<>>;
 
 /// Of pairs with the same name, the last one stays.
 HeaderMap asDictionaryHeaders(HeaderPairs pairs);
+HeaderMap asDictionaryHeaders(const HeaderViews& pairs);
 
 /// The status codes that the mock's own routes answer with. A response may carry any other.
 struct StatusCode {

@@ -2,6 +2,7 @@
 
 // What answers a route. Services are called on the server's thread, one request at a time.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include <Fauxnet/Routes/BackendMessage.h>
-#include <Platform/Core/Utilities/Locked.h>
 
 namespace fauxnet {
 
@@ -55,14 +55,15 @@ public:
     const std::shared_ptr<BackendResponse>& response() const { return response_; }
 
     /// Whole seconds on the clock for which `handle` blocks. The server answers nothing else meanwhile.
-    std::optional<std::uint32_t> delay() const { return delay_.get(); }
-    void setDelay(std::optional<std::uint32_t> seconds) { delay_.set(seconds); }
+    std::optional<std::uint32_t> delay() const { return delay_.load(std::memory_order_relaxed); }
+    void setDelay(std::optional<std::uint32_t> seconds) { delay_.store(seconds, std::memory_order_relaxed); }
 
     std::shared_ptr<BackendResponse> handle(const BackendRequest& request) override;
 
 private:
     const std::shared_ptr<BackendResponse> response_;
-    Locked<std::optional<std::uint32_t>> delay_;
+    std::atomic<std::optional<std::uint32_t>> delay_;
+    static_assert(std::atomic<std::optional<std::uint32_t>>::is_always_lock_free);
 };
 
 class EndpointJSONService final : public EndpointDefaultService {

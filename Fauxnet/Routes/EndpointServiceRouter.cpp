@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <Fauxnet/Commons/Internal/Diagnostics.h>
+#include <Fauxnet/Routes/Internal/PathPattern.h>
 
 namespace fauxnet {
 namespace {
@@ -31,6 +32,13 @@ std::string requiredPrefix(std::string_view pattern) {
 std::shared_ptr<EndpointService> EndpointServiceRouter::Route::service(std::string_view method) const {
     const auto entry = services.find(method);
     return entry == services.end() ? nullptr : entry->second;
+}
+
+bool EndpointServiceRouter::Route::matches(std::string_view path) const {
+    if (simpleMatcher) {
+        if (const auto matchesWhole = simpleMatcher->matchesWhole(path)) return *matchesWhole;
+    }
+    return matcher->isFoundIn(path);
 }
 
 std::shared_ptr<EndpointService> EndpointServiceRouter::service(std::string_view pattern,
@@ -62,13 +70,24 @@ void EndpointServiceRouter::addRouteIfMissing(std::string_view pattern) {
         // Unlike "$", "\z" does not also match before a final line break.
         if (const auto expression = Regex::compile(fmt::format(R"(^/{}\z)", pattern))) {
             route.matcher.emplace(*expression);
+            if (auto simple = PathPattern::parse(pattern)) {
+                route.simpleMatcher = std::make_shared<const PathPattern>(std::move(*simple));
+            }
         } else {
             FAUXNET_LOG(error, "ERROR: Skipping the invalid route pattern {}", pattern);
         }
     }
     table_.with([&](Table& table) {
         const auto [added, isNew] = table.routes.try_emplace(std::string(pattern), std::move(route));
-        if (isNew && added->second.isLiteral) table.literals.try_emplace("/" + added->first, &added->second);
+        if (!isNew) return;
+        if (added->second.isLiteral) {
+            table.literals.try_emplace("/" + added->first, &added->second);
+        } else if (added->second.matcher) {
+            table.expressions.clear();
+            for (const Route& each : table.routes | std::views::values) {
+                if (!each.isLiteral && each.matcher) table.expressions.push_back(&each);
+            }
+        }
     });
 }
 
@@ -78,9 +97,9 @@ std::shared_ptr<EndpointService> EndpointServiceRouter::matchEnpointService(std:
         if (const auto literal = table.literals.find(searchPath); literal != table.literals.end()) {
             if (auto service = literal->second->service(method)) return service;
         }
-        for (const Route& route : table.routes | std::views::values) {
-            if (route.isLiteral || !route.matcher || !searchPath.starts_with(route.prefix)) continue;
-            if (auto service = route.service(method); service && route.matcher->isFoundIn(searchPath)) return service;
+        for (const Route* route : table.expressions) {
+            if (!searchPath.starts_with(route->prefix)) continue;
+            if (auto service = route->service(method); service && route->matches(searchPath)) return service;
         }
         return nullptr;
     });

@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <Fauxnet/Routes/EndpointService.h>
 #include <Platform/Core/Text/Regex.h>
 #include <Platform/Core/Utilities/Locked.h>
 
 namespace fauxnet {
+
+class PathPattern;
 
 /// The route table: which service answers which path pattern and method. Any thread, a service's handler included.
 ///
@@ -36,9 +39,12 @@ private:
         bool isLiteral = false;
         /// Used under the table's lock.
         mutable std::optional<RegexMatcher> matcher;
+        /// The same pattern in steps of its own, where it is simple enough; null otherwise.
+        std::shared_ptr<const PathPattern> simpleMatcher;
         std::map<std::string, std::shared_ptr<EndpointService>, std::less<>> services;
 
         std::shared_ptr<EndpointService> service(std::string_view method) const;
+        bool matches(std::string_view path) const;
     };
     using Routes = std::map<std::string, Route, std::less<>>;
 
@@ -46,6 +52,8 @@ private:
         Routes routes;
         /// The literal routes by the path that each matches.
         std::map<std::string, const Route*, std::less<>> literals;
+        /// The other routes that may match, in the order of `routes`.
+        std::vector<const Route*> expressions;
     };
 
     void addRouteIfMissing(std::string_view pattern);

@@ -1,6 +1,7 @@
 #include <Fauxnet/Server/FauxnetServerWebApp.h>
 
 #include <algorithm>
+#include <string>
 
 #include <Fauxnet/Commons/Internal/Diagnostics.h>
 #include <Fauxnet/Routes/EndpointServiceRouter.h>
@@ -15,15 +16,18 @@ std::shared_ptr<BackendResponse> notFoundResponse() {
     return response;
 }
 
-void appendIfMissing(HeaderPairs& headers, std::string_view name, std::string value) {
+void appendIfMissing(HeaderViews& headers, std::string_view name, std::string_view value) {
     const auto hasName = [&](const auto& header) { return equalsIgnoringAsciiCase(header.first, name); };
-    if (std::ranges::none_of(headers, hasName)) headers.emplace_back(name, std::move(value));
+    if (std::ranges::none_of(headers, hasName)) headers.emplace_back(name, value);
 }
 
-HeaderPairs headersToSend(const BackendResponse& response) {
-    HeaderPairs headers = response.headers;
+/// Views of the response's headers, and of `length`, the body's length in text.
+HeaderViews headersToSend(const BackendResponse& response, const std::string& length) {
+    HeaderViews headers;
+    headers.reserve(response.headers.size() + 2);
+    headers.insert(headers.end(), response.headers.begin(), response.headers.end());
     appendIfMissing(headers, "Content-Type", response.contentType);
-    appendIfMissing(headers, "Content-Length", std::to_string(response.data.size()));
+    appendIfMissing(headers, "Content-Length", length);
     return headers;
 }
 
@@ -33,11 +37,13 @@ void FauxnetServerWebApp::app(Environment environment, const StartResponse& star
                               const SendBody& sendBody) const {
     const bool takesBody = environment.requestMethod == "PUT" || environment.requestMethod == "POST";
     const BackendRequest request(std::move(environment.pathInfo), std::move(environment.requestMethod),
-                                 asDictionaryHeaders(std::move(environment.headers)),
+                                 asDictionaryHeaders(environment.headers),
                                  takesBody ? std::move(environment.body) : Bytes());
     const auto response = responseTo(request);
 
-    startResponse(fmt::format("{} {}", response->statusCode, response->statusMessage), headersToSend(*response));
+    std::string status = std::to_string(response->statusCode);
+    status.append(" ").append(response->statusMessage);
+    startResponse(status, headersToSend(*response, std::to_string(response->data.size())));
     if (!response->data.empty()) sendBody(response->data);
     sendBody({});
 }

@@ -21,12 +21,13 @@ public:
         std::string requestMethod;
         /// The request target up to the first "?".
         std::string pathInfo;
-        HeaderPairs headers;
+        /// In the order received, kept by the server until `app` returns.
+        HeaderViews headers;
         Bytes body;
     };
 
     /// Takes a status such as "200 OK" and the headers, both to be sent as they are.
-    using StartResponse = std::function<void(std::string_view status, const HeaderPairs& headers)>;
+    using StartResponse = std::function<void(std::string_view status, const HeaderViews& headers)>;
 
     /// Takes a piece of the body. An empty one ends the response.
     using SendBody = std::function<void(ByteView piece)>;

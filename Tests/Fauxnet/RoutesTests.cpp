@@ -1,3 +1,4 @@
+#include <Platform/Core/Text/Regex.h>
 #include <Tests/Fauxnet/MockWorld.h>
 
 namespace tests {
@@ -58,6 +59,42 @@ TEST(Router, APatternMatchesTheWholePath) {
         EndpointServiceRouter router;
         router.setService(pattern, "GET", statusService(200));
         EXPECT_EQ(router.matchEnpointService("GET", path) != nullptr, matches) << pattern << " on " << path;
+    }
+}
+
+// The table matches the simplest patterns without the general engine, which therefore stands as the reference.
+TEST(Router, MatchesEveryPathAsTheRegularExpressionDoes) {
+    const std::string_view patterns[] = {
+        "v1/users/(.+)", "a/(.+)/b",      "n/([0-9]+)",  "n/([0-9]+)/c", "page.html",
+        "a.?b",          "a.*b",          "a/[^/]+/c",   "a/[a-f_]*x?",  "(a(b))c",
+        "a/b?c*d+",      "[.]x",          "x[%~,=@!;]y", "[A-Z][a-z]+",  ".*",
+        ".+/.+",         "a/.?",          "a/(.*)(.*)z", "a/[^a]",       "?a",
+        "a)(b",          "a/[b-]",        "a/b{2}",      "a/(b)+",       "a/b+?",
+        "a/\\d",         "a/[[:alpha:]]",
+    };
+    // Paths beyond ASCII, and very long ones, are left to the general engine.
+    std::vector<std::string> paths = {
+        "/",           "/a",         "/ab",        "/axb",  "/a\nb",
+        "/a\rb",       "/a\vb",      "/a\fb",      "/a\tb", "/a/b/c",
+        "/a/bb/c",     "/a//c",      "/a/x",       "/a/",   "/a/b",
+        "/a/bc",       "/a/cd",      "/a/bccdd",   "/a/\n", "/a/ax",
+        "/a/fx",       "/a/gx",      "/abc",       "/ac",   "/.x",
+        "/ax",         "/x%y",       "/x-y",       "/Xyz",  "/XYz",
+        "/a/xz",       "/a/b/xz",    "/n/42",      "/n/4a", "/n/42/c",
+        "/n//c",       "/a/bb",      "/a/b1",      "a/b",   "/a/b/c/d/b",
+        "/page.html",  "/pageXhtml", "/v1/users/", "/v1/x", "/v1/users/35ca-e",
+        "/a/\u00e9/b", "/a/\u00e9",
+    };
+    paths.push_back("/a/" + std::string(2000, 'x') + "z");
+    for (const auto pattern : patterns) {
+        EndpointServiceRouter router;
+        router.setService(pattern, "GET", statusService(200));
+        const auto expression = Regex::compile(fmt::format(R"(^/{}\z)", pattern));
+        for (const auto& path : paths) {
+            const bool expected = expression && expression->isFoundIn(path);
+            EXPECT_EQ(router.matchEnpointService("GET", path) != nullptr, expected)
+                << pattern << " on " << path.substr(0, 40);
+        }
     }
 }
 

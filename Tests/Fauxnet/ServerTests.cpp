@@ -102,6 +102,18 @@ TEST_F(Server, DropsTheBodyOfADeleteAndAnswersTheRequestBehindIt) {
     EXPECT_EQ(client.receive(), notFound);
 }
 
+TEST_F(Server, AnswersTheRequestsBehindABodyThatCameWithThem) {
+    RawClient client(server.address());
+    client.send("PUT /echo HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody" + requestFor("/nothing") +
+                "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n" +
+                requestFor("/nothing"));
+
+    EXPECT_EQ(Answer(client.receive()).body, "body");
+    EXPECT_EQ(client.receive(), notFound);
+    EXPECT_EQ(Answer(client.receive()).body, "ab");
+    EXPECT_EQ(client.receive(), notFound);
+}
+
 TEST_F(Server, ClosesAConnectionThatIsNotToBeKept) {
     for (const auto request : {"GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n", "GET /echo HTTP/1.0\r\n\r\n"}) {
         RawClient client(server.address());

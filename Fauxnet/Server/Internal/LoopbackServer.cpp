@@ -1,5 +1,6 @@
 #include <Fauxnet/Server/Internal/LoopbackServer.h>
 
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -55,15 +56,21 @@ bool expectsContinue(const Request& request) {
     return request.version() >= http11 && boost::beast::iequals(request[http::field::expect], "100-continue");
 }
 
-FauxnetServerWebApp::Environment environmentOf(Request request) {
+std::string_view asStandard(boost::beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+/// Takes the body; the headers stay in `request`.
+FauxnetServerWebApp::Environment environmentOf(Request& request) {
     const auto target = request.target();
     FauxnetServerWebApp::Environment environment{
         .requestMethod = std::string(request.method_string()),
         .pathInfo = std::string(target.substr(0, target.find('?'))),
         .body = std::move(request.body()),
     };
+    environment.headers.reserve(static_cast<std::size_t>(std::distance(request.begin(), request.end())));
     for (const auto& field : request) {
-        environment.headers.emplace_back(field.name_string(), field.value());
+        environment.headers.emplace_back(asStandard(field.name_string()), asStandard(field.value()));
     }
     return environment;
 }
@@ -108,7 +115,25 @@ private:
         readBody();
     }
 
-    void readBody() { http::async_read(socket_, input_, *parser_, Then{shared_from_this(), &Connection::answer}); }
+    void readBody() {
+        error_code error;
+        if (parseReadInput(error)) return answer();
+        if (error) return send(malformedAnswer, &Connection::close);
+        http::async_read(socket_, input_, *parser_, Then{shared_from_this(), &Connection::answer});
+    }
+
+    /// Whether the input read so far ends the request. A body that came with its header is most often in already, and
+    /// reading it through the loop would take one more turn of it for nothing.
+    bool parseReadInput(error_code& error) {
+        parser_->eager(true);
+        while (input_.size() > 0 && !parser_->is_done()) {
+            const auto used = parser_->put(input_.data(), error);
+            input_.consume(used);
+            if (error == http::error::need_more) error = {};
+            if (error || used == 0) break;
+        }
+        return !error && parser_->is_done();
+    }
 
     // Written by hand, since a serializer would regroup the headers and fill in an empty status message.
     void answer() {
@@ -116,7 +141,7 @@ private:
         const bool staysOpen = request.version() >= http11 && request.keep_alive();
         const bool wantsBody = request.method() != http::verb::head;
 
-        const auto startResponse = [&](std::string_view status, const HeaderPairs& headers) {
+        const auto startResponse = [&](std::string_view status, const HeaderViews& headers) {
             output_.assign("HTTP/1.1 ").append(status).append("\r\n");
             for (const auto& [name, value] : headers) {
                 output_.append(name).append(": ").append(value).append("\r\n");
@@ -126,7 +151,7 @@ private:
         const auto sendBody = [&](ByteView piece) {
             if (wantsBody) output_.append(asText(piece));
         };
-        application_.app(environmentOf(std::move(request)), startResponse, sendBody);
+        application_.app(environmentOf(request), startResponse, sendBody);
         send(output_, staysOpen ? &Connection::readHeader : &Connection::close);
     }
 
