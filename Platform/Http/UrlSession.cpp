@@ -63,11 +63,11 @@ void DataTask::resume() {
     const bool mayUseCache = session_->cachePolicy(*request_) == CachePolicy::useProtocolCachePolicy;
     const auto request = session_->completed(request_, mayUseCache ? cached.get() : nullptr);
 
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (state_ != State::suspended) return;
     state_ = State::running;
-    if (auto refusal = Transfer::refusal(*request)) return finish({.error = std::move(refusal)});
-    if (cached && mayUseCache && cached->isFresh()) return finish(replayed(*cached));
+    if (auto refusal = Transfer::refusal(*request)) return finish(lock, {.error = std::move(refusal)});
+    if (cached && mayUseCache && cached->isFresh()) return finish(lock, replayed(*cached));
 
     sentRequest_ = request;
     cached_ = cached;
@@ -82,13 +82,13 @@ void DataTask::didFinishTransfer(TaskOutcome outcome) {
         session_->keepCookies(*outcome.response);
         session_->updateCache(*sentRequest_, cached_.get(), outcome);
     }
-    const std::lock_guard lock(mutex_);
-    finish(std::move(outcome));
+    std::unique_lock lock(mutex_);
+    finish(lock, std::move(outcome));
 }
 
 void DataTask::cancel() {
-    const std::lock_guard lock(mutex_);
-    abandon(urlError(UrlErrorCode::cancelled, request_->url, "The request was cancelled."));
+    std::unique_lock lock(mutex_);
+    abandon(lock, urlError(UrlErrorCode::cancelled, request_->url, "The request was cancelled."));
 }
 
 void DataTask::discard() {
@@ -109,24 +109,28 @@ void DataTask::checkForSilence() {
     // What is left after rounding is not worth another timer.
     constexpr Seconds tolerance = std::chrono::microseconds(1);
 
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const auto transfer = transfer_.lock();
     if (state_ != State::running || !transfer) return;
     const Seconds remaining = transfer->lastProgress() + request_->timeout - Clock::uptime();
     if (remaining > tolerance) return watchForSilence(remaining);
-    abandon(urlError(UrlErrorCode::timedOut, request_->url, "The request timed out."));
+    abandon(lock, urlError(UrlErrorCode::timedOut, request_->url, "The request timed out."));
 }
 
-void DataTask::abandon(Error error) {
+void DataTask::abandon(std::unique_lock<std::mutex>& lock, Error error) {
     if (state_ == State::running) TransferThread::shared().stop(transfer_);
-    finish({.error = std::move(error)});
+    finish(lock, {.error = std::move(error)});
 }
 
-void DataTask::finish(TaskOutcome outcome) {
+void DataTask::finish(std::unique_lock<std::mutex>& lock, TaskOutcome outcome) {
     if (std::exchange(state_, State::completed) == State::completed) return;
-    silence_.cancel();
+    Timer silence = std::move(silence_);
     outcome_ = std::move(outcome);
+    // The main queue takes the lock as soon as the post wakes it, which it would find taken, and sleep again. The
+    // timer, which a completed task ignores, ends while the main queue wakes up rather than before.
+    lock.unlock();
     Queue::main().post([self = shared_from_this()] { self->deliver(); });
+    silence.cancel();
 }
 
 void DataTask::deliver() {
