@@ -73,8 +73,10 @@ void DataTask::resume() {
     cached_ = cached;
     const auto transfer = std::make_shared<Transfer>(request, session_->connections_, shared_from_this());
     transfer_ = transfer;
-    watchForSilence(request_->timeout);
+    // The transfer needs the lock to finish, so the timer is there before it can end; set up while the thread of the
+    // transfers wakes rather than before.
     TransferThread::shared().start(transfer);
+    watchForSilence(request_->timeout);
 }
 
 void DataTask::didFinishTransfer(TaskOutcome outcome) {
@@ -124,23 +126,24 @@ void DataTask::abandon(std::unique_lock<std::mutex>& lock, Error error) {
 
 void DataTask::finish(std::unique_lock<std::mutex>& lock, TaskOutcome outcome) {
     if (std::exchange(state_, State::completed) == State::completed) return;
-    Timer silence = std::move(silence_);
     outcome_ = std::move(outcome);
-    // The main queue takes the lock as soon as the post wakes it, which it would find taken, and sleep again. The
-    // timer, which a completed task ignores, ends while the main queue wakes up rather than before.
+    // The main queue takes the lock as soon as the post wakes it, which it would find taken, and sleep again.
     lock.unlock();
     Queue::main().post([self = shared_from_this()] { self->deliver(); });
-    silence.cancel();
 }
 
 void DataTask::deliver() {
     openTasks().remove(this);
     Completion completion;
     TaskOutcome outcome;
+    // A completed task ignores its timer, which ends here, on the queue that made it, rather than on the thread of the
+    // transfers: so the timetable and the timer's memory stay with the main queue.
+    Timer silence;
     {
         const std::lock_guard lock(mutex_);
         std::swap(completion, completion_);
         std::swap(outcome, outcome_);
+        silence = std::move(silence_);
     }
     if (completion) completion(std::move(outcome));
 }
