@@ -71,7 +71,7 @@ void DataTask::resume() {
 
     sentRequest_ = request;
     cached_ = cached;
-    const auto transfer = std::make_shared<Transfer>(request, session_->connections_, shared_from_this());
+    const auto transfer = std::make_shared<Transfer>(*request, *session_->connections_, shared_from_this());
     transfer_ = transfer;
     // The transfer needs the lock to finish, so the timer is there before it can end; set up while the thread of the
     // transfers wakes rather than before.
