@@ -63,18 +63,20 @@ void DataTask::resume() {
     const bool mayUseCache = session_->cachePolicy(*request_) == CachePolicy::useProtocolCachePolicy;
     const auto request = session_->completed(request_, mayUseCache ? cached.get() : nullptr);
 
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (state_ != State::suspended) return;
     state_ = State::running;
-    if (auto refusal = Transfer::refusal(*request)) return finish({.error = std::move(refusal)});
-    if (cached && mayUseCache && cached->isFresh()) return finish(replayed(*cached));
+    if (auto refusal = Transfer::refusal(*request)) return finish(lock, {.error = std::move(refusal)});
+    if (cached && mayUseCache && cached->isFresh()) return finish(lock, replayed(*cached));
 
     sentRequest_ = request;
     cached_ = cached;
-    const auto transfer = std::make_shared<Transfer>(request, session_->connections_, shared_from_this());
+    const auto transfer = std::make_shared<Transfer>(*request, *session_->connections_, shared_from_this());
     transfer_ = transfer;
-    watchForSilence(request_->timeout);
+    // The transfer needs the lock to finish, so the timer is there before it can end; set up while the thread of the
+    // transfers wakes rather than before.
     TransferThread::shared().start(transfer);
+    watchForSilence(request_->timeout);
 }
 
 void DataTask::didFinishTransfer(TaskOutcome outcome) {
@@ -82,13 +84,13 @@ void DataTask::didFinishTransfer(TaskOutcome outcome) {
         session_->keepCookies(*outcome.response);
         session_->updateCache(*sentRequest_, cached_.get(), outcome);
     }
-    const std::lock_guard lock(mutex_);
-    finish(std::move(outcome));
+    std::unique_lock lock(mutex_);
+    finish(lock, std::move(outcome));
 }
 
 void DataTask::cancel() {
-    const std::lock_guard lock(mutex_);
-    abandon(urlError(UrlErrorCode::cancelled, request_->url, "The request was cancelled."));
+    std::unique_lock lock(mutex_);
+    abandon(lock, urlError(UrlErrorCode::cancelled, request_->url, "The request was cancelled."));
 }
 
 void DataTask::discard() {
@@ -109,23 +111,24 @@ void DataTask::checkForSilence() {
     // What is left after rounding is not worth another timer.
     constexpr Seconds tolerance = std::chrono::microseconds(1);
 
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const auto transfer = transfer_.lock();
     if (state_ != State::running || !transfer) return;
     const Seconds remaining = transfer->lastProgress() + request_->timeout - Clock::uptime();
     if (remaining > tolerance) return watchForSilence(remaining);
-    abandon(urlError(UrlErrorCode::timedOut, request_->url, "The request timed out."));
+    abandon(lock, urlError(UrlErrorCode::timedOut, request_->url, "The request timed out."));
 }
 
-void DataTask::abandon(Error error) {
+void DataTask::abandon(std::unique_lock<std::mutex>& lock, Error error) {
     if (state_ == State::running) TransferThread::shared().stop(transfer_);
-    finish({.error = std::move(error)});
+    finish(lock, {.error = std::move(error)});
 }
 
-void DataTask::finish(TaskOutcome outcome) {
+void DataTask::finish(std::unique_lock<std::mutex>& lock, TaskOutcome outcome) {
     if (std::exchange(state_, State::completed) == State::completed) return;
-    silence_.cancel();
     outcome_ = std::move(outcome);
+    // The main queue takes the lock as soon as the post wakes it, which it would find taken, and sleep again.
+    lock.unlock();
     Queue::main().post([self = shared_from_this()] { self->deliver(); });
 }
 
@@ -133,10 +136,14 @@ void DataTask::deliver() {
     openTasks().remove(this);
     Completion completion;
     TaskOutcome outcome;
+    // A completed task ignores its timer, which ends here, on the queue that made it, rather than on the thread of the
+    // transfers: so the timetable and the timer's memory stay with the main queue.
+    Timer silence;
     {
         const std::lock_guard lock(mutex_);
         std::swap(completion, completion_);
         std::swap(outcome, outcome_);
+        silence = std::move(silence_);
     }
     if (completion) completion(std::move(outcome));
 }

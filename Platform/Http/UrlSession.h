@@ -99,10 +99,10 @@ private:
     /// On the thread of the transfers.
     void didFinishTransfer(TaskOutcome outcome);
 
-    // Under the lock.
+    // Under the lock. The last two give it up.
     void watchForSilence(Seconds delay);
-    void abandon(Error error);
-    void finish(TaskOutcome outcome);
+    void abandon(std::unique_lock<std::mutex>& lock, Error error);
+    void finish(std::unique_lock<std::mutex>& lock, TaskOutcome outcome);
 
     const std::shared_ptr<UrlSession> session_;
     const std::shared_ptr<const UrlRequest> request_;

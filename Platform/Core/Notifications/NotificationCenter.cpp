@@ -1,5 +1,6 @@
 #include <Platform/Core/Notifications/NotificationCenter.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -41,18 +42,31 @@ Subscription NotificationCenter::addObserver(std::string_view name, const void* 
     });
 }
 
+namespace {
+
+bool hears(const Observer& observer, std::string_view name, const void* sender) {
+    return observer.name == name && (!observer.sender || observer.sender == sender);
+}
+
+}  // namespace
+
 void NotificationCenter::post(std::string_view name, const void* sender, std::any object) const {
     ObserverList interested;
     observers_->with([&](const ObserverList& all) {
         for (const auto& observer : all) {
-            if (observer->name == name && (!observer->sender || observer->sender == sender))
-                interested.push_back(observer);
+            if (hears(*observer, name, sender)) interested.push_back(observer);
         }
     });
     const Notification notification{name, sender, std::move(object)};
     for (const auto& observer : interested) {
         if (observer->isRegistered) observer->handler(notification);
     }
+}
+
+bool NotificationCenter::isObserved(std::string_view name, const void* sender) const {
+    return observers_->with([&](const ObserverList& all) {
+        return std::ranges::any_of(all, [&](const auto& observer) { return hears(*observer, name, sender); });
+    });
 }
 
 }  // namespace platform

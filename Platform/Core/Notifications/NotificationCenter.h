@@ -42,6 +42,9 @@ public:
 
     void post(std::string_view name, const void* sender = nullptr, std::any object = {}) const;
 
+    /// Whether a post would reach anyone now, so that a poster can spare itself making an object that nobody reads.
+    bool isObserved(std::string_view name, const void* sender = nullptr) const;
+
 private:
     struct Observers;
     std::shared_ptr<Observers> observers_;

@@ -129,9 +129,8 @@ std::optional<Error> Transfer::refusal(const UrlRequest& request) {
     return std::nullopt;
 }
 
-Transfer::Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool,
-                   std::shared_ptr<DataTask> task)
-    : request_(std::move(request)), pool_(std::move(pool)), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
+Transfer::Transfer(const UrlRequest& request, ConnectionPool& pool, std::shared_ptr<DataTask> task)
+    : request_(request), pool_(pool), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
 
 void Transfer::prepareHandle(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
@@ -173,9 +172,9 @@ void Transfer::prepareHandle(CURL* handle) {
 }
 
 void Transfer::configure(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_SHARE, pool_->handle());
-    curl_easy_setopt(handle, CURLOPT_URL, request_->url->toString().c_str());
-    const auto host = request_->url->host();
+    curl_easy_setopt(handle, CURLOPT_SHARE, pool_.handle());
+    curl_easy_setopt(handle, CURLOPT_URL, request_.url->toString().c_str());
+    const auto host = request_.url->host();
     const bool isLoopback = host == "localhost" || host == "127.0.0.1" || host == "::1";
     curl_easy_setopt(handle, CURLOPT_PROXY, isLoopback ? "" : nullptr);
 
@@ -192,15 +191,15 @@ void Transfer::configureMessage(CURL* handle) {
     const auto addLine = [&](std::string_view name, std::string_view separator, std::string_view value) {
         headerText_.append(name).append(separator).append(value).append(1, '\0');
     };
-    for (const auto& [name, value] : request_->headers) {
+    for (const auto& [name, value] : request_.headers) {
         value.empty() ? addLine(name, ";", "") : addLine(name, ": ", value);
     }
-    const std::string& method = request_->method;
-    if (!request_->body.empty() || method == "POST" || method == "PUT") {
+    const std::string& method = request_.method;
+    if (!request_.body.empty() || method == "POST" || method == "PUT") {
         addLine("Expect", ":", "");
-        if (!request_->headers.contains("Content-Type")) addLine("Content-Type", ":", "");
+        if (!request_.headers.contains("Content-Type")) addLine("Content-Type", ":", "");
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_->body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
     } else {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{-1});
@@ -239,7 +238,7 @@ void Transfer::installTlsChecks(SSL_CTX* context) {
 
 bool Transfer::isAccepted(std::string_view authenticationMethod, std::optional<ServerTrust> trust) {
     const ChallengeDisposition disposition =
-        task_->session_->answer({authenticationMethod, request_->url->host().value_or(""), std::move(trust)});
+        task_->session_->answer({authenticationMethod, request_.url->host().value_or(""), std::move(trust)});
     wasChallengeCancelled_ = disposition == ChallengeDisposition::cancelChallenge;
     return disposition == ChallengeDisposition::useCredential;
 }
@@ -250,7 +249,7 @@ int Transfer::willSendRequest() {
 }
 
 std::size_t Transfer::provideBody(std::span<char> buffer) {
-    const std::size_t count = asText(request_->body).copy(buffer.data(), buffer.size(), bodyBytesSent_);
+    const std::size_t count = asText(request_.body).copy(buffer.data(), buffer.size(), bodyBytesSent_);
     bodyBytesSent_ += count;
     if (count > 0) noteProgress();
     return count;
@@ -287,18 +286,18 @@ void Transfer::finish(CURL* handle, CURLcode result) {
     // To libcurl, a connection that closes amid the header fields ends an answer without a body.
     if (result == CURLE_OK && !hasAllHeaders_) result = CURLE_PARTIAL_FILE;
     if (result != CURLE_OK) return task_->didFinishTransfer({.error = failure(handle, result)});
-    task_->didFinishTransfer({HttpResponse{*request_->url, statusCode_, std::move(headers_)}, std::move(data_)});
+    task_->didFinishTransfer({HttpResponse{*request_.url, statusCode_, std::move(headers_)}, std::move(data_)});
 }
 
 Error Transfer::failure(CURL* handle, CURLcode result) const {
     if (wasChallengeCancelled_ && !wasSent_) {
-        return urlError(UrlErrorCode::cancelled, request_->url, "The server's challenge was cancelled.");
+        return urlError(UrlErrorCode::cancelled, request_.url, "The server's challenge was cancelled.");
     }
     long systemError = 0;
     curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
     const UrlErrorCode code = wasSent_ ? answerFailure(result, systemError) : connectionFailure(result, systemError);
     const bool isLost = code == UrlErrorCode::networkConnectionLost;
-    return urlError(code, request_->url, isLost ? "The network connection was lost." : curl_easy_strerror(result));
+    return urlError(code, request_.url, isLost ? "The network connection was lost." : curl_easy_strerror(result));
 }
 
 }  // namespace platform

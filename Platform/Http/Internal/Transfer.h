@@ -33,10 +33,9 @@ public:
     /// Why `request` must not be sent, if there is a reason. Any thread.
     static std::optional<Error> refusal(const UrlRequest& request);
 
-    /// Carries `request` for `task`, which hears of challenges and the outcome on the thread of the transfers. Any
-    /// thread.
-    Transfer(std::shared_ptr<const UrlRequest> request, std::shared_ptr<ConnectionPool> pool,
-             std::shared_ptr<DataTask> task);
+    /// Carries `request` for `task`, which hears of challenges and the outcome on the thread of the transfers, and
+    /// which keeps `request` and `pool` alive. Any thread.
+    Transfer(const UrlRequest& request, ConnectionPool& pool, std::shared_ptr<DataTask> task);
 
     /// The uptime at which a byte last went either way. Any thread.
     Seconds lastProgress() const { return lastProgress_; }
@@ -64,8 +63,9 @@ private:
     Error failure(CURL* handle, CURLcode result) const;
     void noteProgress();
 
-    const std::shared_ptr<const UrlRequest> request_;
-    const std::shared_ptr<ConnectionPool> pool_;
+    // Held by reference, since counting more owners on the two threads in turn would move the counts between them.
+    const UrlRequest& request_;
+    ConnectionPool& pool_;
     const std::shared_ptr<DataTask> task_;
     std::atomic<Seconds> lastProgress_;
 

@@ -70,22 +70,30 @@ void TransferThread::run() {
     while (!isShutDown_) {
         curl_waitfd wakeUp{.fd = wakeUp_, .events = CURL_WAIT_POLLIN, .revents = 0};
         curl_multi_poll(multi_.get(), &wakeUp, wakeUp_ < 0 ? 0 : 1, std::numeric_limits<int>::max(), nullptr);
-        // Emptied before the commands are taken, so that one posted meanwhile wakes the next round.
-        if (wakeUp.revents != 0) {
-            eventfd_t count = 0;
-            eventfd_read(wakeUp_, &count);
-        }
-        commands_.with([&](std::vector<Task>& commands) { commands.swap(takenCommands_); });
-        for (Task& command : takenCommands_) {
-            command();
-        }
-        takenCommands_.clear();
+        runCommands();
         int count = 0;
         curl_multi_perform(multi_.get(), &count);
+        // Emptied only once the requests that the commands started are on their way. The commands posted before are
+        // taken after it, and any posted later wake the next round.
+        if (wakeUp.revents != 0) {
+            eventfd_t wakeUps = 0;
+            eventfd_read(wakeUp_, &wakeUps);
+            if (runCommands()) curl_multi_perform(multi_.get(), &count);
+        }
         while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
             remove(message->easy_handle, message->data.result);
         }
     }
+}
+
+bool TransferThread::runCommands() {
+    commands_.with([&](std::vector<Task>& commands) { commands.swap(takenCommands_); });
+    for (Task& command : takenCommands_) {
+        command();
+    }
+    const bool ranAny = !takenCommands_.empty();
+    takenCommands_.clear();
+    return ranAny;
 }
 
 void TransferThread::add(std::shared_ptr<Transfer> transfer) {

@@ -38,6 +38,8 @@ private:
     void post(Task command);
     void shutDown();
     void run();
+    /// Whether there were any.
+    bool runCommands();
     void add(std::shared_ptr<Transfer> transfer);
     void remove(CURL* handle, std::optional<CURLcode> result);
     void keepSpare(EasyHandle handle);

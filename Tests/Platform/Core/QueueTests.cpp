@@ -217,6 +217,25 @@ TEST(NotificationCenter, FiltersByNameAndSenderAndSkipsAnObserverEndedMeanwhile)
     EXPECT_EQ(heard, "b!c");
 }
 
+TEST(NotificationCenter, IsObservedOnlyWhileAnObserverWouldHearThePost) {
+    NotificationCenter center;
+    const int sender = 0;
+    const int other = 0;
+    Subscription particular = center.addObserver("event", &sender, [](const Notification&) {});
+    EXPECT_TRUE(center.isObserved("event", &sender));
+    EXPECT_FALSE(center.isObserved("event", &other));
+    EXPECT_FALSE(center.isObserved("event"));
+    EXPECT_FALSE(center.isObserved("other", &sender));
+    {
+        const auto any = center.addObserver("event", [](const Notification&) {});
+        EXPECT_TRUE(center.isObserved("event"));
+        EXPECT_TRUE(center.isObserved("event", &other));
+    }
+    EXPECT_FALSE(center.isObserved("event"));
+    particular.cancel();
+    EXPECT_FALSE(center.isObserved("event", &sender));
+}
+
 TEST(Weak, ListenersAndCallbacksLetTheirOwnerGo) {
     struct Owner : std::enable_shared_from_this<Owner> {};
     auto owner = std::make_shared<Owner>();

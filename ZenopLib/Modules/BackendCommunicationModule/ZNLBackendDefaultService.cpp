@@ -113,9 +113,13 @@ void ZNLBackendDefaultService::Call::handleResponse(RawAnswer answer) const {
     const std::optional<Error> error = backendRequestErrorForStatusCodeForRequest(
         *response, answer.object, answer.error ? answer.error : normalised.parseError, request->isCanceled());
 
-    NotificationCenter::defaultCenter().post(
-        ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
-        ZNLRequestEndLogData{{request}, response, std::move(answer.object), error, Clock::uptime() - startTime});
+    // Nobody may be listening, and then the record is not worth making.
+    const NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (center.isObserved(ZNL_REQUEST_DID_END_NOTIFICATION)) {
+        center.post(
+            ZNL_REQUEST_DID_END_NOTIFICATION, nullptr,
+            ZNLRequestEndLogData{{request}, response, std::move(answer.object), error, Clock::uptime() - startTime});
+    }
     if (response->headers) updateServerClock(*response->headers);
     if (completion) completion(response, error);
 }
@@ -206,8 +210,10 @@ void ZNLBackendDefaultService::executeRequest(std::shared_ptr<ZNLBackendRequest>
     if (request->responseType() == ZNLBackendResponseType::image) return downloadImage(std::move(call));
 
     const auto task = makeDataTask(std::move(call));
-    NotificationCenter::defaultCenter().post(ZNL_REQUEST_DID_START_NOTIFICATION, nullptr,
-                                             ZNLRequestStartLogData{std::move(request)});
+    const NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (center.isObserved(ZNL_REQUEST_DID_START_NOTIFICATION)) {
+        center.post(ZNL_REQUEST_DID_START_NOTIFICATION, nullptr, ZNLRequestStartLogData{std::move(request)});
+    }
     task->resume();
 }
 

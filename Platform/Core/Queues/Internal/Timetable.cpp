@@ -26,12 +26,17 @@ Timetable::Ticks Timetable::toTicks(Seconds delay) {
 }
 
 Date Timetable::now() const {
+    if (!isManual_.load(std::memory_order_acquire)) return std::chrono::system_clock::now();
     const std::lock_guard lock(mutex_);
     if (!manual_) return std::chrono::system_clock::now();
     return manual_->date + Seconds(manual_->uptime - manual_->uptimeAtDate);
 }
 
 Timetable::Ticks Timetable::uptime() const {
+    // The offset is written before manual time ends, so whoever sees it ended sees the offset too.
+    if (!isManual_.load(std::memory_order_acquire)) {
+        return systemUptime() + Ticks(uptimeOffsetTicks_.load(std::memory_order_relaxed));
+    }
     const std::lock_guard lock(mutex_);
     return currentUptime();
 }
@@ -122,12 +127,15 @@ void Timetable::beginManualTime(Date start) {
     // A whole second, so that differences of uptimes in seconds come out the same in every run.
     const Ticks uptime = std::chrono::ceil<std::chrono::seconds>(currentUptime());
     manual_ = ManualTime{uptime, start, uptime};
+    isManual_.store(true, std::memory_order_release);
 }
 
 void Timetable::endManualTime() {
     const std::lock_guard lock(mutex_);
     uptimeOffset_ = manual_->uptime - systemUptime();
     manual_.reset();
+    uptimeOffsetTicks_.store(uptimeOffset_.count(), std::memory_order_relaxed);
+    isManual_.store(false, std::memory_order_release);
     changed_.notify_one();
 }
 

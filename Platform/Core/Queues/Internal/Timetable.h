@@ -62,6 +62,10 @@ private:
     std::optional<ManualTime> manual_;
     /// How far manual time has moved the uptime, which must not fall back afterwards.
     Ticks uptimeOffset_{};
+    /// Copies of whether `manual_` is set and of `uptimeOffset_`, written under the lock, so that reading the clock in
+    /// real time, which every transfer does as its bytes come, needs no lock.
+    std::atomic<bool> isManual_ = false;
+    std::atomic<Ticks::rep> uptimeOffsetTicks_ = 0;
 
     std::condition_variable changed_;
     bool hasWatcher_ = false;
