@@ -180,6 +180,13 @@ Result<std::string> Codec<std::string>::read(const JsonReader& json) {
     return std::string(*text);
 }
 
+Result<> Codec<std::string>::readInPlace(const JsonReader& json, std::string& value) {
+    const auto text = json.text();
+    if (!text) return Failure(text.error());
+    value.assign(*text);
+    return {};
+}
+
 Value Codec<std::string>::write(const std::string& value) {
     return value;
 }
