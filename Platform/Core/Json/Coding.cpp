@@ -100,9 +100,13 @@ const JsonReader* Fields::find(const Key& key, Rule rule) {
 
     // Keys mostly come in the order of the fields, so the search goes on from the last one found.
     const Member* found = nullptr;
-    for (std::size_t tried = 0; tried < members_.size() && !found; ++tried) {
-        if (nextMember_ == members_.size()) nextMember_ = 0;
-        if (const Member& member = members_[nextMember_++]; member.key == key.key) found = &member;
+    if (nextMember_ < members_.size() && members_[nextMember_].key == key.key) {
+        found = &members_[nextMember_++];
+    } else {
+        for (std::size_t tried = 0; tried < members_.size() && !found; ++tried) {
+            if (nextMember_ == members_.size()) nextMember_ = 0;
+            if (const Member& member = members_[nextMember_++]; member.key == key.key) found = &member;
+        }
     }
     if (found && !found->value.isNull()) return &found->value;
 
@@ -178,6 +182,13 @@ Result<std::string> Codec<std::string>::read(const JsonReader& json) {
     const auto text = json.text();
     if (!text) return Failure(text.error());
     return std::string(*text);
+}
+
+Result<> Codec<std::string>::readInPlace(const JsonReader& json, std::string& value) {
+    const auto text = json.text();
+    if (!text) return Failure(text.error());
+    value.assign(*text);
+    return {};
 }
 
 Value Codec<std::string>::write(const std::string& value) {

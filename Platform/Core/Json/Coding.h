@@ -229,13 +229,20 @@ private:
 
 PLATFORM_DECLARE_CODEC(bool);
 PLATFORM_DECLARE_CODEC(double);
-PLATFORM_DECLARE_CODEC(std::string);
 PLATFORM_DECLARE_CODEC(Decimal);     // a JSON number, unrounded
 PLATFORM_DECLARE_CODEC(Uuid);        // read in either case, written in lower case
 PLATFORM_DECLARE_CODEC(Date);        // ISO 8601 with whole seconds
 PLATFORM_DECLARE_CODEC(Bytes);       // Base64
 PLATFORM_DECLARE_CODEC(Value);       // any JSON
 PLATFORM_DECLARE_CODEC(Dictionary);  // any JSON object
+
+template <>
+struct Codec<std::string> {
+    static Result<std::string> read(const JsonReader& json);
+    /// Straight into the field, which spares a model a move of each of its texts.
+    static Result<> readInPlace(const JsonReader& json, std::string& value);
+    static Value write(const std::string& value);
+};
 
 template <std::integral Integer>
 struct Codec<Integer> {

@@ -97,31 +97,23 @@ struct UtcTime {
 
 /// "2025-06-01T10:05:00Z", the form of nearly every date of an answer, without the scanner's steps.
 std::optional<Date> parseIso8601InUtc(std::string_view text) {
-    static constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddZ";
-    int digits[14];
-    int count = 0;
-    for (std::size_t index = 0; index < pattern.size(); ++index) {
-        const char character = text[index];
-        if (pattern[index] != 'd') {
-            if (character != pattern[index]) return std::nullopt;
-        } else if (character < '0' || character > '9') {
-            return std::nullopt;
-        } else {
-            digits[count++] = character - '0';
-        }
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
+        return std::nullopt;
     }
-    const auto number = [&](int first, int length) {
-        int value = 0;
-        for (int index = first; index < first + length; ++index) {
-            value = value * 10 + digits[index];
-        }
-        return value;
-    };
-    const int h = number(8, 2);
-    const int minute = number(10, 2);
-    const int second = number(12, 2);
+    // Each character less '0': above 9 for anything that is no digit.
+    unsigned digits[20];
+    unsigned largest = 0;
+    for (const std::size_t index : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        digits[index] = static_cast<unsigned char>(text[index]) - unsigned{'0'};
+        largest = std::max(largest, digits[index]);
+    }
+    if (largest > 9) return std::nullopt;
+    const auto two = [&](std::size_t first) { return static_cast<int>(digits[first] * 10 + digits[first + 1]); };
+    const int h = two(11);
+    const int minute = two(14);
+    const int second = two(17);
     if (h > 23 || minute > 59 || second > 60) return std::nullopt;
-    const year_month_day day = year(number(0, 4)) / number(4, 2) / number(6, 2);
+    const year_month_day day = year(two(0) * 100 + two(2)) / two(5) / two(8);
     if (!day.ok()) return std::nullopt;
     return sys_days(day) + hours(h) + minutes(minute) + seconds(second);
 }

@@ -44,16 +44,25 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
         }
         return table;
     }();
+    // Where each byte's two digits begin, past the dashes.
+    static constexpr auto starts = [] {
+        std::array<std::uint8_t, 16> all{};
+        std::size_t position = 0;
+        for (std::uint8_t& start : all) {
+            if (isDashPosition(position)) ++position;
+            start = static_cast<std::uint8_t>(position);
+            position += 2;
+        }
+        return all;
+    }();
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
     Uuid uuid;
-    std::size_t position = 0;
     int invalid = 0;
-    for (std::uint8_t& byte : uuid.bytes) {
-        if (isDashPosition(position) && text[position++] != '-') return std::nullopt;
-        const int high = nibbles[static_cast<unsigned char>(text[position])];
-        const int low = nibbles[static_cast<unsigned char>(text[position + 1])];
+    for (std::size_t index = 0; index < starts.size(); ++index) {
+        const int high = nibbles[static_cast<unsigned char>(text[starts[index]])];
+        const int low = nibbles[static_cast<unsigned char>(text[starts[index] + 1u])];
         invalid |= high | low;
-        byte = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
-        position += 2;
+        uuid.bytes[index] = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
     }
     if (invalid < 0) return std::nullopt;
     return uuid;
