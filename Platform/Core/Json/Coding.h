@@ -152,8 +152,8 @@ private:
         if (const JsonReader* json = find(key, rule)) check(key, store(via.read(*json), member));
     }
 
-    /// Models, their lists and enumerations are read where they stay. That spares a move per level, and the compiler a
-    /// `Result` of every such type.
+    /// Models, their lists, enumerations and texts are read where they stay. That spares a move per level, and the
+    /// compiler a `Result` of every such type.
     template <class T>
     static Result<> read(const JsonReader& json, T& member, Usual) {
         if constexpr (requires { Codec<T>::readInPlace(json, member); }) {
