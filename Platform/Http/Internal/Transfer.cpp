@@ -171,10 +171,13 @@ void Transfer::prepareHandle(CURL* handle) {
         });
 }
 
-void Transfer::configure(CURL* handle) {
+void Transfer::configure(CURL* handle, HeaderLines& lines) {
     curl_easy_setopt(handle, CURLOPT_SHARE, pool_.handle());
     curl_easy_setopt(handle, CURLOPT_URL, request_.url->toString().c_str());
-    const auto host = request_.url->host();
+    // Read where it stands, unless it has escapes: the host is compared for every request.
+    const auto encodedHost = request_.url->encodedHost();
+    const auto decodedHost = encodedHost && encodedHost->contains('%') ? request_.url->host() : std::nullopt;
+    const auto host = decodedHost ? std::optional<std::string_view>(*decodedHost) : encodedHost;
     const bool isLoopback = host == "localhost" || host == "127.0.0.1" || host == "::1";
     curl_easy_setopt(handle, CURLOPT_PROXY, isLoopback ? "" : nullptr);
 
@@ -182,14 +185,16 @@ void Transfer::configure(CURL* handle) {
          {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_READDATA, CURLOPT_SSL_CTX_DATA}) {
         curl_easy_setopt(handle, data, this);
     }
-    configureMessage(handle);
+    configureMessage(handle, lines);
 }
 
-void Transfer::configureMessage(CURL* handle) {
+void Transfer::configureMessage(CURL* handle, HeaderLines& lines) {
     // To libcurl "Name;" is an empty field, and "Name:" removes one that it would add itself.
-    headerText_.reserve(usualHeaderTextSize);
+    std::string& text = lines.text;
+    text.clear();
+    text.reserve(usualHeaderTextSize);
     const auto addLine = [&](std::string_view name, std::string_view separator, std::string_view value) {
-        headerText_.append(name).append(separator).append(value).append(1, '\0');
+        text.append(name).append(separator).append(value).append(1, '\0');
     };
     for (const auto& [name, value] : request_.headers) {
         value.empty() ? addLine(name, ";", "") : addLine(name, ": ", value);
@@ -207,15 +212,15 @@ void Transfer::configureMessage(CURL* handle) {
     if (method == "HEAD") curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
 
-    // libcurl only reads the list, so its lines can point into one text that the transfer keeps.
-    headerLines_.resize(std::ranges::count(headerText_, '\0'));
-    char* line = headerText_.data();
-    for (std::size_t index = 0; index < headerLines_.size(); ++index) {
-        headerLines_[index] = {.data = line,
-                               .next = index + 1 < headerLines_.size() ? &headerLines_[index + 1] : nullptr};
+    // libcurl only reads the list, so its lines can point into one text that the handle keeps.
+    std::vector<curl_slist>& list = lines.list;
+    list.resize(std::ranges::count(text, '\0'));
+    char* line = text.data();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        list[index] = {.data = line, .next = index + 1 < list.size() ? &list[index + 1] : nullptr};
         line += std::strlen(line) + 1;
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.empty() ? nullptr : headerLines_.data());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.empty() ? nullptr : list.data());
 }
 
 void Transfer::installTlsChecks(SSL_CTX* context) {

@@ -27,6 +27,14 @@ private:
     Handle<CURLSH, curl_share_cleanup> share_;
 };
 
+/// The header lines of a request in the form libcurl reads them. An easy handle keeps one from transfer to transfer,
+/// so that their memory is had once rather than for every request.
+struct HeaderLines {
+    /// Each line ends in a null character.
+    std::string text;
+    std::vector<curl_slist> list;
+};
+
 /// One request on the wire. Except where noted, it belongs to the thread of the transfers.
 class Transfer {
 public:
@@ -43,14 +51,15 @@ public:
     /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next.
     static void prepareHandle(CURL* handle);
 
-    /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set.
-    void configure(CURL* handle);
+    /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set. `lines` stay with
+    /// the handle while it carries the transfer.
+    void configure(CURL* handle, HeaderLines& lines);
 
     /// Reports the outcome of what `handle` carried.
     void finish(CURL* handle, CURLcode result);
 
 private:
-    void configureMessage(CURL* handle);
+    void configureMessage(CURL* handle, HeaderLines& lines);
 
     // What libcurl and OpenSSL call.
     int willSendRequest();
@@ -69,9 +78,6 @@ private:
     const std::shared_ptr<DataTask> task_;
     std::atomic<Seconds> lastProgress_;
 
-    /// The lines of the header fields, each ending in a null character, and libcurl's list of them.
-    std::string headerText_;
-    std::vector<curl_slist> headerLines_;
     std::size_t bodyBytesSent_ = 0;
     bool wasSent_ = false;
     bool wasChallengeCancelled_ = false;
