@@ -27,12 +27,14 @@ private:
     Handle<CURLSH, curl_share_cleanup> share_;
 };
 
-/// The header lines of a request in the form libcurl reads them. An easy handle keeps one from transfer to transfer,
-/// so that their memory is had once rather than for every request.
-struct HeaderLines {
+/// What an easy handle keeps from transfer to transfer: the transfer it carries now, which its callbacks reach, and
+/// the header lines of the request in the form libcurl reads them. So the callbacks are set once, and the lines' memory
+/// is had once, rather than for every request.
+struct HandleState {
+    Transfer* transfer = nullptr;
     /// Each line ends in a null character.
-    std::string text;
-    std::vector<curl_slist> list;
+    std::string headerText;
+    std::vector<curl_slist> headerList;
 };
 
 /// One request on the wire. Except where noted, it belongs to the thread of the transfers.
@@ -48,18 +50,18 @@ public:
     /// The uptime at which a byte last went either way. Any thread.
     Seconds lastProgress() const { return lastProgress_; }
 
-    /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next.
-    static void prepareHandle(CURL* handle);
+    /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next, and
+    /// `state` stays with it.
+    static void prepareHandle(CURL* handle, HandleState& state);
 
-    /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set. `lines` stay with
-    /// the handle while it carries the transfer.
-    void configure(CURL* handle, HeaderLines& lines);
+    /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set.
+    void configure(CURL* handle, HandleState& state);
 
     /// Reports the outcome of what `handle` carried.
     void finish(CURL* handle, CURLcode result);
 
 private:
-    void configureMessage(CURL* handle, HeaderLines& lines);
+    void configureMessage(CURL* handle, HandleState& state);
 
     // What libcurl and OpenSSL call.
     int willSendRequest();

@@ -99,11 +99,11 @@ bool TransferThread::runCommands() {
 void TransferThread::add(std::shared_ptr<Transfer> transfer) {
     Carrier carrier = std::move(spare_);
     if (!carrier.handle) {
-        carrier = {EasyHandle(curl_easy_init()), std::make_unique<HeaderLines>()};
-        Transfer::prepareHandle(carrier.handle.get());
+        carrier = {EasyHandle(curl_easy_init()), std::make_unique<HandleState>()};
+        Transfer::prepareHandle(carrier.handle.get(), *carrier.state);
     }
     CURL* const handle = carrier.handle.get();
-    transfer->configure(handle, *carrier.lines);
+    transfer->configure(handle, *carrier.state);
     if (curl_multi_add_handle(multi_.get(), handle) != CURLM_OK) {
         transfer->finish(handle, CURLE_FAILED_INIT);
         return keepSpare(std::move(carrier));
@@ -128,6 +128,7 @@ void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
 void TransferThread::keepSpare(Carrier carrier) {
     curl_easy_setopt(carrier.handle.get(), CURLOPT_SHARE, nullptr);
     curl_easy_setopt(carrier.handle.get(), CURLOPT_HTTPHEADER, nullptr);
+    carrier.state->transfer = nullptr;
     spare_ = std::move(carrier);
 }
 

@@ -28,10 +28,10 @@ public:
 private:
     using EasyHandle = Handle<CURL, curl_easy_cleanup>;
 
-    /// An easy handle with the header lines that it points to.
+    /// An easy handle with what it points to.
     struct Carrier {
         EasyHandle handle;
-        std::unique_ptr<HeaderLines> lines;
+        std::unique_ptr<HandleState> state;
     };
 
     struct Running {
