@@ -253,6 +253,12 @@ std::optional<std::string> Url::host() const {
     return percentDecode(authority->host);
 }
 
+std::optional<std::string_view> Url::encodedHost() const {
+    const auto authority = Authority::of(Sections(text_));
+    if (!authority) return std::nullopt;
+    return authority->host;
+}
+
 std::optional<std::uint16_t> Url::port() const {
     const auto authority = Authority::of(Sections(text_));
     return authority && authority->port ? parsePort(*authority->port) : std::nullopt;

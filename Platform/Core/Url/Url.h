@@ -50,7 +50,8 @@ public:
     /// Percent-decoded.
     std::string path() const;
 
-    /// As they stand in the text.
+    /// As they stand in the text. The host comes without the brackets of an IP literal, and as a view of the text.
+    std::optional<std::string_view> encodedHost() const;
     std::string encodedPath() const;
     std::optional<std::string> encodedQuery() const;
 

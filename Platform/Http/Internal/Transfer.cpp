@@ -62,6 +62,11 @@ Transfer& transferOf(void* context) {
     return *static_cast<Transfer*>(context);
 }
 
+/// For libcurl's callbacks, whose context is the handle's.
+Transfer& carriedBy(void* handleState) {
+    return *static_cast<HandleState*>(handleState)->transfer;
+}
+
 Bytes derOf(X509* certificate) {
     Bytes der(std::max(i2d_X509(certificate, nullptr), 0));
     unsigned char* cursor = der.data();
@@ -132,7 +137,7 @@ std::optional<Error> Transfer::refusal(const UrlRequest& request) {
 Transfer::Transfer(const UrlRequest& request, ConnectionPool& pool, std::shared_ptr<DataTask> task)
     : request_(request), pool_(pool), task_(std::move(task)), lastProgress_(Clock::uptime()) {}
 
-void Transfer::prepareHandle(CURL* handle) {
+void Transfer::prepareHandle(CURL* handle, HandleState& state) {
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
@@ -142,19 +147,19 @@ void Transfer::prepareHandle(CURL* handle) {
 
     curl_easy_setopt(
         handle, CURLOPT_PREREQFUNCTION,
-        +[](void* self, char*, char*, int, int) { return transferOf(self).willSendRequest(); });
+        +[](void* self, char*, char*, int, int) { return carriedBy(self).willSendRequest(); });
     curl_easy_setopt(
         handle, CURLOPT_HEADERFUNCTION, +[](char* line, std::size_t, std::size_t size, void* self) {
-            transferOf(self).receiveHeaderLine({line, size});
+            carriedBy(self).receiveHeaderLine({line, size});
             return size;
         });
     curl_easy_setopt(
         handle, CURLOPT_WRITEFUNCTION, +[](char* piece, std::size_t, std::size_t size, void* self) {
-            return transferOf(self).receiveBody({piece, size}) ? size : 0;
+            return carriedBy(self).receiveBody({piece, size}) ? size : 0;
         });
     curl_easy_setopt(
         handle, CURLOPT_READFUNCTION, +[](char* buffer, std::size_t, std::size_t size, void* self) {
-            return transferOf(self).provideBody({buffer, size});
+            return carriedBy(self).provideBody({buffer, size});
         });
 
     // The challenge judges the chain and the host name, so libcurl needs no roots and checks no name. A resumed TLS
@@ -166,30 +171,35 @@ void Transfer::prepareHandle(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_SSLVERSION, long{CURL_SSLVERSION_TLSv1_2});
     curl_easy_setopt(
         handle, CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void* self) {
-            transferOf(self).installTlsChecks(static_cast<SSL_CTX*>(context));
+            carriedBy(self).installTlsChecks(static_cast<SSL_CTX*>(context));
             return CURLE_OK;
         });
-}
-
-void Transfer::configure(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_SHARE, pool_.handle());
-    curl_easy_setopt(handle, CURLOPT_URL, request_.url->toString().c_str());
-    const auto host = request_.url->host();
-    const bool isLoopback = host == "localhost" || host == "127.0.0.1" || host == "::1";
-    curl_easy_setopt(handle, CURLOPT_PROXY, isLoopback ? "" : nullptr);
-
     for (const CURLoption data :
          {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_READDATA, CURLOPT_SSL_CTX_DATA}) {
-        curl_easy_setopt(handle, data, this);
+        curl_easy_setopt(handle, data, &state);
     }
-    configureMessage(handle);
 }
 
-void Transfer::configureMessage(CURL* handle) {
+void Transfer::configure(CURL* handle, HandleState& state) {
+    state.transfer = this;
+    curl_easy_setopt(handle, CURLOPT_SHARE, pool_.handle());
+    curl_easy_setopt(handle, CURLOPT_URL, request_.url->toString().c_str());
+    // Read where it stands, unless it has escapes: the host is compared for every request.
+    const auto encodedHost = request_.url->encodedHost();
+    const auto decodedHost = encodedHost && encodedHost->contains('%') ? request_.url->host() : std::nullopt;
+    const auto host = decodedHost ? std::optional<std::string_view>(*decodedHost) : encodedHost;
+    const bool isLoopback = host == "localhost" || host == "127.0.0.1" || host == "::1";
+    curl_easy_setopt(handle, CURLOPT_PROXY, isLoopback ? "" : nullptr);
+    configureMessage(handle, state);
+}
+
+void Transfer::configureMessage(CURL* handle, HandleState& state) {
     // To libcurl "Name;" is an empty field, and "Name:" removes one that it would add itself.
-    headerText_.reserve(usualHeaderTextSize);
+    std::string& text = state.headerText;
+    text.clear();
+    text.reserve(usualHeaderTextSize);
     const auto addLine = [&](std::string_view name, std::string_view separator, std::string_view value) {
-        headerText_.append(name).append(separator).append(value).append(1, '\0');
+        text.append(name).append(separator).append(value).append(1, '\0');
     };
     for (const auto& [name, value] : request_.headers) {
         value.empty() ? addLine(name, ";", "") : addLine(name, ": ", value);
@@ -207,15 +217,15 @@ void Transfer::configureMessage(CURL* handle) {
     if (method == "HEAD") curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
 
-    // libcurl only reads the list, so its lines can point into one text that the transfer keeps.
-    headerLines_.resize(std::ranges::count(headerText_, '\0'));
-    char* line = headerText_.data();
-    for (std::size_t index = 0; index < headerLines_.size(); ++index) {
-        headerLines_[index] = {.data = line,
-                               .next = index + 1 < headerLines_.size() ? &headerLines_[index + 1] : nullptr};
+    // libcurl only reads the list, so its lines can point into one text that the handle keeps.
+    std::vector<curl_slist>& list = state.headerList;
+    list.resize(std::ranges::count(text, '\0'));
+    char* line = text.data();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        list[index] = {.data = line, .next = index + 1 < list.size() ? &list[index + 1] : nullptr};
         line += std::strlen(line) + 1;
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerLines_.empty() ? nullptr : headerLines_.data());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.empty() ? nullptr : list.data());
 }
 
 void Transfer::installTlsChecks(SSL_CTX* context) {

@@ -27,6 +27,16 @@ private:
     Handle<CURLSH, curl_share_cleanup> share_;
 };
 
+/// What an easy handle keeps from transfer to transfer: the transfer it carries now, which its callbacks reach, and
+/// the header lines of the request in the form libcurl reads them. So the callbacks are set once, and the lines' memory
+/// is had once, rather than for every request.
+struct HandleState {
+    Transfer* transfer = nullptr;
+    /// Each line ends in a null character.
+    std::string headerText;
+    std::vector<curl_slist> headerList;
+};
+
 /// One request on the wire. Except where noted, it belongs to the thread of the transfers.
 class Transfer {
 public:
@@ -40,17 +50,18 @@ public:
     /// The uptime at which a byte last went either way. Any thread.
     Seconds lastProgress() const { return lastProgress_; }
 
-    /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next.
-    static void prepareHandle(CURL* handle);
+    /// Sets a new `handle` up with what every transfer shares. A handle keeps it from one transfer to the next, and
+    /// `state` stays with it.
+    static void prepareHandle(CURL* handle, HandleState& state);
 
     /// Sets a prepared `handle` up to carry this transfer, replacing whatever the previous one set.
-    void configure(CURL* handle);
+    void configure(CURL* handle, HandleState& state);
 
     /// Reports the outcome of what `handle` carried.
     void finish(CURL* handle, CURLcode result);
 
 private:
-    void configureMessage(CURL* handle);
+    void configureMessage(CURL* handle, HandleState& state);
 
     // What libcurl and OpenSSL call.
     int willSendRequest();
@@ -69,9 +80,6 @@ private:
     const std::shared_ptr<DataTask> task_;
     std::atomic<Seconds> lastProgress_;
 
-    /// The lines of the header fields, each ending in a null character, and libcurl's list of them.
-    std::string headerText_;
-    std::vector<curl_slist> headerLines_;
     std::size_t bodyBytesSent_ = 0;
     bool wasSent_ = false;
     bool wasChallengeCancelled_ = false;

@@ -41,7 +41,7 @@ void TransferThread::start(std::shared_ptr<Transfer> transfer) {
 void TransferThread::stop(std::weak_ptr<Transfer> transfer) {
     post([this, weak = std::move(transfer)] {
         const auto found = std::ranges::find(running_, weak.lock(), &Running::transfer);
-        if (found != running_.end()) remove(found->handle.get(), std::nullopt);
+        if (found != running_.end()) remove(found->carrier.handle.get(), std::nullopt);
     });
 }
 
@@ -97,35 +97,39 @@ bool TransferThread::runCommands() {
 }
 
 void TransferThread::add(std::shared_ptr<Transfer> transfer) {
-    EasyHandle handle = std::move(spareHandle_);
-    if (!handle) {
-        handle.reset(curl_easy_init());
-        Transfer::prepareHandle(handle.get());
+    Carrier carrier = std::move(spare_);
+    if (!carrier.handle) {
+        carrier = {EasyHandle(curl_easy_init()), std::make_unique<HandleState>()};
+        Transfer::prepareHandle(carrier.handle.get(), *carrier.state);
     }
-    transfer->configure(handle.get());
-    if (curl_multi_add_handle(multi_.get(), handle.get()) != CURLM_OK) {
-        return transfer->finish(handle.get(), CURLE_FAILED_INIT);
+    CURL* const handle = carrier.handle.get();
+    transfer->configure(handle, *carrier.state);
+    if (curl_multi_add_handle(multi_.get(), handle) != CURLM_OK) {
+        transfer->finish(handle, CURLE_FAILED_INIT);
+        return keepSpare(std::move(carrier));
     }
-    running_.push_back({std::move(transfer), std::move(handle)});
+    running_.push_back({std::move(transfer), std::move(carrier)});
 }
 
 void TransferThread::remove(CURL* handle, std::optional<CURLcode> result) {
-    const auto found = std::ranges::find(running_, handle, [](const Running& entry) { return entry.handle.get(); });
+    const auto found =
+        std::ranges::find(running_, handle, [](const Running& entry) { return entry.carrier.handle.get(); });
     Running ended = std::move(*found);
     *found = std::move(running_.back());
     running_.pop_back();
     // The outcome goes out first; detaching the handle is only tidying up, which the completion need not wait for.
     if (result) ended.transfer->finish(handle, *result);
     curl_multi_remove_handle(multi_.get(), handle);
-    keepSpare(std::move(ended.handle));
+    keepSpare(std::move(ended.carrier));
 }
 
 /// The next transfer sets everything of its own again, so the handle keeps only what all of them share. Nothing may
 /// point into the transfer that is gone, nor keep its pool alive.
-void TransferThread::keepSpare(EasyHandle handle) {
-    curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
-    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, nullptr);
-    spareHandle_ = std::move(handle);
+void TransferThread::keepSpare(Carrier carrier) {
+    curl_easy_setopt(carrier.handle.get(), CURLOPT_SHARE, nullptr);
+    curl_easy_setopt(carrier.handle.get(), CURLOPT_HTTPHEADER, nullptr);
+    carrier.state->transfer = nullptr;
+    spare_ = std::move(carrier);
 }
 
 }  // namespace platform

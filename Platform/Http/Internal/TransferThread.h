@@ -28,9 +28,15 @@ public:
 private:
     using EasyHandle = Handle<CURL, curl_easy_cleanup>;
 
+    /// An easy handle with what it points to.
+    struct Carrier {
+        EasyHandle handle;
+        std::unique_ptr<HandleState> state;
+    };
+
     struct Running {
         std::shared_ptr<Transfer> transfer;
-        EasyHandle handle;
+        Carrier carrier;
     };
 
     TransferThread();
@@ -42,7 +48,7 @@ private:
     bool runCommands();
     void add(std::shared_ptr<Transfer> transfer);
     void remove(CURL* handle, std::optional<CURLcode> result);
-    void keepSpare(EasyHandle handle);
+    void keepSpare(Carrier carrier);
 
     const Handle<CURLM, curl_multi_cleanup> multi_;
     /// Wakes the thread with one write and one read; libcurl's own wake-up is the fallback if it can't be had.
@@ -53,7 +59,7 @@ private:
     /// Swapped with `commands_`, so that neither side allocates again once both have grown.
     std::vector<Task> takenCommands_;
     std::vector<Running> running_;
-    EasyHandle spareHandle_;
+    Carrier spare_;
     bool isShutDown_ = false;
 
     std::thread thread_;

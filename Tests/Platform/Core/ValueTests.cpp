@@ -176,13 +176,20 @@ TEST(Url, ResolvesReferences) {
     for (const auto& [base, reference, expected] : cases) {
         EXPECT_EQ(textOf(url(reference).resolvedAgainst(url(base))), expected);
     }
-    const std::tuple<const char*, std::optional<std::string>, std::optional<std::uint16_t>> authorities[] = {
-        {"http://u:p@[::1]:80/", "::1", 80}, {"http://%41b:/x", "Ab", std::nullopt},
-        {"file:///etc", "", std::nullopt},   {"//h:8?q", "h", 8},
-        {"/x", std::nullopt, std::nullopt},  {"mailto:a@b", std::nullopt, std::nullopt},
-    };
-    for (const auto& [text, host, port] : authorities) {
-        EXPECT_EQ(std::pair(url(text).host(), url(text).port()), std::pair(host, port)) << text;
+    const std::tuple<const char*, std::optional<std::string>, std::optional<std::string_view>,
+                     std::optional<std::uint16_t>>
+        authorities[] = {
+            {"http://u:p@[::1]:80/", "::1", "::1", 80},
+            {"http://%41b:/x", "Ab", "%41b", std::nullopt},
+            {"file:///etc", "", "", std::nullopt},
+            {"//h:8?q", "h", "h", 8},
+            {"/x", std::nullopt, std::nullopt, std::nullopt},
+            {"mailto:a@b", std::nullopt, std::nullopt, std::nullopt},
+        };
+    for (const auto& [text, host, encodedHost, port] : authorities) {
+        EXPECT_EQ(std::tuple(url(text).host(), url(text).encodedHost(), url(text).port()),
+                  std::tuple(host, encodedHost, port))
+            << text;
     }
     for (const char* text : {"", "a b", "http://a:99999/", "/%zz", "/é"}) {
         EXPECT_FALSE(Url::parse(text)) << text;

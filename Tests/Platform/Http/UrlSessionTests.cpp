@@ -222,6 +222,26 @@ TEST_F(UrlSessionTest, ProgressPutsTheTimeOutOff) {
     EXPECT_EQ(codeOf(outcome.get()), UrlErrorCode::timedOut);
 }
 
+TEST_F(UrlSessionTest, GoesPastAProxyOnlyToThisMachine) {
+    // No name is found here, so a request that goes to the proxy fails to find it.
+    setenv("http_proxy", "http://proxy.test:8080", true);
+    unsetenv("no_proxy");
+    const Subscription unsetProxy([] { unsetenv("http_proxy"); });
+    backend.always("GET /here", Answer::status(200));
+    const std::string port = std::to_string(backend.url().port().value());
+    const auto loadFrom = [&](std::string_view host) {
+        return load({Url::parse("http://" + std::string(host) + ":" + port + "/here")});
+    };
+
+    for (const std::string_view host : {"127.0.0.1", "localhost", "%6Cocalhost", "%31%32%37.0.0.1"}) {
+        EXPECT_TRUE(loadFrom(host).response) << host;
+    }
+    // The backend listens on IPv4 alone: the request only shows that it went straight to the address.
+    EXPECT_NE(codeOf(loadFrom("[::1]")), UrlErrorCode::cannotFindHost);
+    EXPECT_EQ(codeOf(loadFrom("192.0.2.1")), UrlErrorCode::cannotFindHost);
+    EXPECT_EQ(backend.requests().size(), 4);
+}
+
 TEST_F(UrlSessionTest, NeedsAValidCertificateByDefault) {
     const auto root = Certificate::root("Root");
     ScriptedBackend secure(root.issueServer().identity());
