@@ -167,7 +167,8 @@ std::optional<Setup> setUpApart(const Registered& benchmark) {
     std::optional<platform::TemporaryDirectory> directory;
     try {
         directory.emplace();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
         return std::nullopt;
     }
     int ends[2];
