@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <Platform/Core/Environment/Directories.h>
+#include <Platform/Core/Files/Files.h>
 
 extern char** environ;
 
@@ -38,7 +40,9 @@ constexpr int fewestSetups = 5;
 constexpr int mostSetups = 301;
 constexpr Seconds longestBenchmark = std::chrono::seconds(60);
 
-/// The hidden command line of a set-up's process: "--setup NAME FD", which writes its times into the pipe FD.
+/// The hidden command line of a set-up's process: "--setup NAME FD DIRECTORY", which keeps the app's directories in
+/// DIRECTORY and writes its times into the pipe FD. The directory is the caller's, which removes it however the
+/// set-up ends.
 constexpr std::string_view setupOption = "--setup";
 
 struct Registered {
@@ -138,14 +142,13 @@ struct Setup {
     double ratio;
 };
 
-/// In a set-up's process: sets the benchmark up in a temporary directory and writes its times into `pipe`.
-int runSetup(const Registered& benchmark, int pipe) {
-    const platform::TemporaryDirectory directory;
-    platform::Directories::setRoot(directory.path());
+/// In a set-up's process: sets the benchmark up in `directory` and writes its times into `pipe`.
+int runSetup(const Registered& benchmark, int pipe, const platform::Path& directory) {
+    platform::Directories::setRoot(directory);
     // Where the session has no runtime directory, as a bare root shell has none, the set-up's own private one stands
     // in, so that toolkits that look for it do not warn at every set-up. To them an empty one is none.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime)
-        ::setenv("XDG_RUNTIME_DIR", directory.path().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
     const Times times = benchmark.measure();
     std::string text = fmt::format("{:a} {:a}", times.measured.count(), times.yardstick.count());
     for (const double ratio : times.ratios) {
@@ -161,6 +164,13 @@ int runSetup(const Registered& benchmark, int pipe) {
 
 /// Sets `benchmark` up in a fresh process of this program, or gives nothing where that failed.
 std::optional<Setup> setUpApart(const Registered& benchmark) {
+    std::optional<platform::TemporaryDirectory> directory;
+    try {
+        directory.emplace();
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return std::nullopt;
+    }
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
     // The writing end alone outlives the program's replacement in the set-up's process.
@@ -172,9 +182,14 @@ std::optional<Setup> setUpApart(const Registered& benchmark) {
     const std::string name(benchmark.name);
     const std::string option(setupOption);
     const std::string pipe = std::to_string(ends[1]);
+    const std::string path = directory->path().string();
     char program[] = "/proc/self/exe";
-    char* const arguments[] = {program, const_cast<char*>(option.c_str()), const_cast<char*>(name.c_str()),
-                               const_cast<char*>(pipe.c_str()), nullptr};
+    char* const arguments[] = {program,
+                               const_cast<char*>(option.c_str()),
+                               const_cast<char*>(name.c_str()),
+                               const_cast<char*>(pipe.c_str()),
+                               const_cast<char*>(path.c_str()),
+                               nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program, nullptr, nullptr, arguments, environ);
     close(ends[1]);
@@ -242,9 +257,9 @@ Ratio::Ratio(std::string_view name, double limit, std::function<Times()> measure
 
 int main(int argc, char** argv) {
     using namespace benchmarks;
-    if (argc == 4 && argv[1] == setupOption) {
+    if (argc == 5 && argv[1] == setupOption) {
         for (const Registered& benchmark : registry()) {
-            if (benchmark.name == argv[2]) return runSetup(benchmark, std::atoi(argv[3]));
+            if (benchmark.name == argv[2]) return runSetup(benchmark, std::atoi(argv[3]), argv[4]);
         }
         return EXIT_FAILURE;
     }
