@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
@@ -12,6 +13,37 @@
 namespace platform {
 
 namespace {
+
+/// Whether two keys are the same, in a few word-sized reads rather than a call of the library's comparison: keys are
+/// short, and each field compares at least one.
+[[gnu::always_inline]] inline bool sameKey(std::string_view left, std::string_view right) {
+    const std::size_t size = left.size();
+    if (size != right.size()) return false;
+    const auto word = [](const char* place, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, place, sizeof(value));
+        return value;
+    };
+    if (size >= sizeof(std::uint64_t)) {
+        // Whole words, and then the last word, which may overlap the one before it.
+        for (std::size_t offset = 0; offset + sizeof(std::uint64_t) < size; offset += sizeof(std::uint64_t)) {
+            if (word(left.data() + offset, std::uint64_t()) != word(right.data() + offset, std::uint64_t())) {
+                return false;
+            }
+        }
+        const std::size_t last = size - sizeof(std::uint64_t);
+        return word(left.data() + last, std::uint64_t()) == word(right.data() + last, std::uint64_t());
+    }
+    if (size >= sizeof(std::uint32_t)) {
+        const std::size_t last = size - sizeof(std::uint32_t);
+        return word(left.data(), std::uint32_t()) == word(right.data(), std::uint32_t()) &&
+               word(left.data() + last, std::uint32_t()) == word(right.data() + last, std::uint32_t());
+    }
+    for (std::size_t index = 0; index < size; ++index) {
+        if (left[index] != right[index]) return false;
+    }
+    return true;
+}
 
 /// Marks each member that a later one with the same key replaces, and tells whether there was any. Big objects are
 /// sorted, which bounds the work whatever their keys; small ones, nearly every object of an answer, go through a
@@ -48,7 +80,7 @@ bool markReplaced(const Members& members, Marks& isReplaced) {
                 slots[slot] = static_cast<std::uint8_t>(index + 1);
                 break;
             }
-            if (members[slots[slot] - 1].key == key) {
+            if (sameKey(members[slots[slot] - 1].key, key)) {
                 isReplaced[slots[slot] - 1] = true;
                 anyReplaced = true;
                 slots[slot] = static_cast<std::uint8_t>(index + 1);
@@ -100,12 +132,12 @@ const JsonReader* Fields::find(const Key& key, Rule rule) {
 
     // Keys mostly come in the order of the fields, so the search goes on from the last one found.
     const Member* found = nullptr;
-    if (nextMember_ < members_.size() && members_[nextMember_].key == key.key) {
+    if (nextMember_ < members_.size() && sameKey(members_[nextMember_].key, key.key)) {
         found = &members_[nextMember_++];
     } else {
         for (std::size_t tried = 0; tried < members_.size() && !found; ++tried) {
             if (nextMember_ == members_.size()) nextMember_ = 0;
-            if (const Member& member = members_[nextMember_++]; member.key == key.key) found = &member;
+            if (const Member& member = members_[nextMember_++]; sameKey(member.key, key.key)) found = &member;
         }
     }
     if (found && !found->value.isNull()) return &found->value;
