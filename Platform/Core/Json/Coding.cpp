@@ -91,6 +91,13 @@ bool markReplaced(const Members& members, Marks& isReplaced) {
     return anyReplaced;
 }
 
+/// Out of the way of `find`, which then needs less of a frame for the fields that are there.
+[[gnu::cold, gnu::noinline]] void failRequired(Fields& fields, std::string_view key, bool isNull) {
+    const auto failure = isNull ? DecodingFailure::valueNotFound : DecodingFailure::keyNotFound;
+    const auto description = fmt::format("The required \"{}\" is {}.", key, isNull ? "null" : "missing");
+    fields.fail(atCodingPath(key, decodingError(failure, description)));
+}
+
 /// A key that occurs more than once counts with its last value, as in a `Dictionary`, whichever field asks first.
 void keepLastOfEachKey(auto& members) {
     if (members.size() < 2) return;
@@ -140,13 +147,9 @@ const JsonReader* Fields::find(const Key& key, Rule rule) {
             if (const Member& member = members_[nextMember_++]; sameKey(member.key, key.key)) found = &member;
         }
     }
-    if (found && !found->value.isNull()) return &found->value;
+    if (found && !found->isNull) return &found->value;
 
-    if (rule == Rule::required) {
-        const auto failure = found ? DecodingFailure::valueNotFound : DecodingFailure::keyNotFound;
-        const auto description = fmt::format("The required \"{}\" is {}.", key.key, found ? "null" : "missing");
-        fail(atCodingPath(key.key, decodingError(failure, description)));
-    }
+    if (rule == Rule::required) failRequired(*this, key.key, found != nullptr);
     return nullptr;
 }
 

@@ -73,6 +73,8 @@ private:
 struct JsonMember {
     std::string_view key;
     JsonReader value;
+    /// Whether `value` is null, noted while the members are copied, so that a reader of fields asks no more.
+    bool isNull = false;
 };
 
 /// `error` with `step` (a key, or an index in brackets) put in front of its coding path, if it is a decoding error.

@@ -174,8 +174,10 @@ void JsonReader::copyMembers(JsonMember* members) const {
     const simdjson::dom::object object = JsonReaderAccess::unwrap(*this).get_object().value_unsafe();
     const auto end = object.end();
     for (auto member = object.begin(); member != end; ++member, ++members) {
+        const element value = member.value();
         members->key = member.key();
-        members->value = JsonReaderAccess::wrap(member.value());
+        members->value = JsonReaderAccess::wrap(value);
+        members->isNull = value.is_null();
     }
 }
 
