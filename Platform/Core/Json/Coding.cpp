@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 
 #include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
@@ -99,15 +102,16 @@ bool markReplaced(const Members& members, Marks& isReplaced) {
 }
 
 /// A key that occurs more than once counts with its last value, as in a `Dictionary`, whichever field asks first.
-void keepLastOfEachKey(auto& members) {
-    if (members.size() < 2) return;
+/// Gives the members that are kept, at the front of `members`.
+std::span<JsonMember> keepLastOfEachKey(std::span<JsonMember> members) {
+    if (members.size() < 2) return members;
     boost::container::small_vector<bool, 64> isReplaced(members.size());
-    if (!markReplaced(members, isReplaced)) return;
+    if (!markReplaced(members, isReplaced)) return members;
     std::size_t kept = 0;
     for (std::size_t index = 0; index < members.size(); ++index) {
         if (!isReplaced[index]) members[kept++] = members[index];
     }
-    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    return members.first(kept);
 }
 
 }  // namespace
@@ -123,12 +127,22 @@ void Fields::fail(Error error) {
 Result<> Fields::decode(const JsonReader& json, Describer describer, void* model) {
     const auto count = json.memberCount();
     if (!count) return Failure(count.error());
-    boost::container::small_vector<Member, 64> members(*count);
-    json.copyMembers(members.data());
-    keepLastOfEachKey(members);
+    // Room for the members that the copy makes there, without first making each of them blank: that took as long as
+    // the copy. Nearly every object fits on the stack.
+    constexpr std::size_t keptOnStack = 64;
+    static_assert(std::is_trivially_destructible_v<Member> && alignof(Member) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    alignas(Member) std::byte room[keptOnStack * sizeof(Member)];
+    std::unique_ptr<std::byte[]> largeRoom;
+    std::byte* place = room;
+    if (*count > keptOnStack) {
+        largeRoom = std::make_unique_for_overwrite<std::byte[]>(*count * sizeof(Member));
+        place = largeRoom.get();
+    }
+    const auto members = std::launder(reinterpret_cast<Member*>(place));
+    json.copyMembers(members);
 
     Fields fields(Mode::decoding);
-    fields.members_ = {members.data(), members.size()};
+    fields.members_ = keepLastOfEachKey({members, *count});
     describer(fields, model);
     if (fields.failure_) return Failure(*fields.failure_);
     return {};

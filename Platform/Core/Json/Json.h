@@ -55,7 +55,8 @@ public:
     Result<> forEachMember(const MemberVisitor& visitor) const;
 
     // For a reader that goes through every object of an answer, and so cannot afford a call per member: the number
-    // of members of an object, and then the members themselves in order into room for that many.
+    // of members of an object, and then the members themselves in order into room for that many, which they are
+    // made in.
     Result<std::size_t> memberCount() const;
     void copyMembers(struct JsonMember* members) const;
 

@@ -1,4 +1,5 @@
 #include <bit>
+#include <new>
 
 #include <fmt/core.h>
 #include <simdjson.h>
@@ -175,9 +176,7 @@ void JsonReader::copyMembers(JsonMember* members) const {
     const auto end = object.end();
     for (auto member = object.begin(); member != end; ++member, ++members) {
         const element value = member.value();
-        members->key = member.key();
-        members->value = JsonReaderAccess::wrap(value);
-        members->isNull = value.is_null();
+        new (members) JsonMember{member.key(), JsonReaderAccess::wrap(value), value.is_null()};
     }
 }
 
