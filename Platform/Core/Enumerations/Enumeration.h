@@ -39,8 +39,7 @@ public:
         std::string_view name;
     };
 
-    WireNames(std::string_view typeName, std::initializer_list<Case> cases, RawValues rawValues = RawValues::integers)
-        : typeName_(typeName), cases_(cases), rawValues_(rawValues) {}
+    WireNames(std::string_view typeName, std::initializer_list<Case> cases, RawValues rawValues = RawValues::integers);
 
     const std::vector<Case>& cases() const { return cases_; }
     RawValues rawValues() const { return rawValues_; }
@@ -59,6 +58,9 @@ private:
     std::string_view typeName_;
     std::vector<Case> cases_;
     RawValues rawValues_;
+    /// Finds a case by its name without going through the whole table: the place of the case plus one, zero where the
+    /// slot is free. Made once with the table, and only read after that.
+    std::vector<std::uint32_t> slots_;
 };
 
 template <class T>

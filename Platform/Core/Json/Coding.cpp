@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 
 #include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
@@ -12,6 +16,37 @@
 namespace platform {
 
 namespace {
+
+/// Whether two keys are the same, in a few word-sized reads rather than a call of the library's comparison: keys are
+/// short, and each field compares at least one.
+[[gnu::always_inline]] inline bool sameKey(std::string_view left, std::string_view right) {
+    const std::size_t size = left.size();
+    if (size != right.size()) return false;
+    const auto word = [](const char* place, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, place, sizeof(value));
+        return value;
+    };
+    if (size >= sizeof(std::uint64_t)) {
+        // Whole words, and then the last word, which may overlap the one before it.
+        for (std::size_t offset = 0; offset + sizeof(std::uint64_t) < size; offset += sizeof(std::uint64_t)) {
+            if (word(left.data() + offset, std::uint64_t()) != word(right.data() + offset, std::uint64_t())) {
+                return false;
+            }
+        }
+        const std::size_t last = size - sizeof(std::uint64_t);
+        return word(left.data() + last, std::uint64_t()) == word(right.data() + last, std::uint64_t());
+    }
+    if (size >= sizeof(std::uint32_t)) {
+        const std::size_t last = size - sizeof(std::uint32_t);
+        return word(left.data(), std::uint32_t()) == word(right.data(), std::uint32_t()) &&
+               word(left.data() + last, std::uint32_t()) == word(right.data() + last, std::uint32_t());
+    }
+    for (std::size_t index = 0; index < size; ++index) {
+        if (left[index] != right[index]) return false;
+    }
+    return true;
+}
 
 /// Marks each member that a later one with the same key replaces, and tells whether there was any. Big objects are
 /// sorted, which bounds the work whatever their keys; small ones, nearly every object of an answer, go through a
@@ -48,7 +83,7 @@ bool markReplaced(const Members& members, Marks& isReplaced) {
                 slots[slot] = static_cast<std::uint8_t>(index + 1);
                 break;
             }
-            if (members[slots[slot] - 1].key == key) {
+            if (sameKey(members[slots[slot] - 1].key, key)) {
                 isReplaced[slots[slot] - 1] = true;
                 anyReplaced = true;
                 slots[slot] = static_cast<std::uint8_t>(index + 1);
@@ -59,16 +94,24 @@ bool markReplaced(const Members& members, Marks& isReplaced) {
     return anyReplaced;
 }
 
+/// Out of the way of `find`, which then needs less of a frame for the fields that are there.
+[[gnu::cold, gnu::noinline]] void failRequired(Fields& fields, std::string_view key, bool isNull) {
+    const auto failure = isNull ? DecodingFailure::valueNotFound : DecodingFailure::keyNotFound;
+    const auto description = fmt::format("The required \"{}\" is {}.", key, isNull ? "null" : "missing");
+    fields.fail(atCodingPath(key, decodingError(failure, description)));
+}
+
 /// A key that occurs more than once counts with its last value, as in a `Dictionary`, whichever field asks first.
-void keepLastOfEachKey(auto& members) {
-    if (members.size() < 2) return;
+/// Gives the members that are kept, at the front of `members`.
+std::span<JsonMember> keepLastOfEachKey(std::span<JsonMember> members) {
+    if (members.size() < 2) return members;
     boost::container::small_vector<bool, 64> isReplaced(members.size());
-    if (!markReplaced(members, isReplaced)) return;
+    if (!markReplaced(members, isReplaced)) return members;
     std::size_t kept = 0;
     for (std::size_t index = 0; index < members.size(); ++index) {
         if (!isReplaced[index]) members[kept++] = members[index];
     }
-    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    return members.first(kept);
 }
 
 }  // namespace
@@ -84,12 +127,22 @@ void Fields::fail(Error error) {
 Result<> Fields::decode(const JsonReader& json, Describer describer, void* model) {
     const auto count = json.memberCount();
     if (!count) return Failure(count.error());
-    boost::container::small_vector<Member, 64> members(*count);
-    json.copyMembers(members.data());
-    keepLastOfEachKey(members);
+    // Room for the members that the copy makes there, without first making each of them blank: that took as long as
+    // the copy. Nearly every object fits on the stack.
+    constexpr std::size_t keptOnStack = 64;
+    static_assert(std::is_trivially_destructible_v<Member> && alignof(Member) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    alignas(Member) std::byte room[keptOnStack * sizeof(Member)];
+    std::unique_ptr<std::byte[]> largeRoom;
+    std::byte* place = room;
+    if (*count > keptOnStack) {
+        largeRoom = std::make_unique_for_overwrite<std::byte[]>(*count * sizeof(Member));
+        place = largeRoom.get();
+    }
+    const auto members = std::launder(reinterpret_cast<Member*>(place));
+    json.copyMembers(members);
 
     Fields fields(Mode::decoding);
-    fields.members_ = {members.data(), members.size()};
+    fields.members_ = keepLastOfEachKey({members, *count});
     describer(fields, model);
     if (fields.failure_) return Failure(*fields.failure_);
     return {};
@@ -100,21 +153,17 @@ const JsonReader* Fields::find(const Key& key, Rule rule) {
 
     // Keys mostly come in the order of the fields, so the search goes on from the last one found.
     const Member* found = nullptr;
-    if (nextMember_ < members_.size() && members_[nextMember_].key == key.key) {
+    if (nextMember_ < members_.size() && sameKey(members_[nextMember_].key, key.key)) {
         found = &members_[nextMember_++];
     } else {
         for (std::size_t tried = 0; tried < members_.size() && !found; ++tried) {
             if (nextMember_ == members_.size()) nextMember_ = 0;
-            if (const Member& member = members_[nextMember_++]; member.key == key.key) found = &member;
+            if (const Member& member = members_[nextMember_++]; sameKey(member.key, key.key)) found = &member;
         }
     }
-    if (found && !found->value.isNull()) return &found->value;
+    if (found && !found->isNull) return &found->value;
 
-    if (rule == Rule::required) {
-        const auto failure = found ? DecodingFailure::valueNotFound : DecodingFailure::keyNotFound;
-        const auto description = fmt::format("The required \"{}\" is {}.", key.key, found ? "null" : "missing");
-        fail(atCodingPath(key.key, decodingError(failure, description)));
-    }
+    if (rule == Rule::required) failRequired(*this, key.key, found != nullptr);
     return nullptr;
 }
 

@@ -55,7 +55,8 @@ public:
     Result<> forEachMember(const MemberVisitor& visitor) const;
 
     // For a reader that goes through every object of an answer, and so cannot afford a call per member: the number
-    // of members of an object, and then the members themselves in order into room for that many.
+    // of members of an object, and then the members themselves in order into room for that many, which they are
+    // made in.
     Result<std::size_t> memberCount() const;
     void copyMembers(struct JsonMember* members) const;
 
@@ -73,6 +74,8 @@ private:
 struct JsonMember {
     std::string_view key;
     JsonReader value;
+    /// Whether `value` is null, noted while the members are copied, so that a reader of fields asks no more.
+    bool isNull = false;
 };
 
 /// `error` with `step` (a key, or an index in brackets) put in front of its coding path, if it is a decoding error.

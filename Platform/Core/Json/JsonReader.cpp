@@ -1,4 +1,5 @@
 #include <bit>
+#include <new>
 
 #include <fmt/core.h>
 #include <simdjson.h>
@@ -174,8 +175,8 @@ void JsonReader::copyMembers(JsonMember* members) const {
     const simdjson::dom::object object = JsonReaderAccess::unwrap(*this).get_object().value_unsafe();
     const auto end = object.end();
     for (auto member = object.begin(); member != end; ++member, ++members) {
-        members->key = member.key();
-        members->value = JsonReaderAccess::wrap(member.value());
+        const element value = member.value();
+        new (members) JsonMember{member.key(), JsonReaderAccess::wrap(value), value.is_null()};
     }
 }
 

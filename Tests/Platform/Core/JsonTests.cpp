@@ -164,6 +164,27 @@ TEST(Coding, TakesTheLastOfRepeatedKeysAsADictionaryDoes) {
     }
 }
 
+TEST(Coding, IgnoresKeysOneByteOffTheFieldsOwn) {
+    const std::string plain = encode(valueOf(decode<Basket>(R"({"count": 1})")));
+    const std::pair<std::string_view, std::string_view> fields[] = {{"id", R"("0f2c5b1e-7a3d-4e8b-9c61-2d4f8a9b0c3e")"},
+                                                                    {"paid", "false"},
+                                                                    {"count", "2"},
+                                                                    {"colour", R"("RED")"},
+                                                                    {"created", R"("2024-03-01T09:15:00Z")"},
+                                                                    {"price_cents", "250"},
+                                                                    {"lines", R"([{"count": 2}])"}};
+    for (const auto& [key, value] : fields) {
+        for (std::size_t place = 0; place < key.size(); ++place) {
+            std::string other(key);
+            other[place] = static_cast<char>(other[place] ^ 1);
+            for (const auto& text : {fmt::format(R"({{"count": 1, "{}": {}}})", other, value),
+                                     fmt::format(R"({{"{}": {}, "count": 1}})", other, value)}) {
+                EXPECT_EQ(encode(valueOf(decode<Basket>(text))), plain) << text;
+            }
+        }
+    }
+}
+
 TEST(Json, PassesOverAByteOrderMark) {
     EXPECT_EQ(valueOf(decode<Line>("\uFEFF{\"count\": 7}")).count, 7);
     EXPECT_FALSE(parseJson("\uFEFF"));

@@ -278,6 +278,26 @@ void expectSorted(std::int64_t first, std::int64_t last) {
     }
     EXPECT_TRUE(fromRawValue<Enum>(0));
     EXPECT_FALSE(fromRawValue<Enum>(last + 1));
+
+    // Each name and its near misses are found exactly as a walk through the table finds them. No case is named "",
+    // so its error gives the end of every other: " for " and the type.
+    const std::string unsupported = "Unsupported case: ";
+    const std::string forType = errorOf(fromString<Enum>("")).localizedDescription().substr(unsupported.size());
+    for (const auto& entry : cases) {
+        const std::string name(entry.name);
+        std::string otherCase = name;
+        otherCase.back() = static_cast<char>(otherCase.back() ^ 0x20);
+        for (const std::string& text : {name, name.substr(0, name.size() - 1), otherCase, name + "_", " " + name}) {
+            const auto found = std::ranges::find(cases, std::string_view(text), &WireNames::Case::name);
+            const auto rawValue = fromString<Enum>(text);
+            if (found == cases.end()) {
+                EXPECT_EQ(errorOf(rawValue),
+                          Error::described(enumDecodingErrorDomain, 0, unsupported + text + forType));
+            } else {
+                EXPECT_EQ(std::to_underlying(valueOf(rawValue)), found->rawValue) << text;
+            }
+        }
+    }
 }
 
 template <WireEnum Enum>

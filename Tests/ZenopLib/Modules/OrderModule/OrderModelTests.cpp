@@ -72,6 +72,69 @@ TEST(OrderOverviewTest, WritesEveryKeyOfAnEntryWithAbsentValuesAsNull) {
     EXPECT_EQ(written.dictionary()->size(), 34U);
 }
 
+TEST(OrderOverviewTest, ReadsNoKeyOneByteOffAnEntrysOwnAsThatKey) {
+    // Every key of an entry, the long ones too, each with a value that it reads.
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {"ctlCreTs", R"("2023-01-05T10:11:12Z")"},
+        {"ctlModTs", R"("2023-01-06T10:11:12Z")"},
+        {"merchantConfirmation", "true"},
+        {"orderState", R"("PAIRED")"},
+        {"orderType", R"("PAYMENT")"},
+        {"orderUuid", R"("0a0a0a0a-0000-4000-8000-00000000000a")"},
+        {"p2pGiftIsUnboxed", "true"},
+        {"p2pHasGiftWrapping", "true"},
+        {"p2pHasPicture", "true"},
+        {"p2pOrderWasResent", "true"},
+        {"paymentAuthorizationType", R"("PRE_AUTH")"},
+        {"transactionSide", R"("DEBIT")"},
+        {"uofTransactionType", R"("RECURRING")"},
+        {"voucherType", R"("NONE")"},
+        {"authorizedAmount", "1.25"},
+        {"bnplPurchaseOrderUuid", R"("0b0b0b0b-0000-4000-8000-00000000000b")"},
+        {"creditProviderName", R"("Provider")"},
+        {"currency", R"("CHF")"},
+        {"discount", "0.5"},
+        {"failureReason", R"("none")"},
+        {"financialAccountId", R"("CH93 0076 2011 6238 5295 7")"},
+        {"groupUuid", R"("0c0c0c0c-0000-4000-8000-00000000000c")"},
+        {"merchantBranchName", R"("Station")"},
+        {"merchantLogoUuid", R"("0d0d0d0d-0000-4000-8000-00000000000d")"},
+        {"merchantName", R"("Merchant")"},
+        {"merchantTransactionReference", R"("REF-1")"},
+        {"p2pInitiateContentReference", R"({"reference": "gift-1", "source": "GIFT_CONTENT_ID"})"},
+        {"p2pInitiateMessage", R"("Thanks")"},
+        {"p2pRecipientMobileNr", R"("+41791234567")"},
+        {"p2pReplyMessage", R"("Welcome")"},
+        {"p2pSenderMobileNr", R"("+41797654321")"},
+        {"paidAmount", "1.75"},
+        {"requestedAmount", "2.25"},
+        {"sndPhaseTs", R"("2023-01-07T10:11:12Z")"},
+    };
+    // The page with the key at `renamed` written as `key`, or left out where `key` is empty.
+    const auto outcome = [&](std::size_t renamed, std::string_view key) {
+        std::string entry;
+        for (std::size_t index = 0; index < std::size(fields); ++index) {
+            const auto& [name, value] = fields[index];
+            if (index == renamed && key.empty()) continue;
+            entry += fmt::format(R"({}"{}": {})", entry.empty() ? "" : ", ", index == renamed ? key : name, value);
+        }
+        const auto page = decoded<ZNLOrderOverviewResponse>(
+            fmt::format(R"({{"entries": [{{{}}}], "serverUpdateTime": "2023-01-05T10:11:12Z"}})", entry));
+        if (!page) return page.error().description() + " at " + page.error().userInfo()[codingPathKey].description();
+        return encode(*page);
+    };
+    for (std::size_t renamed = 0; renamed < std::size(fields); ++renamed) {
+        const std::string_view name = fields[renamed].first;
+        const std::string without = outcome(renamed, "");
+        EXPECT_NE(outcome(renamed, name), without) << name;
+        for (std::size_t place = 0; place < name.size(); ++place) {
+            std::string other(name);
+            other[place] = static_cast<char>(other[place] ^ 1);
+            EXPECT_EQ(outcome(renamed, other), without) << other;
+        }
+    }
+}
+
 TEST(OrderDetailTest, DecodesItsFieldsAsTheWireGivesThem) {
     const auto order = valueOf(decoded<ZNLOrderDetailResponse>(
         "{" + minimal +
