@@ -210,7 +210,9 @@ TEST_F(TransportTest, NormalisesBodies) {
         {json, "", Dictionary()},
         {json, "<html>", Dictionary()},
         {rawData, "abc", Dictionary{{"data", toBytes("abc")}}},
-        {rawData, "", Dictionary{{"data", Bytes()}}},
+        // No bytes are no data, whatever reads them.
+        {rawData, "", withNote()},
+        {xml, "", withNote()},
         {xml, R"(<s:a xmlns:s="u" id="1"><b> x &amp; y </b><b/></s:a>)",
          *tests::json(R"({"a": {"id": "1", "b": [{"text": "x & y"}, {}]}})").dictionary()},
         {xml, "<a>", std::nullopt},
@@ -221,7 +223,7 @@ TEST_F(TransportTest, NormalisesBodies) {
         const Reply reply = replyTo(Answer::data(sent), type);
         EXPECT_EQ(reply.response.body, body) << sent.substr(0, 40);
         EXPECT_EQ(reply.code(), 0);
-        EXPECT_EQ(reply.response.getRawData().has_value(), type == rawData);
+        EXPECT_EQ(reply.response.getRawData().has_value(), type == rawData && !sent.empty());
     }
 }
 
