@@ -186,6 +186,7 @@ TEST_F(TransportTest, ValidatesOnlyWithTheHostsCache) {
 TEST_F(TransportTest, EveryReadableDateMovesTheServerClock) {
     replyTo(Answer::status(500).withHeader("date", "Thu, 15 Jan 2026 13:00:00 GMT"));
     replyTo(Answer::status(200).withHeader("Date", "tomorrow"));
+    replyTo(Answer::status(200).withHeader("Date", "Thu, 15 Jan 2026 13:00:60 GMT"));
     // Two lines are read as one field, their values joined, which is no date.
     const std::string later = "Fri, 16 Jan 2026 13:00:00 GMT";
     replyTo(Answer::status(200).withHeader("Date", later).withHeader("date", later));
