@@ -189,6 +189,17 @@ public:
     std::shared_ptr<ZNLSignatureProviderService> securityCoreService() const;
     std::shared_ptr<ZNLAppUrlService> appUrlService() const;
     std::shared_ptr<ZNLBnplService> bnplService() const;
+
+    // Plain setters of what the getters above make, without any check.
+    void setOrderProcessingService(std::shared_ptr<ZNLOrderProcessingService> service);
+    void setSecurityCoreService(std::shared_ptr<ZNLSignatureProviderService> service);
+    void setAppUrlService(std::shared_ptr<ZNLAppUrlService> service);
+    void setBnplService(std::shared_ptr<ZNLBnplService> service);
+    void setNotificationService(std::shared_ptr<ZNLNotificationDefaultService> service);
+    void setCodeResolverService(std::shared_ptr<ZNLCodeResolverDefaultService> service);
+    void setUserOnFileService(std::shared_ptr<ZNLUserOnFileService> service);
+    void setRemoteConfigurationService(std::shared_ptr<ZNLRemoteConfigurationService> service);
+    void setOperationProcessor(std::shared_ptr<ZNLOperationProcessing> processor);
     std::shared_ptr<const ZNLPaymentServiceConfiguration> paymentServiceConfiguration() const;
     void setPaymentServiceConfiguration(std::shared_ptr<const ZNLPaymentServiceConfiguration> configuration);
     std::shared_ptr<PersistenceService> persistenceService() const;

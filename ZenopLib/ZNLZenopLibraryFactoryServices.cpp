@@ -264,6 +264,42 @@ std::shared_ptr<ZNLBnplService> ZNLZenopLibraryFactory::bnplService() const {
     return withServices([](Services& services) { return services.bnplService; });
 }
 
+void ZNLZenopLibraryFactory::setOrderProcessingService(std::shared_ptr<ZNLOrderProcessingService> service) {
+    withServices([&](Services& services) { services.orderProcessingService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setSecurityCoreService(std::shared_ptr<ZNLSignatureProviderService> service) {
+    withServices([&](Services& services) { services.securityCoreService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setAppUrlService(std::shared_ptr<ZNLAppUrlService> service) {
+    withServices([&](Services& services) { services.appUrlService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setBnplService(std::shared_ptr<ZNLBnplService> service) {
+    withServices([&](Services& services) { services.bnplService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setNotificationService(std::shared_ptr<ZNLNotificationDefaultService> service) {
+    withServices([&](Services& services) { services.notificationService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setCodeResolverService(std::shared_ptr<ZNLCodeResolverDefaultService> service) {
+    withServices([&](Services& services) { services.codeResolverService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setUserOnFileService(std::shared_ptr<ZNLUserOnFileService> service) {
+    withServices([&](Services& services) { services.userOnFileService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setRemoteConfigurationService(std::shared_ptr<ZNLRemoteConfigurationService> service) {
+    withServices([&](Services& services) { services.remoteConfigurationService = std::move(service); });
+}
+
+void ZNLZenopLibraryFactory::setOperationProcessor(std::shared_ptr<ZNLOperationProcessing> processor) {
+    withServices([&](Services& services) { services.operationProcessor = std::move(processor); });
+}
+
 std::shared_ptr<const ZNLPaymentServiceConfiguration> ZNLZenopLibraryFactory::paymentServiceConfiguration() const {
     return withServices([](Services& services) { return services.paymentServiceConfiguration; });
 }

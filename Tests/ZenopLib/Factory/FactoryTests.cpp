@@ -11,6 +11,7 @@
 #include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendServiceConfiguration.h>
 #include <ZenopLib/Modules/MigrationModule/MigrationService.h>
+#include <ZenopLib/Modules/NotificationModule/ZNLNotificationDefaultService.h>
 #include <ZenopLib/Modules/PaymentModule/ZNLPaymentOperation.h>
 #include <ZenopLib/Modules/PersistenceModule/Services/PersistenceService.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
@@ -90,6 +91,22 @@ TEST_F(FactoryTest, TheFirstRequestBuildsThePaymentCoreTogether) {
     EXPECT_NE(factory.getSmartBeaconService(), smartBeacon);
     EXPECT_EQ(factory.getSmartBeaconService()->beaconDelegate(), std::dynamic_pointer_cast<ZNLBeaconDelegate>(rebuilt));
     EXPECT_EQ(factory.bluetoothService(), bluetooth);
+}
+
+TEST_F(FactoryTest, PlainSettersReplaceWhatTheGettersHandOut) {
+    const auto appUrl = factory.getAppUrlService();
+    factory.setAppUrlService(nullptr);
+    EXPECT_EQ(factory.appUrlService(), nullptr);
+    EXPECT_NE(factory.getAppUrlService(), appUrl);
+
+    factory.initializeServices();
+    const auto notifications = std::make_shared<ZNLNotificationDefaultService>(transport);
+    factory.setNotificationService(notifications);
+    factory.setOrderProcessingService(nullptr);
+    factory.setSecurityCoreService(nullptr);
+    EXPECT_EQ(factory.notificationService(), notifications);
+    EXPECT_EQ(factory.orderProcessingService(), nullptr);
+    EXPECT_EQ(factory.securityCoreService(), nullptr);
 }
 
 TEST_F(FactoryTest, ThreadsAskingAtOnceGetTheServicesOfOneInitialisation) {

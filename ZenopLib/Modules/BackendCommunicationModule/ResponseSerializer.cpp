@@ -21,7 +21,9 @@ Result<Content> readJson(const HttpResponse&, const Bytes& data) {
     return asContent(parseJson(asText(data)));
 }
 
+/// An answer without bytes has no data, so that a model decoded from it fails as one given nothing.
 Result<Content> readData(const HttpResponse&, const Bytes& data) {
+    if (data.empty()) return Content();
     return Content(Value(data));
 }
 

@@ -81,8 +81,11 @@ void updateServerClock(const HttpHeaders& headers) {
     const auto joined =
         std::find_if(std::next(line), headers.end(), isDate) != headers.end() ? headers["Date"] : std::nullopt;
     const std::string_view text = joined ? *joined : line->second;
-    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request.
-    auto date = parseHttpDate(text);
+    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request. A leap
+    // second, which the direct reading would take, is left to the formatter, which refuses it.
+    constexpr std::size_t secondsAt = std::string_view("Sun, 01 Mar 2026 12:30:").size();
+    const bool isLeapSecond = text.substr(std::min(secondsAt, text.size()), 2) == "60";
+    auto date = isLeapSecond ? std::nullopt : parseHttpDate(text);
     if (!date) date = sharedRFC2616DateFormatter().parse(text);
     if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
 }

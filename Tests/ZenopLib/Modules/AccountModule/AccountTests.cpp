@@ -139,6 +139,14 @@ TEST_F(ZenopIdServiceTest, TheAccountSummaryDecodesWithOrWithoutItsSummaries) {
     }
     backend.expect(summaryRoute, Answer::error(500, "qvapp_down"));
     EXPECT_EQ(statusCode(errorOf(fetch())), 500);
+
+    // A success without a body has no data to decode.
+    for (const Answer& bodiless : {Answer::status(204), Answer::data("")}) {
+        backend.expect(summaryRoute, bodiless);
+        const Error error = errorOf(fetch());
+        EXPECT_TRUE(isZNLErrorWithCode(error, ZNLErrorCode::parsing)) << error.description();
+        EXPECT_EQ(error.localizedDescription(), "Unable to instantiate ZNLAccountSummaryResponse with nil data");
+    }
 }
 
 TEST(ClientCategoryTest, TheHigherFirstCategoryComparesAsMinusOne) {

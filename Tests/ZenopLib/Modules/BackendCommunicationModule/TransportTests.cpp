@@ -186,6 +186,7 @@ TEST_F(TransportTest, ValidatesOnlyWithTheHostsCache) {
 TEST_F(TransportTest, EveryReadableDateMovesTheServerClock) {
     replyTo(Answer::status(500).withHeader("date", "Thu, 15 Jan 2026 13:00:00 GMT"));
     replyTo(Answer::status(200).withHeader("Date", "tomorrow"));
+    replyTo(Answer::status(200).withHeader("Date", "Thu, 15 Jan 2026 13:00:60 GMT"));
     // Two lines are read as one field, their values joined, which is no date.
     const std::string later = "Fri, 16 Jan 2026 13:00:00 GMT";
     replyTo(Answer::status(200).withHeader("Date", later).withHeader("date", later));
@@ -210,7 +211,9 @@ TEST_F(TransportTest, NormalisesBodies) {
         {json, "", Dictionary()},
         {json, "<html>", Dictionary()},
         {rawData, "abc", Dictionary{{"data", toBytes("abc")}}},
-        {rawData, "", Dictionary{{"data", Bytes()}}},
+        // No bytes are no data, whatever reads them.
+        {rawData, "", withNote()},
+        {xml, "", withNote()},
         {xml, R"(<s:a xmlns:s="u" id="1"><b> x &amp; y </b><b/></s:a>)",
          *tests::json(R"({"a": {"id": "1", "b": [{"text": "x & y"}, {}]}})").dictionary()},
         {xml, "<a>", std::nullopt},
@@ -221,7 +224,7 @@ TEST_F(TransportTest, NormalisesBodies) {
         const Reply reply = replyTo(Answer::data(sent), type);
         EXPECT_EQ(reply.response.body, body) << sent.substr(0, 40);
         EXPECT_EQ(reply.code(), 0);
-        EXPECT_EQ(reply.response.getRawData().has_value(), type == rawData);
+        EXPECT_EQ(reply.response.getRawData().has_value(), type == rawData && !sent.empty());
     }
 }
 
