@@ -123,8 +123,10 @@ std::map<std::string, std::string> ZNLVariablePlaceHoldersFormater::mappedValues
         NumberFormatter& formatter = *numberFormatter_;
         formatter.style = platformStyle(number.style);
         formatter.currencyCode = number.currencyCode;
-        formatter.maximumFractionDigits = fractionDigits(number.maximumFractionDigits);
-        formatter.minimumFractionDigits = fractionDigits(number.minimumFractionDigits);
+        // A formatter takes the maximum first and then the minimum, which raises a lower maximum to itself.
+        const int minimumFractionDigits = fractionDigits(number.minimumFractionDigits);
+        formatter.maximumFractionDigits = std::max(fractionDigits(number.maximumFractionDigits), minimumFractionDigits);
+        formatter.minimumFractionDigits = minimumFractionDigits;
         std::string text = formatter.format(*number.value);
         if (text.empty()) continue;
         values.insert_or_assign(tokenFor(*number.name), std::move(text));

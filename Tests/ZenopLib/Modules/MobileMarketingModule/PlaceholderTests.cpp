@@ -157,6 +157,23 @@ TEST(PlaceholderProcessorTest, NumberPlaceholdersRoundToEvenHundredthsAndWriteNu
               R"({"stringValues":[{}]})");
 }
 
+TEST(PlaceholderProcessorTest, AMinimumOfFractionDigitsAboveTheMaximumRaisesTheMaximum) {
+    Locale::setCurrent(Locale("de_CH"));
+    // The maximum is set first and the minimum after it, so the minimum has the last word.
+    for (const auto& [maximum, minimum, text] :
+         {std::tuple{1, 3, "1.500"}, std::tuple{3, 1, "1.5"}, std::tuple{0, 2, "1.50"}, std::tuple{2, 0, "1.5"}}) {
+        const auto formatter = std::make_shared<NumberFormatter>();
+        const ZNLVariablePlaceHoldersFormater mapping(
+            valueOf(decode<ZNLVariablePlaceHolders>(fmt::format(
+                R"({{"numberValues": [{{"style": "DECIMAL", "maximumFractionDigits": {}, "minimumFractionDigits": {},
+                                       "name": "N", "value": 1.5}}]}})",
+                maximum, minimum))),
+            formatter);
+        EXPECT_EQ(mapping.mappedValues()["@N@"], text) << maximum << " " << minimum;
+        EXPECT_EQ(formatter->minimumFractionDigits, minimum);
+    }
+}
+
 class AssemblyTest : public testing::Test {
 protected:
     struct Contacts final : ZNLContactBookService {
