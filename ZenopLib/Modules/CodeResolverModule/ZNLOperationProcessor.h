@@ -34,7 +34,8 @@ using ZNLResolvedPayload = std::variant<std::monostate, ZNLUofRegistrationRespon
 using ZNLOperationCompletion =
     std::function<void(ZNLResolvedOperationType type, ZNLResolvedPayload payload, std::optional<Error> error)>;
 
-/// Starts what a resolved code stands for. Its thread is the caller's.
+/// Starts what a resolved code stands for. Its thread is the caller's. A host may give the processor a dispatcher of
+/// its own that overrides the dispatch.
 class ZNLOperationDispatcher {
 public:
     struct Dispatched {
@@ -44,10 +45,11 @@ public:
 
     ZNLOperationDispatcher(std::shared_ptr<ZNLPaymentServiceInternal> paymentService,
                            std::shared_ptr<ZNLUserOnFileService> userOnFileService);
+    virtual ~ZNLOperationDispatcher() = default;
 
     /// The starting origin is not used: it reached the backend with the code.
-    Dispatched dispatchOperationForCodeResolution(const ZNLCodeResolutionInfo& resolution,
-                                                  ZNLStartingOrigin startingOrigin, bool isBnplEligible);
+    virtual Dispatched dispatchOperationForCodeResolution(const ZNLCodeResolutionInfo& resolution,
+                                                          ZNLStartingOrigin startingOrigin, bool isBnplEligible);
 
     static ZNLResolvedOperationType operationTypeForCodeResolution(const ZNLCodeResolutionInfo& resolution);
 

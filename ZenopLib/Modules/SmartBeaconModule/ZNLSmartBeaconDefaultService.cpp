@@ -129,10 +129,10 @@ bool ZNLSmartBeaconDefaultService::shouldStartPairing(const std::shared_ptr<beac
     const ZNLBeaconEntry entry = ZNLBeaconEntry::entryWithPairing(*pairing);
     const auto& beacon = *pairing->beacon();
     ZNL_LOG(verbose, smartBeacon, "Should start pairing with beacon service UUID: {}, {}", beacon.serviceUUID(),
-            entry.description());
+            beacon.description());
     if (beacon.supportedPaymentMethod() != onlineAndOffline) {
         ZNL_LOG(info, smartBeacon, "Beacon supports {} payment: {}",
-                beacon.supportedPaymentMethod() == 1 ? "Online only" : "Offline only", entry.description());
+                beacon.supportedPaymentMethod() == 1 ? "Online only" : "Offline only", beacon.description());
     }
     const auto delegate = beaconDelegate();
     return delegate && delegate->shouldStartPairingWithBeacon(*this, entry);
@@ -144,7 +144,7 @@ void ZNLSmartBeaconDefaultService::didStartPairing(const std::shared_ptr<beaconr
     const ZNLBeaconEntry entry = ZNLBeaconEntry::entryWithPairing(*pairing);
     const std::shared_ptr<beaconry::BLEBeaconEntry> beacon = pairing->beacon();
     ZNL_LOG(verbose, smartBeacon, "Did start pairing with beacon service UUID: {}, {}", beacon->serviceUUID(),
-            entry.description());
+            beacon->description());
     pairing_ = pairing;
     if (const auto delegate = beaconDelegate()) delegate->didPairingStartedWithBeacon(*this, entry);
     if (!checkIn_ || checkIn_->id != id) return;
@@ -221,9 +221,9 @@ void ZNLSmartBeaconDefaultService::authenticatePairing(const std::shared_ptr<bea
         return;
     }
     if (pairing == authenticatedPairing_) return;
-    const ZNLBeaconEntry entry = ZNLBeaconEntry::entryWithPairing(*pairing);
     ZNL_LOG(verbose, smartBeacon, "Authenticate pairing with beacon service UUID: {}, {}",
-            pairing->beacon()->serviceUUID(), entry.description());
+            pairing->beacon()->serviceUUID(), pairing->beacon()->description());
+    const ZNLBeaconEntry entry = ZNLBeaconEntry::entryWithPairing(*pairing);
     if (entry.isOfflineOnlyPayment()) internetConnectionType_ = InternetConnectionType::offline;
     if (entry.isOnlineOnlyPayment() && internetConnectionType_ == InternetConnectionType::offline) {
         pairingDidFail(ZNLSmartBeaconError::errorWithType(ZNLSmartBeaconError::incompatibleBeaconType));

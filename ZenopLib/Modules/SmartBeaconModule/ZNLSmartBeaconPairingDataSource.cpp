@@ -28,8 +28,8 @@ ZNLSmartBeaconPairingDefaultDataSource::ZNLSmartBeaconPairingDefaultDataSource(
 
 void ZNLSmartBeaconPairingDefaultDataSource::setDataSourceDelegate(
     std::weak_ptr<ZNLSmartBeaconPairingDataSourceDelegate> delegate) {
-    if (hasDelegate_) return;
-    hasDelegate_ = true;
+    // A delegate that has gone counts as none.
+    if (delegate_.lock()) return;
     delegate_ = std::move(delegate);
 }
 

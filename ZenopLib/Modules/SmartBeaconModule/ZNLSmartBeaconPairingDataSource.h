@@ -46,7 +46,7 @@ class ZNLSmartBeaconPairingDataSource {
 public:
     virtual ~ZNLSmartBeaconPairingDataSource() = default;
 
-    /// Held weakly; only the first is taken.
+    /// Held weakly; taken only while no delegate is held.
     virtual void setDataSourceDelegate(std::weak_ptr<ZNLSmartBeaconPairingDataSourceDelegate> delegate) = 0;
     /// Sends the pairing request and returns at once. `token` comes back with the answer.
     virtual void createPairingUuidWithBeaconEntry(const ZNLBeaconEntry& beacon,
@@ -83,7 +83,6 @@ private:
     void didRequestFailedWithError(const Error& error, const Value& requestData, std::uint64_t token);
     void didAuthorizationRequiredWithError(const Error& error, const Value& requestData, std::uint64_t token);
 
-    bool hasDelegate_ = false;
     std::weak_ptr<ZNLSmartBeaconPairingDataSourceDelegate> delegate_;
     const std::shared_ptr<ZNLBackendService> backendService_;
     std::vector<std::shared_ptr<ZNLBackendRequest>> pairingRequests_;

@@ -341,6 +341,28 @@ TEST_F(CodeResolverTest, AnAnswerAfterTheProcessorWentAwayStartsNothing) {
     EXPECT_EQ(service->currentPayment(), nullptr);
 }
 
+TEST_F(CodeResolverTest, TheProcessorDispatchesThroughTheDispatcherItWasGiven) {
+    // A host's dispatcher that only notes what it was handed, and starts nothing.
+    class NotingDispatcher final : public ZNLOperationDispatcher {
+    public:
+        using ZNLOperationDispatcher::ZNLOperationDispatcher;
+        Dispatched dispatchOperationForCodeResolution(const ZNLCodeResolutionInfo& resolution, ZNLStartingOrigin,
+                                                      bool isBnplEligible) override {
+            handed.emplace_back(resolution.identifier, isBnplEligible);
+            return {ZNLResolvedOperationType::campaign, std::nullopt};
+        }
+        std::vector<std::pair<ZNLQrType, bool>> handed;
+    };
+    const auto dispatcher = std::make_shared<NotingDispatcher>(service, userOnFile);
+    processor =
+        std::make_shared<ZNLOperationProcessor>(std::make_shared<ZNLAppUrlDefaultService>(), resolver, dispatcher);
+    options.paymentOptions.isBnplEligible = true;
+    const Outcome outcome = resolveAnswered(codeAnswer());
+    EXPECT_EQ(outcome.type, ZNLResolvedOperationType::campaign);
+    EXPECT_EQ(dispatcher->handed, (std::vector<std::pair<ZNLQrType, bool>>{{ZNLQrType::payment, true}}));
+    EXPECT_EQ(service->currentPayment(), nullptr);
+}
+
 TEST_F(CodeResolverTest, AnAppLinkWithoutARequestIsRefused) {
     bool arrived = false;
     processor->consumeUrl(*Url::parse("wallet://pay?other=1"), options,

@@ -125,6 +125,18 @@ TEST_F(LookupTest, ThePairingRequestCarriesTheBeaconAndNullsForWhatItDoesNotKnow
     EXPECT_TRUE(dataSource->pairingRequests().empty());
 }
 
+TEST_F(LookupTest, ADelegateThatHasGoneMakesRoomForTheNext) {
+    auto gone = std::make_shared<RecordingPairingDelegate>();
+    dataSource->setDataSourceDelegate(gone);
+    gone.reset();
+    dataSource->setDataSourceDelegate(pairingDelegate);
+    dataSource->setDataSourceDelegate(std::make_shared<RecordingPairingDelegate>());
+    backend.expect(pairingsRoute, Answer::status(500));
+    dataSource->createPairingUuidWithBeaconEntry(*entry, std::nullopt, 5);
+    settle();
+    EXPECT_EQ(pairingDelegate->errors, (std::vector<std::pair<int, std::uint64_t>>{{107, 5}}));
+}
+
 TEST_F(LookupTest, ACancelledRequestThatRanAnswersAsCancelledAndFailuresCarryTheBody) {
     dataSource->setDataSourceDelegate(pairingDelegate);
     const Exchange running = backend.hold(pairingsRoute);

@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 
 #include <Beaconry/Records/BeaconryError.h>
+#include <Platform/Core/Logging/LogHub.h>
 #include <Platform/Core/Text/Unicode.h>
 #include <Tests/ZenopLib/Modules/SmartBeaconModule/BeaconCheckout.h>
 #include <ZenopLib/Commons/Crypto/ZNLByteComputingHelper.h>
+#include <ZenopLib/Commons/Logging/ZNLLogging.h>
 #include <ZenopLib/Modules/SmartBeaconModule/ZNLSmartBeaconError.h>
 
 namespace tests {
@@ -85,6 +87,30 @@ TEST_F(BeaconCheckoutTest, AnAuthorisationThatCannotBeBuiltFailsThePairingOnceAn
     EXPECT_THAT(delegate->events, ElementsAre("asked", "started", "no merchant", "succeeded offline", "failed 1000"));
     EXPECT_TRUE(beacon->received().shortCodes.empty());
     EXPECT_TRUE(beacon->received().longCodes.empty());
+}
+
+TEST_F(BeaconCheckoutTest, ThePairingLinesNameTheBeaconAsTheBeaconLibrarySeesIt) {
+    const Uuid peripheral = *Uuid::parse("0f0e0d0c-0b0a-4908-8706-050403020100");
+    addBeacon({.identifier = peripheral, .major = 0x0102, .minor = 0x0304});
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    ZNLLogging logging;
+    logging.setLogLevel(ZNL_LOG_LEVEL_VERBOSE);
+    CapturedLog log;
+    approach();
+    checkIn();
+    logging.setLogLevel(ZNL_LOG_LEVEL_INFO);
+
+    const std::string beacon =
+        "[Beacon UUID:0f0e0d0c-0b0a-4908-8706-050403020100, major: 0102, minor: 0304, version:2]";
+    std::vector<std::string> lines;
+    for (const LogMessage& message : log.messages()) {
+        if (message.context == 4 && message.text.find("pairing with beacon") != std::string::npos)
+            lines.push_back(message.text);
+    }
+    EXPECT_THAT(lines,
+                ElementsAre("Should start pairing with beacon service UUID: " + beaconServiceText + ", " + beacon,
+                            "Did start pairing with beacon service UUID: " + beaconServiceText + ", " + beacon,
+                            "Authenticate pairing with beacon service UUID: " + beaconServiceText + ", " + beacon));
 }
 
 TEST_F(BeaconCheckoutTest, EachFailureIsReportedOnceWithItsCode) {
