@@ -140,13 +140,8 @@ void ZNLPaymentDefaultService::didReceivePairingResponse(const ZNLCreatePairingR
     }
     pairingRequest_ = 0;
     paymentSource_ = ZNLPaymentSource::beaconPairing;
+    // The backend's pairing is the payment from now on, merchant and all.
     const auto payment = std::make_shared<ZNLPaymentInfo>(response, isOnlinePayment_, ZNLPaymentSource::beaconPairing);
-    const PaymentInfo previous = paymentInfo_;
-    // What the merchant lookup gave stays, where the pairing's answer has nothing.
-    fillIn(payment->merchantUuid, previous->merchantUuid);
-    fillIn(payment->merchantName, previous->merchantName);
-    fillIn(payment->merchantBranchName, previous->merchantBranchName);
-    fillIn(payment->merchantLogoUuid, previous->merchantLogoUuid);
     paymentInfo_ = payment;
     smartBeaconService_->confirmOnlinePairing();
     payment->paymentStatus = payment->orderUuid ? waitingConfirmation : customerPaired;

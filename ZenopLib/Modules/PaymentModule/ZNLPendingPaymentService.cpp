@@ -1,6 +1,7 @@
 #include <ZenopLib/Modules/PaymentModule/ZNLPendingPaymentService.h>
 
 #include <ZenopLib/Commons/Device/BundleInfoProvider.h>
+#include <ZenopLib/Commons/Errors/ZNLBackendError.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Models/Payment/ZNLPaymentCancellation.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
@@ -31,9 +32,12 @@ void ZNLPendingPaymentService::getPendingPaymentWithCompletionHandler(
     backendService_->execute<Pending>(ZNLResynchronizePaymentHTTPRequest(), parsePending, nullptr,
                                       [completion = std::move(completion)](Result<Pending> result) {
                                           if (!result) {
-                                              ZNL_LOG(warning, payment,
-                                                      "An error occurred while retrieving pending payments: {}",
-                                                      result.error().description());
+                                              // An answer that does not decode was received all the same.
+                                              if (result.error().is<ZNLBackendRequestError>()) {
+                                                  ZNL_LOG(warning, payment,
+                                                          "An error occurred while retrieving pending payments: {}",
+                                                          result.error().description());
+                                              }
                                               return completion(nullptr, result.error());
                                           }
                                           if (!*result) {

@@ -138,6 +138,22 @@ TEST_F(BeaconPaymentTest, OnlineTheMerchantComesFirstAndTheBackendCarriesThePaym
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+TEST_F(BeaconPaymentTest, OnlineThePairingsAnswerIsThePaymentWhateverTheLookupSaid) {
+    backend.expect(merchantRoute, Answer::json(merchantJson("Corner Bakery")));
+    backend.expect(pairingsRoute, Answer::json(pairingAnswer));
+    const Exchange poll = backend.hold(pollRoute());
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired"));
+    const auto current = payment->currentPayment();
+    EXPECT_EQ(current->pairingUuid, Uuid::parse(pairingId));
+    EXPECT_EQ(current->merchantName, "Bakery");
+    EXPECT_EQ(current->merchantBranchName, std::nullopt);
+    EXPECT_EQ(current->merchantUuid, std::nullopt);
+    poll.answer(pollAnswer("WAITING_CONFIRMATION"));
+    settle();
+    EXPECT_EQ(flow().back(), "confirm");
+}
+
 TEST_F(BeaconPaymentTest, OnlineAMerchantThatComesLastOnlyFillsInThePayment) {
     service->setPairingTimeout(Seconds(30.0));
     const Exchange lookup = backend.hold(merchantRoute);

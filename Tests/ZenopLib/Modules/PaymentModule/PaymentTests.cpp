@@ -381,6 +381,8 @@ TEST_F(PaymentTest, AnUnreadablePendingPaymentIsReportedAsFoundBeforeItFailsToDe
     service->checkForPendingPayment(found);
     EXPECT_EQ(found.get(), nullptr);
     EXPECT_TRUE(log.contains("A pending payment has been found and need to be restored."));
+    // The backend answered: only the answer could not be read.
+    EXPECT_FALSE(log.contains("An error occurred while retrieving pending payments"));
 }
 
 TEST_F(PaymentTest, AnAppLinkIsResolvedByItsCode) {
