@@ -134,13 +134,15 @@ std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> ZNLOrderDetailCouponTrans
     return unfilledItems(orderCoupons, contentTemplates, templateSuffix);
 }
 
-void applyContentMessageType(const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>& items) {
+std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> applyContentMessageType(
+    std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> items) {
     const ZNLSASMessageTypeTransformer transformer;
     for (const auto& item : items) {
         const auto attribute = item->attributes().find("message_type");
         if (attribute == item->attributes().end()) continue;
         if (const auto type = transformer.messageTypeFromString(attribute->second)) item->setMessageType(*type);
     }
+    return items;
 }
 
 template <class Item>
@@ -257,6 +259,13 @@ std::vector<std::shared_ptr<ZNLMarketplaceItem>> ZNLMobileMarketingFunction::ass
         ZNLMarketingContentTemplateTransformer::transform(contentTemplates), Suffix::detailView, *processor);
     numberItems(items);
     return items;
+}
+
+std::vector<std::shared_ptr<ZNLMarketplaceItem>> ZNLMobileMarketingFunction::assembleMarketplaceItems(
+    const std::optional<ZNLListMarketplaceMessageDataFromSAS>& messages,
+    const ZNLContentTemplates& contentTemplates) const {
+    if (!messages) return {};
+    return assembleMarketplaceItems(*messages, contentTemplates);
 }
 
 std::vector<std::shared_ptr<ZNLWalletItem>> ZNLMobileMarketingFunction::assembleWalletItems(

@@ -64,8 +64,9 @@ struct ZNLOrderDetailCouponTransformer {
 };
 
 /// Gives each redeemed item the message type that its attribute "message_type" names; an item whose attribute names
-/// none keeps its coupon's type.
-void applyContentMessageType(const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>>& items);
+/// none keeps its coupon's type. Returns the same items, in order.
+std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> applyContentMessageType(
+    std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> items);
 
 /// Fills the attributes of every item whose template is there and leaves the others out. A null in a template is
 /// dropped; any other value that the processor gives and that is no text empties the item's attributes.
@@ -114,8 +115,19 @@ public:
         const ZNLListHomestreamMessageDataFromSAS& messages, const ZNLContentTemplates& contentTemplates) const;
     std::vector<std::shared_ptr<ZNLMarketplaceItem>> assembleMarketplaceItems(
         const ZNLListMarketplaceMessageDataFromSAS& messages, const ZNLContentTemplates& contentTemplates) const;
+    /// No list gives no items.
+    std::vector<std::shared_ptr<ZNLMarketplaceItem>> assembleMarketplaceItems(
+        const std::optional<ZNLListMarketplaceMessageDataFromSAS>& messages,
+        const ZNLContentTemplates& contentTemplates) const;
     std::vector<std::shared_ptr<ZNLWalletItem>> assembleWalletItems(const ZNLListWalletMessageDataFromSAS& messages,
                                                                     const ZNLContentTemplates& contentTemplates) const;
+
+    /// The content id of each element, in order, repeats included; none for no list.
+    template <ZNLMarketingContent Content>
+    std::vector<std::string> map(const std::optional<std::vector<Content>>& contents,
+                                 const ZNLEnumeratedMarketingMessageContentTemplateSuffix& suffix) const {
+        return contentIdentifiers(contents, suffix);
+    }
 
     /// Takes the Bluetooth flag of the home-stream settings from the Bluetooth service that posted the notification;
     /// a notification without one changes nothing.

@@ -211,6 +211,42 @@ TEST_F(AssemblyTest, MessagesWithTheSameContentShareATemplateAndTheMissingOnesAr
     EXPECT_TRUE(function->assembleHomeStreamItems({}, templates).empty());
 }
 
+TEST_F(AssemblyTest, ContentIdsAndAMissingMarketplaceListAreAnsweredByTheFunction) {
+    const auto messages = valueOf(decode<ZNLListMarketplaceMessageDataFromSAS>(fmt::format(
+        R"({{"items": [{{"contentId": "{0}", "messageType": "p2p"}}, {{"contentId": "{1}", "messageType": "p2p"}},
+                       {{"contentId": "{0}", "messageType": "p2p"}}]}})",
+        "7C9E6679-7425-40DE-944B-E07FC1F90AE7", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11")));
+    EXPECT_THAT(
+        function->map(messages.items, ZNLEnumeratedMarketingMessageContentTemplateSuffix::detailView),
+        testing::ElementsAre(std::string(contentId) + "_DetailView", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11_DetailView",
+                             std::string(contentId) + "_DetailView"));
+    EXPECT_TRUE(function
+                    ->map(ZNLListHomestreamMessageDataFromSAS().items,
+                          ZNLEnumeratedMarketingMessageContentTemplateSuffix::homeStream)
+                    .empty());
+
+    const Dictionary templates = content(fmt::format(R"({{"{}_DetailView": {{"a": "b"}}}})", contentId));
+    EXPECT_EQ(function->assembleMarketplaceItems(messages, templates).size(), 2U);
+    EXPECT_TRUE(function->assembleMarketplaceItems(std::nullopt, templates).empty());
+}
+
+TEST(RedeemedCouponTest, TheContentsMessageTypeIsAppliedToTheSameItemsInOrder) {
+    const auto coupon = [] {
+        return std::make_shared<ZNLRedeemedMarketingItem>(
+            "{}", "{}", ZNLSASMessageType::stampcard, uuid(contentId),
+            std::make_shared<const ZNLOrderDetailCoupon>(
+                ZNLOrderDetailCoupon{.contentId = uuid(contentId), .couponType = ZNLSASMessageType::stampcard}));
+    };
+    const std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> items{coupon(), coupon(), coupon()};
+    items[0]->setAttributes({{"message_type", "coupon_merchant"}});
+    items[1]->setAttributes({{"message_type", "voucher"}});
+    const auto applied = applyContentMessageType(items);
+    EXPECT_EQ(applied, items);
+    EXPECT_EQ(applied[0]->messageType(), ZNLSASMessageType::couponMerchant);
+    EXPECT_EQ(applied[1]->messageType(), ZNLSASMessageType::stampcard);
+    EXPECT_EQ(applied[2]->messageType(), ZNLSASMessageType::stampcard);
+}
+
 TEST_F(AssemblyTest, ANewProcessorFillsOnlyLaterAssemblies) {
     struct Fixed final : ZNLPlaceholderProcessing {
         ZNLContentTemplate substituteAllPlaceholdersIn(const ZNLContentTemplate&, ZNLPlaceholderProcessable&) override {
