@@ -5,14 +5,13 @@
 #include <Platform/Core/Text/Unicode.h>
 #include <ZenopLib/Commons/Errors/ZNLBackendError.h>
 #include <ZenopLib/Commons/Errors/ZNLErrorBody.h>
-#include <ZenopLib/Commons/Errors/ZNLException.h>
 
 namespace zenop {
 namespace {
 
 using Type = ZNLOrderError::Type;
 
-ZNLOrderErrorCode codeOf(Type type) {
+std::optional<ZNLOrderErrorCode> codeOf(Type type) {
     using enum ZNLOrderErrorCode;
     switch (type) {
         case Type::general: return general;
@@ -25,7 +24,7 @@ ZNLOrderErrorCode codeOf(Type type) {
         case Type::cancellationImpossible: return cancellationImpossible;
         case Type::additionalAuthorizationNeeded: return additionalAuthorizationNeeded;
     }
-    raiseInternalInconsistency("Unknown order error type");
+    return std::nullopt;
 }
 
 constexpr std::pair<std::string_view, Type> typesByMessageKey[] = {
@@ -38,8 +37,10 @@ constexpr std::pair<std::string_view, Type> typesByMessageKey[] = {
 
 }  // namespace
 
-Error ZNLOrderError::errorWithType(Type type, std::optional<Error> parentError) {
-    return znlErrorWithCode<ZNLOrderError>(codeOf(type), {}, std::move(parentError));
+std::optional<Error> ZNLOrderError::errorWithType(Type type, std::optional<Error> parentError) {
+    const auto code = codeOf(type);
+    if (!code) return std::nullopt;
+    return znlErrorWithCode<ZNLOrderError>(*code, {}, std::move(parentError));
 }
 
 std::optional<Error> ZNLBackendRequestErrorIntoOrderErrorTransformer::transformedValue(const Error& error) {

@@ -41,8 +41,8 @@ struct ZNLOrderError {
         additionalAuthorizationNeeded = 8,
     };
 
-    /// Throws for a number that is no `Type`.
-    static Error errorWithType(Type type, std::optional<Error> parentError = std::nullopt);
+    /// Nothing for a number that is no `Type`.
+    static std::optional<Error> errorWithType(Type type, std::optional<Error> parentError = std::nullopt);
 };
 
 struct ZNLBackendRequestErrorIntoOrderErrorTransformer {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The stores of the order history and the wrappers through which the host reaches them. Main queue.
+// The stores of the order history and the wrappers through which the host reaches them. Main queue. A host may derive
+// a wrapper and override any of its operations.
 
 #include <functional>
 #include <memory>
@@ -62,25 +63,30 @@ public:
 class TransactionStoreWrapper {
 public:
     explicit TransactionStoreWrapper(std::shared_ptr<ObjectContext> context);
+    virtual ~TransactionStoreWrapper() = default;
 
     const std::shared_ptr<ObjectContext>& context() const { return transactionStore->context(); }
 
-    std::shared_ptr<Transaction> transaction(Uuid orderUuid) { return transactionStore->transaction(orderUuid); }
-    Transactions fetch(const FetchRequest& request) { return transactionStore->fetch(request); }
-    std::size_t count(const FetchRequest& request) { return transactionStore->count(request); }
-    void deleteObject(const std::shared_ptr<Transaction>& row) { transactionStore->deleteObject(row); }
-    void deleteObjects(const Transactions& rows) { transactionStore->deleteObjects(rows); }
-    void save() { transactionStore->save(); }
-    Transactions transactions(const std::set<Uuid>& orderUuids) { return transactionStore->transactions(orderUuids); }
-    std::shared_ptr<Transaction> newObject() { return transactionStore->newObject(); }
-    Transactions discardableTransactions() { return transactionStore->discardableTransactions(); }
-    Transactions allObjects() { return transactionStore->allObjects(); }
-    FetchRequest newFetchRequest() { return transactionStore->newFetchRequest(); }
-    std::shared_ptr<Transaction> updateTransaction(const ZNLOrderDetailResponse& order) {
+    virtual std::shared_ptr<Transaction> transaction(Uuid orderUuid) {
+        return transactionStore->transaction(orderUuid);
+    }
+    virtual Transactions fetch(const FetchRequest& request) { return transactionStore->fetch(request); }
+    virtual std::size_t count(const FetchRequest& request) { return transactionStore->count(request); }
+    virtual void deleteObject(const std::shared_ptr<Transaction>& row) { transactionStore->deleteObject(row); }
+    virtual void deleteObjects(const Transactions& rows) { transactionStore->deleteObjects(rows); }
+    virtual void save() { transactionStore->save(); }
+    virtual Transactions transactions(const std::set<Uuid>& orderUuids) {
+        return transactionStore->transactions(orderUuids);
+    }
+    virtual std::shared_ptr<Transaction> newObject() { return transactionStore->newObject(); }
+    virtual Transactions discardableTransactions() { return transactionStore->discardableTransactions(); }
+    virtual Transactions allObjects() { return transactionStore->allObjects(); }
+    virtual FetchRequest newFetchRequest() { return transactionStore->newFetchRequest(); }
+    virtual std::shared_ptr<Transaction> updateTransaction(const ZNLOrderDetailResponse& order) {
         return transactionStore->updateTransaction(order);
     }
-    Transactions fetchActionNeededTransactions() { return transactionStore->fetchActionNeededTransactions(); }
-    std::shared_ptr<Transaction> fetchLatestTransaction() { return transactionStore->fetchLatestTransaction(); }
+    virtual Transactions fetchActionNeededTransactions() { return transactionStore->fetchActionNeededTransactions(); }
+    virtual std::shared_ptr<Transaction> fetchLatestTransaction() { return transactionStore->fetchLatestTransaction(); }
 
     const std::shared_ptr<TransactionStore> transactionStore;
 };
@@ -88,18 +94,21 @@ public:
 class TransactionGroupStoreWrapper {
 public:
     explicit TransactionGroupStoreWrapper(std::shared_ptr<ObjectContext> context);
+    virtual ~TransactionGroupStoreWrapper() = default;
 
     const std::shared_ptr<ObjectContext>& context() const { return store->context(); }
 
-    std::shared_ptr<TransactionGroup> newObject() { return store->newObject(); }
-    TransactionGroups allObjects() { return store->allObjects(); }
-    std::shared_ptr<TransactionGroup> transactionGroup(const ZNLOrderOverviewGroupResponse& group) {
+    virtual std::shared_ptr<TransactionGroup> newObject() { return store->newObject(); }
+    virtual TransactionGroups allObjects() { return store->allObjects(); }
+    virtual std::shared_ptr<TransactionGroup> transactionGroup(const ZNLOrderOverviewGroupResponse& group) {
         return store->transactionGroup(group);
     }
-    TransactionGroups transactionGroups(const std::set<Uuid>& uuids) { return store->transactionGroups(uuids); }
-    FetchRequest newFetchRequest() { return store->newFetchRequest(); }
-    TransactionGroups fetch(const FetchRequest& request) { return store->fetch(request); }
-    std::shared_ptr<TransactionGroup> fetchLatestTransactionGroup() { return store->fetchLatestTransactionGroup(); }
+    virtual TransactionGroups transactionGroups(const std::set<Uuid>& uuids) { return store->transactionGroups(uuids); }
+    virtual FetchRequest newFetchRequest() { return store->newFetchRequest(); }
+    virtual TransactionGroups fetch(const FetchRequest& request) { return store->fetch(request); }
+    virtual std::shared_ptr<TransactionGroup> fetchLatestTransactionGroup() {
+        return store->fetchLatestTransactionGroup();
+    }
 
     const std::shared_ptr<TransactionGroupStore> store;
 };
@@ -107,12 +116,13 @@ public:
 class SyncInfoStoreWrapper {
 public:
     explicit SyncInfoStoreWrapper(std::shared_ptr<ObjectContext> context);
+    virtual ~SyncInfoStoreWrapper() = default;
 
     const std::shared_ptr<ObjectContext>& context() const { return syncInfoStore->context(); }
 
-    std::shared_ptr<SyncInfo> sharedSyncInfo() { return syncInfoStore->sharedSyncInfo(); }
-    void save() { syncInfoStore->save(); }
-    void mostRecentlyModifiedTransactionModificationDate(std::function<void(Date)> completion) {
+    virtual std::shared_ptr<SyncInfo> sharedSyncInfo() { return syncInfoStore->sharedSyncInfo(); }
+    virtual void save() { syncInfoStore->save(); }
+    virtual void mostRecentlyModifiedTransactionModificationDate(std::function<void(Date)> completion) {
         syncInfoStore->mostRecentlyModifiedTransactionModificationDate(std::move(completion));
     }
 

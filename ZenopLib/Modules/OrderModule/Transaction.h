@@ -20,6 +20,8 @@ class TransactionGroup;
 
 /// One order, keyed by its UUID in lower-case text. Main queue.
 ///
+/// A host may register a class of its own for the entity: the typed accessors, the rules and the updates are virtual.
+///
 /// Each save recomputes its two flags, and also those of the buy-now-pay-later purchase that it belongs to or has just
 /// left, so that the purchase closes or opens when a repayment changes, moves or goes.
 class Transaction : public ZNLStoredObject {
@@ -73,27 +75,27 @@ public:
     std::shared_ptr<Transaction> bnplPurchaseOrder() const;
     void setBnplPurchaseOrder(const std::shared_ptr<Transaction>& purchase);
     /// On a purchase: its repayments and reversals, in the order in which they were linked.
-    std::vector<std::shared_ptr<Transaction>> relatedBnplOrdersList() const;
+    virtual std::vector<std::shared_ptr<Transaction>> relatedBnplOrdersList() const;
 
     // Typed forms of the stored values.
-    std::optional<Uuid> orderUuid() const;
-    void setOrderUuid(const std::optional<Uuid>& uuid);
-    std::optional<Uuid> merchantLogoUuid() const;
-    void setMerchantLogoUuid(const std::optional<Uuid>& uuid);
-    ZNLOrderState orderState() const;
-    void setOrderState(ZNLOrderState state);
-    ZNLOrderType orderType() const;
-    void setOrderType(ZNLOrderType type);
-    ZNLTransactionSide transactionSide() const;
-    void setTransactionSide(ZNLTransactionSide side);
-    ZNLVoucherType voucherType() const;
-    void setVoucherType(ZNLVoucherType type);
-    ZNLUofTransactionType uofTransactionType() const;
-    void setUofTransactionType(ZNLUofTransactionType type);
-    ZNLPaymentAuthorizationType paymentAuthorizationType() const;
-    void setPaymentAuthorizationType(ZNLPaymentAuthorizationType type);
+    virtual std::optional<Uuid> orderUuid() const;
+    virtual void setOrderUuid(const std::optional<Uuid>& uuid);
+    virtual std::optional<Uuid> merchantLogoUuid() const;
+    virtual void setMerchantLogoUuid(const std::optional<Uuid>& uuid);
+    virtual ZNLOrderState orderState() const;
+    virtual void setOrderState(ZNLOrderState state);
+    virtual ZNLOrderType orderType() const;
+    virtual void setOrderType(ZNLOrderType type);
+    virtual ZNLTransactionSide transactionSide() const;
+    virtual void setTransactionSide(ZNLTransactionSide side);
+    virtual ZNLVoucherType voucherType() const;
+    virtual void setVoucherType(ZNLVoucherType type);
+    virtual ZNLUofTransactionType uofTransactionType() const;
+    virtual void setUofTransactionType(ZNLUofTransactionType type);
+    virtual ZNLPaymentAuthorizationType paymentAuthorizationType() const;
+    virtual void setPaymentAuthorizationType(ZNLPaymentAuthorizationType type);
     /// `none` for a stored value that names no source.
-    ZNLContentReferenceSourceType contentReferenceSource() const;
+    virtual ZNLContentReferenceSourceType contentReferenceSource() const;
 
     /// Nothing without a stored code, or for a code that the wallet does not know.
     std::optional<Currency> getCurrency() const;
@@ -104,24 +106,24 @@ public:
     std::optional<Amount> getAmount(std::string_view keyPath) const;
 
     // Copy the answer into the row, without saving. Neither touches the links.
-    void update(const ZNLOrderOverviewEntryResponse& entry);
-    void update(const ZNLOrderDetailResponse& order);
+    virtual void update(const ZNLOrderOverviewEntryResponse& entry);
+    virtual void update(const ZNLOrderDetailResponse& order);
 
     // The classification rules.
-    bool isPayment() const;
-    bool isP2P() const;
-    bool isCancelled() const;
-    bool isUserCreatorOfP2PTransaction() const;
-    bool isBnplPurchase() const;
-    bool isBnplTransaction() const;
-    bool isBnplRepayment() const;
-    bool isBnplReversal() const;
-    bool hasBnplReversal() const;
-    bool isBnplPurchaseSuccessfullyRepaid() const;
-    bool isBnplPurchaseFullyReversed() const;
+    virtual bool isPayment() const;
+    virtual bool isP2P() const;
+    virtual bool isCancelled() const;
+    virtual bool isUserCreatorOfP2PTransaction() const;
+    virtual bool isBnplPurchase() const;
+    virtual bool isBnplTransaction() const;
+    virtual bool isBnplRepayment() const;
+    virtual bool isBnplReversal() const;
+    virtual bool hasBnplReversal() const;
+    virtual bool isBnplPurchaseSuccessfullyRepaid() const;
+    virtual bool isBnplPurchaseFullyReversed() const;
 
     /// Writes each of the two flags only when it changes.
-    void updateTransactionFlags();
+    virtual void updateTransactionFlags();
 
     /// The orders that the history keeps.
     static Predicate storedTransactionFilter();
@@ -138,7 +140,7 @@ private:
     std::shared_ptr<Transaction> formerPurchase_;
 };
 
-/// The orders of one split request, keyed by the group's UUID. Main queue.
+/// The orders of one split request, keyed by the group's UUID. Main queue. Its list and open state are virtual.
 class TransactionGroup : public ZNLStoredObject {
 public:
     /// Inserted into the context at once.
@@ -150,8 +152,8 @@ public:
     ZNL_STORED_ATTRIBUTE(Decimal, totalAmount, setTotalAmount)
     ZNL_STORED_ATTRIBUTE(Date, creationDate, setCreationDate)
 
-    std::vector<std::shared_ptr<Transaction>> transactionList() const;
-    bool hasOpenTransaction() const;
+    virtual std::vector<std::shared_ptr<Transaction>> transactionList() const;
+    virtual bool hasOpenTransaction() const;
 
     /// Of "initiatorAmount" or "totalAmount", always in Swiss francs.
     Amount getAmount(std::string_view keyPath) const;

@@ -14,7 +14,7 @@ int pageSize(std::optional<int> limit) {
 
 SendOptions orderErrors() {
     return {.decodingError = [](const Error& error) {
-        return ZNLOrderError::errorWithType(ZNLOrderError::Type::general, error);
+        return *ZNLOrderError::errorWithType(ZNLOrderError::Type::general, error);
     }};
 }
 

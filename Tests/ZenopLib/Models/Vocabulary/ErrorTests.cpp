@@ -38,11 +38,11 @@ TEST(PaymentError, EachTypeHasItsCode) {
 TEST(OrderError, EachTypeHasItsCode) {
     int type = 0;
     for (const int code : {700, 701, 702, 703, 704, 705, 911, 912, 915}) {
-        EXPECT_EQ(ZNLOrderError::errorWithType(ZNLOrderError::Type{type++}).code(), code);
+        EXPECT_EQ(ZNLOrderError::errorWithType(ZNLOrderError::Type{type++}).value().code(), code);
     }
-    EXPECT_THROW(ZNLOrderError::errorWithType(ZNLOrderError::Type{type}), ZNLException);
+    EXPECT_EQ(ZNLOrderError::errorWithType(ZNLOrderError::Type{type}, timeout()), std::nullopt);
 
-    const Error general = ZNLOrderError::errorWithType(ZNLOrderError::Type::general);
+    const Error general = ZNLOrderError::errorWithType(ZNLOrderError::Type::general).value();
     EXPECT_EQ(zenopErrorKey(general), "OrderProcessingModule.error.generalError");
     EXPECT_FALSE(general.cause());
 }
@@ -61,7 +61,7 @@ TEST(OrderError, IsMadeFromTheMessageKeyOfATransportError) {
     EXPECT_EQ(codeFor(refusal("finp.sender.issuerDeclined.insufficient_user_authorization")), 915);
     EXPECT_EQ(codeFor(refusal("another")), 0);
     EXPECT_EQ(codeFor(timeout()), 0);
-    EXPECT_EQ(codeFor(ZNLOrderError::errorWithType(ZNLOrderError::Type::cancellationFailed)), 0);
+    EXPECT_EQ(codeFor(ZNLOrderError::errorWithType(ZNLOrderError::Type::cancellationFailed).value()), 0);
 }
 
 TEST(PaymentError, IsMadeFromSomeTransportErrors) {
@@ -80,7 +80,7 @@ TEST(PaymentError, IsMadeFromMostOrderErrors) {
 
     int type = 0;
     for (const int code : {900, 901, 0, 903, 904, 0, 911, 912, 915}) {
-        EXPECT_EQ(codeFor(ZNLOrderError::errorWithType(ZNLOrderError::Type{type++})), code);
+        EXPECT_EQ(codeFor(ZNLOrderError::errorWithType(ZNLOrderError::Type{type++}).value()), code);
     }
     EXPECT_TRUE(log.contains("Unknown error to transform "));
 

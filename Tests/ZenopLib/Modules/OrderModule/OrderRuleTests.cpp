@@ -149,6 +149,47 @@ TEST_F(OrderRuleTest, ThePredicateOfSideAndTypeTakesAnyStateWhenGivenNone) {
     EXPECT_EQ(store.count(request), 1U);
 }
 
+/// A host's own class of orders, which takes every order from a merchant for a purchase still to be paid.
+class MerchantCredit : public Transaction {
+public:
+    bool isBnplPurchase() const override { return merchantName().has_value(); }
+};
+
+/// A host's own wrapper, which counts the saves asked of it.
+class CountingStore : public TransactionStoreWrapper {
+public:
+    using TransactionStoreWrapper::TransactionStoreWrapper;
+
+    void save() override {
+        ++saves;
+        TransactionStoreWrapper::save();
+    }
+
+    int saves = 0;
+};
+
+TEST(OrderOverrideTest, AHostsOwnOrderClassAndWrapperOverrideTheirOperations) {
+    registerEntityClass(entityName<Transaction>(), [] { return std::make_shared<MerchantCredit>(); });
+    struct Restore {
+        ~Restore() { registerEntityClass<Transaction>(); }
+    } restore;
+    auto builder = CoreDataStackBuilder::makeDefaultBuilder();
+    builder.persistentStoreUrl.reset();
+    const auto stack = valueOf(builder.build());
+    CountingStore counting(stack->context());
+    TransactionStoreWrapper& store = counting;
+
+    const auto row = store.newObject();
+    row->setOrderType(Type::payment);
+    row->setOrderState(State::successful);
+    row->setMerchantName("Shop");
+    store.save();
+    EXPECT_EQ(counting.saves, 1);
+    // The save's rules ask the host's class.
+    EXPECT_TRUE(row->isOpenTransaction());
+    EXPECT_TRUE(row->isActionNeeded());
+}
+
 TEST(DiscardableOrderIndexTest, TheStoreSearchesItsIndexOfDiscardableOrdersAndAnOlderFileGetsItWhenOpened) {
     const Path file = Path(testDirectory()) / "Orders.sqlite";
     const auto open = [&] {
