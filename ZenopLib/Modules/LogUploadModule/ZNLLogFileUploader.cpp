@@ -47,6 +47,10 @@ ZNLLogFileUploader::ZNLLogFileUploader(ApplicationInformations applicationInform
       logger_(std::move(logger)),
       fileService_(std::move(fileService)) {}
 
+Error RemoteLoggingError::serializationFailure() {
+    return Error(errorClass, domain, 0);
+}
+
 void ZNLLogFileUploader::sendApplicationLogs(Completion<std::optional<Uuid>> completionHandler) const {
     auto entries = logger_->inMemoryLogs();
     if (entries.empty()) return completionHandler(std::nullopt);
