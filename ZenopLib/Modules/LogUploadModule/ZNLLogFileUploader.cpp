@@ -52,8 +52,7 @@ Error RemoteLoggingError::serializationFailure() {
 }
 
 void ZNLLogFileUploader::sendApplicationLogs(Completion<std::optional<Uuid>> completionHandler) const {
-    auto entries = logger_->inMemoryLogs();
-    if (entries.empty()) return completionHandler(std::nullopt);
+    if (logger_->inMemoryLogs().empty()) return completionHandler(std::nullopt);
     const ApplicationLogs logs{
         .bundleIdentifier = applicationInformations_.applicationIdentifier,
         .appVersion = applicationInformations_.appVersion,
@@ -62,7 +61,8 @@ void ZNLLogFileUploader::sendApplicationLogs(Completion<std::optional<Uuid>> com
         .osVersion = systemVersion(),
         .packageName = applicationInformations_.bundleIdentifier,
         .timeCreated = sharedZNLDateAndTimeFormatter().format(Clock::now()),
-        .logMessages = std::move(entries),
+        // Read again, so that the document holds what was logged up to now.
+        .logMessages = logger_->inMemoryLogs(),
     };
     std::string document = encode(logs);
     document += '\n';
