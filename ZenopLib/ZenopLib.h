@@ -110,6 +110,7 @@
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverModuleError.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverWebService.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLOperationProcessor.h>
+#include <ZenopLib/Modules/LogUploadModule/ZNLCrasher.h>
 #include <ZenopLib/Modules/LogUploadModule/ZNLFileService.h>
 #include <ZenopLib/Modules/LogUploadModule/ZNLLogFileUploader.h>
 #include <ZenopLib/Modules/LoyaltyModule/LocalLoyaltySubscription.h>

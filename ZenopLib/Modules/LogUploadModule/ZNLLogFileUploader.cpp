@@ -47,9 +47,12 @@ ZNLLogFileUploader::ZNLLogFileUploader(ApplicationInformations applicationInform
       logger_(std::move(logger)),
       fileService_(std::move(fileService)) {}
 
+Error RemoteLoggingError::serializationFailure() {
+    return Error(errorClass, domain, 0);
+}
+
 void ZNLLogFileUploader::sendApplicationLogs(Completion<std::optional<Uuid>> completionHandler) const {
-    auto entries = logger_->inMemoryLogs();
-    if (entries.empty()) return completionHandler(std::nullopt);
+    if (logger_->inMemoryLogs().empty()) return completionHandler(std::nullopt);
     const ApplicationLogs logs{
         .bundleIdentifier = applicationInformations_.applicationIdentifier,
         .appVersion = applicationInformations_.appVersion,
@@ -58,7 +61,8 @@ void ZNLLogFileUploader::sendApplicationLogs(Completion<std::optional<Uuid>> com
         .osVersion = systemVersion(),
         .packageName = applicationInformations_.bundleIdentifier,
         .timeCreated = sharedZNLDateAndTimeFormatter().format(Clock::now()),
-        .logMessages = std::move(entries),
+        // Read again, so that the document holds what was logged up to now.
+        .logMessages = logger_->inMemoryLogs(),
     };
     std::string document = encode(logs);
     document += '\n';

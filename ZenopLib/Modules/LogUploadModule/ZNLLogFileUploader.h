@@ -20,6 +20,16 @@ struct ApplicationInformations {
 };
 using ZNLApplicationInformations = ApplicationInformations;
 
+/// What an upload gives when its document cannot be written. The writer writes every document (text that is not valid
+/// UTF-8 becomes U+FFFD), so no upload reports it yet.
+struct RemoteLoggingError {
+    static constexpr ErrorClass errorClass{"RemoteLoggingError", &Error::plainClass};
+    static constexpr std::string_view domain = "ZenopLib.RemoteLoggingError";
+
+    /// Code 0.
+    static Error serializationFailure();
+};
+
 class ZNLLogFileUploader {
 public:
     ZNLLogFileUploader(ApplicationInformations applicationInformations, std::shared_ptr<ZNLLogging> logger,

@@ -1,6 +1,7 @@
 #include <Platform/Core/Json/Coding.h>
 #include <Platform/Core/Text/Format.h>
 #include <Tests/Support/Backend/BackendFixture.h>
+#include <ZenopLib/Modules/LogUploadModule/ZNLCrasher.h>
 #include <ZenopLib/Modules/LogUploadModule/ZNLLogFileUploader.h>
 
 namespace tests {
@@ -92,6 +93,12 @@ TEST_F(LogUploadTest, EachUploadHasItsOwnBoundaryAndMayStoreNoDocument) {
     EXPECT_TRUE(unread.is<FileServiceError>());
     EXPECT_EQ(unread.domain(), "ZenopLib.FileServiceError");
     EXPECT_EQ(unread.userInfo()["source"], "file:///tmp/log.txt");
+
+    const Error unwritten = RemoteLoggingError::serializationFailure();
+    EXPECT_TRUE(unwritten.is<RemoteLoggingError>());
+    EXPECT_EQ(unwritten.domain(), "ZenopLib.RemoteLoggingError");
+    EXPECT_EQ(unwritten.code(), 0);
+    [[maybe_unused]] const ZNLCrasher crasher;
 }
 
 }  // namespace
