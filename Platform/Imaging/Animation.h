@@ -24,8 +24,9 @@ struct Animation {
 };
 
 /// Reads every frame of a GIF: partial frames are drawn over what their predecessors left, as their disposal says. A
-/// frame that cannot be read ends the animation; only a file without any readable frame fails. Frames beyond what
-/// `Image::maximumPixelCount` allows in all are left out.
+/// frame that cannot be read is left out and those after it are read on; where the file breaks off, the animation
+/// ends. Only a file without any readable frame fails. Frames beyond what `Image::maximumPixelCount` allows in all are
+/// left out.
 Result<Animation> decodeAnimation(ByteView gif, double scale = 1);
 
 /// Writes a GIF file. The file exists, readable by its owner only, from `create` on; the frames reach it on `finish`.

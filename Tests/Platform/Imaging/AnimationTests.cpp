@@ -104,6 +104,40 @@ TEST(Animation, LeavesOutWhatCannotBeReadAndNeverCrashes) {
     EXPECT_EQ(errorOf(decodeAnimation(headerOnly)).code(), static_cast<int>(ImagingFailure::corrupt));
 }
 
+TEST(Animation, LeavesOutABrokenFrameAndReadsOn) {
+    // A code beyond the table in the first or the second frame; what follows is drawn over what came before it.
+    const struct {
+        std::string_view intact;
+        std::string_view broken;
+        std::vector<Image> frames;
+        std::vector<double> delays;
+    } cases[] = {
+        {"0a80010101010101010181",
+         "0a8001ff01010101010181",
+         {picture({none, green, none, none, none, blue, blue, none}),
+          picture({blue, none, none, none, none, none, none, none}),
+          picture({none, none, none, none, none, none, none, green})},
+         {0.2, 0, 0}},
+        {"06800200030381",
+         "068002ff030381",
+         {picture({red, red, red, red, red, red, red, red}), picture({blue, red, red, red, red, red, red, red}),
+          picture({red, red, red, red, red, red, red, green})},
+         {0.1, 0, 0}},
+    };
+    const std::string file = encodeHex(animation());
+    for (const auto& [intact, broken, frames, delays] : cases) {
+        std::string damaged = file;
+        damaged.replace(damaged.find(intact), intact.size(), broken);
+        const Animation decoded = valueOf(decodeAnimation(*decodeHex(damaged)));
+        EXPECT_EQ(decoded.loopCount, 3);
+        ASSERT_EQ(decoded.frames.size(), frames.size()) << broken;
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            EXPECT_EQ(decoded.frames[index].image, frames[index]) << broken << ", frame " << index;
+            EXPECT_DOUBLE_EQ(decoded.frames[index].delay.count(), delays[index]) << broken << ", frame " << index;
+        }
+    }
+}
+
 TEST(Animation, ManyLargeFramesStopAtTheMemoryLimit) {
     // A screen of 4096 by 4096 and frames of one pixel each: every frame is a whole screen of 16 Mi pixels.
     Bytes file = *decodeHex(

@@ -254,6 +254,73 @@ TEST(Image, ReadsAGifWhoseCodeTableFillsWithoutAClearCode) {
     EXPECT_EQ(animation.frames[0].image, expected);
 }
 
+/// A GIF of four colours whose pixels are stored as literal codes after a minimum code size of `codeSize`: the table
+/// fills as the codes come and is not cleared again.
+Bytes gifWithCodeSize(int codeSize, int width, int height, const std::vector<std::uint8_t>& indices) {
+    const int clearCode = 1 << codeSize;
+    int nextCode = clearCode + 2;
+    int codeWidth = codeSize + 1;
+    Bytes data;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << bitCount;
+        for (bitCount += codeWidth; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits));
+        }
+    };
+    put(clearCode);
+    for (std::size_t place = 0; place < indices.size(); ++place) {
+        put(indices[place]);
+        // The decoder makes an entry of each code after the first.
+        if (place > 0 && nextCode < 4096 && ++nextCode == 1 << codeWidth && codeWidth < 12) ++codeWidth;
+    }
+    put(clearCode + 1);
+    if (bitCount > 0) data.push_back(static_cast<std::uint8_t>(bits));
+
+    const auto size = fmt::format("{:02x}00{:02x}00", width, height);
+    Bytes file = *decodeHex("474946383961" + size + "810000ff000000ff000000ffffffff2c00000000" + size +
+                            fmt::format("00{:02x}", codeSize));
+    for (std::size_t start = 0; start < data.size(); start += 255) {
+        const std::size_t length = std::min<std::size_t>(255, data.size() - start);
+        file.push_back(static_cast<std::uint8_t>(length));
+        file.insert(file.end(), data.begin() + start, data.begin() + start + length);
+    }
+    file.push_back(0x00);
+    file.push_back(0x3b);
+    return file;
+}
+
+TEST(Image, ReadsGifsOfEveryCodeSize) {
+    constexpr Pixel palette[] = {red, green, blue, {255, 255, 255}};
+    constexpr int width = 40, height = 60;
+    std::vector<std::uint8_t> indices;
+    std::vector<Pixel> pixels;
+    for (int place = 0; place < width * height; ++place) {
+        indices.push_back(static_cast<std::uint8_t>(place * 7 / 3 % 4));
+        pixels.push_back(palette[indices.back()]);
+    }
+    const Image expected(width, height, pixels);
+    for (int codeSize = 2; codeSize <= 11; ++codeSize) {
+        const Bytes file = gifWithCodeSize(codeSize, width, height, indices);
+        int otherWidth = 0, otherHeight = 0;
+        const Handle<stbi_uc, stbi_image_free> other(
+            stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &otherWidth, &otherHeight, nullptr, 4));
+        ASSERT_TRUE(other) << codeSize;
+        const auto* read = reinterpret_cast<const Pixel*>(other.get());
+        ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), read)) << codeSize;
+
+        EXPECT_EQ(valueOf(Image::decode(file)), expected) << codeSize;
+        const Animation animation = valueOf(decodeAnimation(file));
+        ASSERT_EQ(animation.frames.size(), 1u) << codeSize;
+        EXPECT_EQ(animation.frames[0].image, expected) << codeSize;
+    }
+
+    // One white pixel of codes 10 bits wide: clear, white, end.
+    const auto smallest = decodeHex("47494638396101000100800000000000ffffff2c000000000100010000090400061020003b");
+    EXPECT_EQ(valueOf(Image::decode(*smallest)), Image::filled(1, 1, Pixel::white()));
+}
+
 TEST(Image, WritesAJpegOverWhite) {
     const Bytes file = valueOf(quarters({0, 0, 0, 51}).encodeJpeg(0.9));
 
