@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <set>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include <Platform/Core/Queues/Clock.h>
 #include <Tests/Fauxnet/MockWorld.h>
@@ -20,6 +24,31 @@ bool machineHasIpv6Loopback() {
     ::close(probe);
     return bound;
 }
+
+/// Lowers the process's limit of descriptors so that only `free` more can be opened, while it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(int free) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        std::set<int> open;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            open.insert(std::stoi(entry.path().filename().string()));
+        }
+        rlim_t limit = 0;
+        for (int left = free; left > 0 || open.contains(int(limit)); ++limit) {
+            if (!open.contains(int(limit))) --left;
+        }
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
 
 /// A started server whose route "echo" answers every method with the body it was given.
 class Server : public testing::Test {
@@ -134,6 +163,11 @@ TEST_F(Server, RefusesMalformedRequestsAndGoesOn) {
         "POST /echo HTTP/1.1\r\nContent-Length: 9000000000000\r\n\r\nthe start",
         "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
         "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffff\r\nthe start",
+        // Without "chunked" last the body has no end, and the request inside it must not be served.
+        "POST /echo HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nGET /echo HTTP/1.1\r\n\r\n",
+        "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked, gzip\r\n\r\n4\r\nbody\r\n0\r\n\r\n",
+        "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\nbody",
+        "POST /echo HTTP/1.0\r\nTransfer-Encoding: gzip\r\n\r\nbody",
     };
     for (const auto& request : requests) {
         RawClient client(server.address());
@@ -153,6 +187,56 @@ TEST_F(Server, OutlivesIdleAndVanishedClients) {
     RawClient(server.address()).send(requestFor("/large"));
 
     EXPECT_TRUE(isServing());
+}
+
+TEST_F(Server, DropsAClientThatStallsInsideARequestAndWatchesNothingWhenIdle) {
+    ManualClock clock;
+    RawClient betweenRequests(server.address());
+    betweenRequests.exchange(requestFor("/echo"));
+    RawClient stalled(server.address());
+    stalled.send("GET /ec");
+    RawClient slow(server.address());
+    slow.send("POST /echo HTTP/1.1\r\nContent-Length: 8\r\n\r\nhalf");
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+    EXPECT_TRUE(isServing());
+
+    clock.advance(29s);
+    EXPECT_EQ(Answer(slow.exchange("half")).body, "halfhalf");
+    clock.advance(1s);
+    EXPECT_TRUE(stalled.isClosedByServer());
+    EXPECT_TRUE(eventually([&] { return clock.pendingTimers() == 0; }));
+
+    clock.advance(60s);
+    EXPECT_EQ(Answer(betweenRequests.exchange(requestFor("/echo"))).status, 200);
+    EXPECT_EQ(Answer(slow.exchange(requestFor("/echo"))).status, 200);
+}
+
+TEST_F(Server, DropsTheQuietestOfTheRequestsThatHoldTooMuch) {
+    // Each declares a body of 40 MB, which it is given room for.
+    const std::string bigRequest = "POST /echo HTTP/1.1\r\nContent-Length: 40000000\r\n\r\nthe start";
+    ManualClock clock;
+    RawClient quieter(server.address());
+    quieter.send(bigRequest);
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+    RawClient later(server.address());
+    later.send(bigRequest);
+
+    EXPECT_TRUE(quieter.isClosedByServer());
+    EXPECT_TRUE(isServing());
+}
+
+TEST_F(Server, MakesRoomForANewClientWhenDescriptorsRunOut) {
+    ManualClock clock;
+    RawClient stalled(server.address());
+    stalled.send("GET /ec");
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+
+    const DescriptorLimit limit(3);
+    const RawClient silent(server.address());
+    RawClient good(server.address());
+    ASSERT_TRUE(good.isConnected());
+    EXPECT_EQ(Answer(good.exchange(requestFor("/echo"))).status, 200);
+    EXPECT_TRUE(stalled.isClosedByServer());
 }
 
 TEST_F(Server, ListensOnTheTwoLoopbackAddressesOnly) {
