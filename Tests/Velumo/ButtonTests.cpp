@@ -83,6 +83,18 @@ TEST_F(ButtonTest, TellsItsTapAndKeepsItsSizeRules) {
     EXPECT_EQ(fontSize(button->titleFont()), 15);
 }
 
+TEST_F(ButtonTest, ACompactButtonKeepsItsFontOverAConfiguredOne) {
+    auto* button = place<SecondaryButton>();
+    button->setCompactVariant(true);
+    settle();
+    auto configuration = SecondaryButton::makeConfiguration();
+    configuration.titleFont = zenopFont(20, FontWeight::bold);
+    button->setCustomConfiguration(configuration);
+    settle();
+    EXPECT_EQ(fontSize(button->titleFont()), 15);
+    EXPECT_EQ(fontWeight(button->titleFont()), FontWeight::regular);
+}
+
 TEST_F(ButtonTest, SecondaryBorderFollowsTheFinger) {
     auto* button = place<SecondaryButton>();
     auto border = [&] { return *layer(button)->borderColor(); };

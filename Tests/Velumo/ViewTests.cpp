@@ -144,6 +144,27 @@ TEST_F(SnackBarTest, TheActionButtonKeepsItsPlaceAndColourWithoutATitle) {
     delete bar;
 }
 
+TEST_F(SnackBarTest, ABarShownInAnotherViewSpansThatOne) {
+    QWidget* first = screen();
+    auto* second = new QWidget(&window());
+    second->setGeometry(0, 600, 200, 200);
+    second->show();
+    SnackBarView* bar = SnackBarView::show("Sent", QString("UNDO"), 0, first, false);
+    settle();
+    EXPECT_EQ(bar->width(), 390);
+
+    // Still shown in the first view, it moves to the second and leaves the first one's edges behind.
+    bar->showBar("Sent", QString("UNDO"), 0, second, false);
+    settle();
+    EXPECT_EQ(bar->parentWidget(), second);
+    EXPECT_EQ(bar->width(), 200);
+    EXPECT_EQ(bar->geometry().center().y(), 99);
+    first->resize(100, 600);
+    settle();
+    EXPECT_EQ(bar->width(), 200);
+    delete bar;
+}
+
 TEST_F(SnackBarTest, AHandlerMayDestroyItsBar) {
     QWidget* superview = screen();
     QPointer<SnackBarView> bar =

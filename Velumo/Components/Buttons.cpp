@@ -50,7 +50,10 @@ void CustomizableButton::commonInit() {
 
 void CustomizableButton::setCustomConfiguration(std::optional<Configuration> configuration) {
     customConfiguration_ = std::move(configuration);
-    if (customConfiguration_) apply(*customConfiguration_);
+    if (!customConfiguration_) return;
+    apply(*customConfiguration_);
+    // A compact button keeps its own font over a configured one, as its next layout would give it.
+    if (compactVariant_) setTitleFont(zenopFont(15, FontWeight::regular));
 }
 
 void CustomizableButton::apply(const Configuration& configuration) {

@@ -75,6 +75,12 @@ void SnackBarView::showBar(const QString& title, const std::optional<QString>& a
     setup(title, actionTitle, disappearAfter, std::move(actionTapHandler));
     setupLayoutHandler_ = std::move(setupLayoutHandler);
     animatesAppearance_ = animated;
+    if (parentWidget() != superview) {
+        // Moved from another superview: nothing ties it to that one any more.
+        Constraint::deactivate(Constraint::constraints(this));
+        superviewConstraints_.clear();
+    }
+    Constraint::deactivate(superviewConstraints_);
     setParent(superview);
     raise();
     QWidget::show();
