@@ -98,7 +98,9 @@ TEST_F(GIFTest, ReadsItsSizeFromTheFirstFrame) {
 TEST_F(GIFTest, PlaysItsExactLoopsAndOffersReplay) {
     player->play(gifBytes(), GIFPlayerView::PlaybackMode::exact(2));
     EXPECT_TRUE(player->isPlaying());
-    EXPECT_EQ(player->gifSize(), QSizeF(2, 2));  // 4 pixels at the screen's scale of 2
+    // The size of its first frame, as the GIF itself gives it, whatever the screen's scale (2 here).
+    EXPECT_EQ(player->gifSize(), GIF::fromData(gifBytes()).size);
+    EXPECT_EQ(player->gifSize(), QSizeF(4, 4));
     std::vector<QRgb> seen;
     for (int frame = 0; frame < 7; ++frame) {
         seen.push_back(shown().rgb());
@@ -500,6 +502,17 @@ TEST_F(AnimationTest, CachesAnimationsByNameUntilAMemoryWarning) {
         EXPECT_EQ(exception.name(), "ZNInternalInconsistencyException");
         EXPECT_EQ(exception.reason(), "Local animation with name: missing does not exist");
     }
+}
+
+TEST_F(AnimationTest, AMemoryWarningOnTheMainThreadEmptiesTheCacheAtOnce) {
+    Bundle bundle("warned");
+    bundle.addData("pulse.json", pulseBytes());
+    const auto before = ZenopAnimation::named("pulse", bundle, true);
+    ASSERT_GT(ZenopAnimation::cachedAnimationCount(), 0u);
+    platform::NotificationCenter::defaultCenter().post(platform::Application::didReceiveMemoryWarningNotification);
+    EXPECT_EQ(ZenopAnimation::cachedAnimationCount(), 0u);
+    // So the very next one by name is read from the bundle again.
+    EXPECT_NE(ZenopAnimation::named("pulse", bundle, true)->animation(), before->animation());
 }
 
 /// A web view that keeps what it is asked to load.

@@ -84,7 +84,8 @@ bool GIFPlayerView::isPlaying() const {
 std::optional<QSizeF> GIFPlayerView::gifSize() const {
     const auto& animated = imageView_->animatedImage();
     if (!animated || animated->frameCount() == 0) return std::nullopt;
-    return animated->size();
+    // The frame's own size, as `GIF::fromData` gives it, not the points it covers at the screen's scale.
+    return QSizeF(animated->frames().front().image.size());
 }
 
 void GIFPlayerView::play(const QByteArray& gif, PlaybackMode mode) {

@@ -58,8 +58,15 @@ public:
 private:
     LocalAnimationsCache()
         : warning_(platform::NotificationCenter::defaultCenter().addObserver(
-              platform::Application::didReceiveMemoryWarningNotification,
-              [this](const platform::Notification&) { platform::Queue::main().post([this] { storage.clear(); }); })) {}
+              platform::Application::didReceiveMemoryWarningNotification, [this](const platform::Notification&) {
+                  // A warning posted on the main thread empties the cache before the post returns, so that the next
+                  // animation made by name is read again.
+                  if (platform::Queue::main().isCurrent()) {
+                      storage.clear();
+                  } else {
+                      platform::Queue::main().post([this] { storage.clear(); });
+                  }
+              })) {}
 
     platform::Subscription warning_;
 };

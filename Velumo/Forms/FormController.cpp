@@ -49,8 +49,8 @@ FormController::~FormController() {
 }
 
 void FormController::configure(TableView* tableView) {
-    tableView->registerHeaderFooterClass("TableHeaderView", [] { return new TableHeaderView(); });
-    tableView->registerHeaderFooterClass("TableFooterView", [] { return new TableFooterView(); });
+    registerHeaderFooterView<TableHeaderView>(*tableView);
+    registerHeaderFooterView<TableFooterView>(*tableView);
     for (const auto& kind : formRowKinds()) {
         reuseIdentifiersMap_[kind.rowTypeName] = kind.cellTypeName;
         cellIdentifiers_.insert_or_assign(kind.row, kind.cellTypeName);
@@ -139,15 +139,8 @@ TableViewHeaderFooterView* FormController::sectionView(TableView& tableView, int
     const auto& formSection = form_->sections().at(std::size_t(section));
     const auto& text = header ? formSection->header() : formSection->footer();
     if (!isShown(text)) return nullptr;
-    auto* view = dynamic_cast<TableHeaderView*>(
-        tableView.dequeueReusableHeaderFooterView(header ? "TableHeaderView" : "TableFooterView"));
-    if (!view) {
-        formsFatal(std::string("Failed to dequeue a header/footer with identifier ") +
-                   (header ? "TableHeaderView" : "TableFooterView") + " matching type " +
-                   (header ? "TableHeaderView" : "TableFooterView") + ". " +
-                   "Check that the reuseIdentifier is set properly in your XIB/Storyboard " +
-                   "and that you registered the header/footer beforehand");
-    }
+    TableHeaderView* view = header ? dequeueReusableHeaderFooterView<TableHeaderView>(tableView)
+                                   : dequeueReusableHeaderFooterView<TableFooterView>(tableView);
     view->setTitle(text);
     view->adjustInsets(tableView.style());
     return view;

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <Platform/Core/Errors/Exception.h>
+#include <Velumo/Components/NibLoadable.h>
 #include <Velumo/Forms/FormItem.h>
 #include <Velumo/Kit/TableView.h>
 
@@ -105,7 +106,7 @@ private:
 };
 
 /// A section's title above its rows.
-class TableHeaderView : public TableViewHeaderFooterView {
+class TableHeaderView : public TableViewHeaderFooterView, public Reusable<TableHeaderView> {
 public:
     explicit TableHeaderView(QWidget* parent = nullptr);
 
@@ -134,8 +135,10 @@ private:
 };
 
 /// A section's note below its rows, on the page background.
-class TableFooterView final : public TableHeaderView {
+class TableFooterView final : public TableHeaderView, public Reusable<TableFooterView> {
 public:
+    using Reusable<TableFooterView>::reuseIdentifier;
+
     explicit TableFooterView(QWidget* parent = nullptr) : TableHeaderView(parent, true) {}
 
     QLabel* footerTitleLabel() const { return headerTitleLabel(); }

@@ -2197,6 +2197,27 @@ TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {
     EXPECT_GE(next->mapTo(table, QPoint(0, 0)).y(), 0);
 }
 
+TEST_F(FormViewTests, SectionViewsAreReusedUnderTheirTypeNames) {
+    EXPECT_EQ(TableHeaderView::reuseIdentifier(), "TableHeaderView");
+    EXPECT_EQ(TableFooterView::reuseIdentifier(), "TableFooterView");
+    show({std::make_shared<FormSection>("Title", std::vector<std::shared_ptr<FormItem>>{textRow("a", {})}, "Note",
+                                        std::nullopt, false)});
+    auto* table = screen->tableView();
+    EXPECT_NE(dequeueReusableHeaderFooterView<TableHeaderView>(*table), nullptr);
+    EXPECT_NE(dequeueReusableHeaderFooterView<TableFooterView>(*table), nullptr);
+    TableView bare;
+    try {
+        dequeueReusableHeaderFooterView<TableFooterView>(bare);
+        ADD_FAILURE() << "dequeued a footer nobody registered";
+    } catch (const platform::Exception& exception) {
+        EXPECT_EQ(exception.name(), "ZNInternalInconsistencyException");
+        EXPECT_EQ(exception.reason(),
+                  "Failed to dequeue a header/footer with identifier TableFooterView matching type TableFooterView. "
+                  "Check that the reuseIdentifier is set properly in your XIB/Storyboard and that you registered the "
+                  "header/footer beforehand");
+    }
+}
+
 TEST_F(FormViewTests, RowKindsAreRegisteredInTheTablesOrder) {
     std::vector<std::string> rows, cells;
     for (const auto& kind : formRowKinds()) {
