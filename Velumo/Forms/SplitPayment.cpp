@@ -178,22 +178,22 @@ void SplitPaymentFormItemCell::shake() {
 void SplitPaymentFormItemCell::onEditingBegan() {
     auto text = amountTextField_->QLineEdit::text();
     auto amount = formatter_ ? formatter_->decimalMoneyAmount(text.toStdString()) : std::nullopt;
-    if (amount && !amount->isNaN() && amount->isZero()) {
-        auto code = QString::fromStdString(formatter_->currencyCode());
-        auto start = text.indexOf(code, 0, Qt::CaseInsensitive);
-        auto from = code.size() + 1;
-        // Only the amount after the code and its space is selected, so that typing replaces it.
-        QTimer::singleShot(0, amountTextField_, [field = QPointer(amountTextField_), start, from, text] {
-            if (!field) return;
-            if (start >= 0 && from <= text.size()) {
-                field->setSelection(int(from), int(text.size() - from));
-            } else {
-                field->selectAll();
-            }
-        });
-        return;
-    }
-    amountTextField_->end(false);
+    bool zero = amount && !amount->isNaN() && amount->isZero();
+    auto code = QString::fromStdString(formatter_ ? formatter_->currencyCode() : std::string());
+    auto start = text.indexOf(code, 0, Qt::CaseInsensitive);
+    auto from = code.size() + 1;
+    // After the event that gave the focus: a click places the caret where it landed once this has run.
+    QTimer::singleShot(0, amountTextField_, [field = QPointer(amountTextField_), zero, start, from, text] {
+        if (!field) return;
+        if (!zero) {
+            field->end(false);
+        } else if (start >= 0 && from <= text.size()) {
+            // Only the amount after the code and its space is selected, so that typing replaces it.
+            field->setSelection(int(from), int(text.size() - from));
+        } else {
+            field->selectAll();
+        }
+    });
 }
 
 void SplitPaymentFormItemCell::onEditingChanged() {

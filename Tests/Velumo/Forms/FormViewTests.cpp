@@ -933,6 +933,25 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     Animation::setEnabled(false);
 }
 
+TEST_F(FormViewTests, ClickingIntoASplitShareTypesAtItsEnd) {
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+    auto amount = Observable<platform::Decimal>::make(decimal("1234.5"));
+    auto share = std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("AM"), "Anna", "+41 79 123 45 67",
+                                                        "CHF", amount, std::nullopt, flag(false), flag(false), nullptr);
+    show({section({share})});
+    auto* field = cellAt<SplitPaymentFormItemCell>(0)->amountTextField();
+    ASSERT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "1,234.50");
+
+    // A click near the start gives the focus; the caret still goes behind the amount.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(14, field->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), field->QLineEdit::text().size());
+    EXPECT_FALSE(field->hasSelectedText());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "1,234.5");
+}
+
 /// One row of every kind, each with something of its own to show.
 std::vector<std::shared_ptr<FormItem>> everyKind(int index) {
     auto label = "row " + std::to_string(index);
