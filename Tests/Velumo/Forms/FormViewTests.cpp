@@ -2219,6 +2219,17 @@ TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {
 TEST_F(FormViewTests, SectionViewsAreReusedUnderTheirTypeNames) {
     EXPECT_EQ(TableHeaderView::reuseIdentifier(), "TableHeaderView");
     EXPECT_EQ(TableFooterView::reuseIdentifier(), "TableFooterView");
+    for (const auto& [identifier, name] : {
+             std::pair{DetailedFormItemCell::reuseIdentifier(), "DetailedFormItemCell"},
+             {RightDetailFormItemCell::reuseIdentifier(), "RightDetailFormItemCell"},
+             {RightDetailDatePickerFormItemCell::reuseIdentifier(), "RightDetailDatePickerFormItemCell"},
+             {MediaPickerButtonFormItemCell::reuseIdentifier(), "MediaPickerButtonFormItemCell"},
+             {VerticalSubtitleFormItemCell::reuseIdentifier(), "VerticalSubtitleFormItemCell"},
+             {EmojiPickerFormItemCell::reuseIdentifier(), "EmojiPickerFormItemCell"},
+             {EmojiCollectionViewCell::reuseIdentifier(), "EmojiCollectionViewCell"},
+         }) {
+        EXPECT_EQ(identifier, name);
+    }
     show({std::make_shared<FormSection>("Title", std::vector<std::shared_ptr<FormItem>>{textRow("a", {})}, "Note",
                                         std::nullopt, false)});
     auto* table = screen->tableView();
