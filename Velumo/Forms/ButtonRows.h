@@ -100,7 +100,8 @@ private:
     SecondaryButton* primaryButton_;
 };
 
-class MediaPickerButtonFormItemCell final : public FormTableViewCell<MediaPickerButtonFormItem> {
+class MediaPickerButtonFormItemCell final : public FormTableViewCell<MediaPickerButtonFormItem>,
+                                            public Reusable<MediaPickerButtonFormItemCell> {
 public:
     explicit MediaPickerButtonFormItemCell(QWidget* parent = nullptr);
 

@@ -159,7 +159,7 @@ private:
     double knob_ = 0;
 };
 
-class DetailedFormItemCell final : public FormTableViewCell<DetailedFormItem> {
+class DetailedFormItemCell final : public FormTableViewCell<DetailedFormItem>, public Reusable<DetailedFormItemCell> {
 public:
     explicit DetailedFormItemCell(QWidget* parent = nullptr);
     void configure(const std::shared_ptr<DetailedFormItem>& item) override;
@@ -206,7 +206,8 @@ private:
     int numberOfLines_ = 0;
 };
 
-class RightDetailFormItemCell final : public FormTableViewCell<RightDetailFormItem> {
+class RightDetailFormItemCell final : public FormTableViewCell<RightDetailFormItem>,
+                                      public Reusable<RightDetailFormItemCell> {
 public:
     explicit RightDetailFormItemCell(QWidget* parent = nullptr);
     void configure(const std::shared_ptr<RightDetailFormItem>& item) override;
@@ -275,7 +276,8 @@ private:
     QLabel* titleLabel_;
 };
 
-class VerticalSubtitleFormItemCell final : public FormTableViewCell<VerticalSubtitleFormItem> {
+class VerticalSubtitleFormItemCell final : public FormTableViewCell<VerticalSubtitleFormItem>,
+                                           public Reusable<VerticalSubtitleFormItemCell> {
 public:
     explicit VerticalSubtitleFormItemCell(QWidget* parent = nullptr);
     void configure(const std::shared_ptr<VerticalSubtitleFormItem>& item) override;

@@ -57,6 +57,10 @@ void setAdditionalBottomOffsetFromKeyboard(QObject* responder, std::optional<dou
     responder->setProperty(offsetProperty, offset ? QVariant(*offset) : QVariant());
 }
 
+void setAdditionalOffsetFromKeyboard(QObject* responder, double offset) {
+    setAdditionalBottomOffsetFromKeyboard(responder, offset);
+}
+
 void setInputAccessoryView(QWidget* responder, QWidget* accessory) {
     setWidgetProperty(responder, accessoryProperty, accessory);
 }

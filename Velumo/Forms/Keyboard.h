@@ -40,6 +40,8 @@ struct KeyboardNotificationInfo {
 /// The margin kept between an input and the keyboard; absent unless set.
 std::optional<double> additionalBottomOffsetFromKeyboard(const QObject* responder);
 void setAdditionalBottomOffsetFromKeyboard(QObject* responder, std::optional<double> offset);
+/// Sets a margin; only `setAdditionalBottomOffsetFromKeyboard` can remove one.
+void setAdditionalOffsetFromKeyboard(QObject* responder, double offset);
 
 /// The views that a widget shows in the input panel while it has the focus: a bar above, and a picker in place of
 /// typing keys. Either may be null. The panel takes them over while it shows them.

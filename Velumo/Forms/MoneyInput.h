@@ -58,6 +58,8 @@ class MoneyRule final : public ValidationRule {
 public:
     MoneyRule(std::shared_ptr<InputFieldFormatting> formatting, std::shared_ptr<const ValidationError> error);
 
+    const std::shared_ptr<InputFieldFormatting>& moneyFormatting() const { return moneyFormatting_; }
+    const std::shared_ptr<const ValidationError>& error() const { return error_; }
     ValidationResult validate(const std::optional<std::string>& value) const override;
 
 private:
@@ -71,7 +73,9 @@ public:
     MaxMoneyRule(std::shared_ptr<MoneyInputFieldFormatting> formatting, platform::Decimal maxAmount,
                  std::shared_ptr<const ValidationError> error);
 
+    const std::shared_ptr<MoneyInputFieldFormatting>& moneyFormatting() const { return moneyFormatting_; }
     const platform::Decimal& maxAmount() const { return maxAmount_; }
+    const std::shared_ptr<const ValidationError>& error() const { return error_; }
     ValidationResult validate(const std::optional<std::string>& value) const override;
 
 private:
@@ -86,8 +90,10 @@ public:
     MinMoneyRule(std::shared_ptr<MoneyInputFieldFormatting> formatting, platform::Decimal minAmount,
                  bool includeBorderValue, std::shared_ptr<const ValidationError> error);
 
+    const std::shared_ptr<MoneyInputFieldFormatting>& moneyFormatting() const { return moneyFormatting_; }
     const platform::Decimal& minAmount() const { return minAmount_; }
     bool includeBorderValue() const { return includeBorderValue_; }
+    const std::shared_ptr<const ValidationError>& error() const { return error_; }
     ValidationResult validate(const std::optional<std::string>& value) const override;
 
 private:

@@ -138,7 +138,8 @@ private:
     std::vector<std::shared_ptr<const InputFieldListPickerItem>> items_;
 };
 
-class RightDetailDatePickerFormItemCell final : public FormTableViewCell<RightDetailDatePickerFormItem> {
+class RightDetailDatePickerFormItemCell final : public FormTableViewCell<RightDetailDatePickerFormItem>,
+                                                public Reusable<RightDetailDatePickerFormItemCell> {
 public:
     explicit RightDetailDatePickerFormItemCell(QWidget* parent = nullptr);
 

@@ -104,7 +104,7 @@ private:
     std::function<void(const std::string&)> onSelected_;
 };
 
-class EmojiCollectionViewCell final : public CollectionViewCell {
+class EmojiCollectionViewCell final : public CollectionViewCell, public Reusable<EmojiCollectionViewCell> {
 public:
     explicit EmojiCollectionViewCell(QWidget* parent = nullptr);
 
@@ -123,6 +123,7 @@ private:
 };
 
 class EmojiPickerFormItemCell final : public FormTableViewCell<EmojiPickerFormItem>,
+                                      public Reusable<EmojiPickerFormItemCell>,
                                       public CollectionViewDataSource,
                                       public CollectionViewDelegate {
 public:

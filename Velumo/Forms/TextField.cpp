@@ -46,9 +46,7 @@ CustomizableTextField::CustomizableTextField(QWidget* parent) : QLineEdit(parent
     normalBackgroundColor_ = zenopPageBackground();
     borderColor_ = zenopGrey6();
     setInsets(15, 15);
-    auto palette = this->palette();
-    palette.setColor(QPalette::PlaceholderText, zenopGrey5());
-    setPalette(palette);
+    setPlaceholderColor(zenopGrey5());
     restyle();
     setInputAccessoryView(this, KeyboardAccessoryToolbar::loadFromNib());
 }
@@ -146,6 +144,13 @@ void CustomizableTextField::setNormalBackgroundColor(const QColor& color) {
 void CustomizableTextField::setBorderWidth(double width) {
     borderWidth_ = width;
     update();
+}
+
+void CustomizableTextField::setPlaceholderColor(const QColor& color) {
+    placeholderColor_ = color;
+    auto palette = this->palette();
+    palette.setColor(QPalette::PlaceholderText, color);
+    setPalette(palette);
 }
 
 void CustomizableTextField::setPlaceholder(const std::optional<std::string>& placeholder) {

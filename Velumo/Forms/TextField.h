@@ -48,6 +48,8 @@ public:
     double borderWidth() const { return borderWidth_; }
     void setBorderWidth(double width);
     void setPlaceholder(const std::optional<std::string>& placeholder);
+    QColor placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const QColor& color);
 
     /// Whether copy ("copy:"), select-all ("selectAll:") or paste ("paste:") may run now.
     bool canPerformAction(std::string_view action) const;
@@ -92,6 +94,7 @@ private:
     QColor normalTextColor_;
     QColor normalBackgroundColor_;
     QColor borderColor_;
+    QColor placeholderColor_;
 };
 
 class ErrorLabel : public QLabel {

@@ -1157,6 +1157,13 @@ TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
     center.post(keyboardWillHideNotification, nullptr, KeyboardNotificationInfo{QRectF(0, 667, 375, 0)});
     EXPECT_EQ(nested.contentInset().bottom, 0);
 
+    // A margin set by length stays until the optional setter removes it.
+    QObject responder;
+    setAdditionalOffsetFromKeyboard(&responder, 50);
+    EXPECT_EQ(additionalBottomOffsetFromKeyboard(&responder), 50);
+    setAdditionalBottomOffsetFromKeyboard(&responder, std::nullopt);
+    EXPECT_FALSE(additionalBottomOffsetFromKeyboard(&responder));
+
     auto row = textRow("text", {});
     show({section({row})});
     auto* field = fieldAt(0);
@@ -1171,6 +1178,27 @@ TEST_F(FormViewTests, KeyboardInsetsCoverWhatItHidesAndDoneEndsEditing) {
     EXPECT_EQ(dones, 1);
     EXPECT_FALSE(field->hasFocus());
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
+}
+
+TEST_F(FormViewTests, AFieldDrawsItsPlaceholderInItsPlaceholderColour) {
+    show({section({textRow(std::nullopt, {})})});
+    auto* field = fieldAt(0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->placeholderColor(), zenopGrey5());
+    auto shows = [&](QColor colour) {
+        auto image = field->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == colour) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows(zenopGrey5()));
+    field->setPlaceholderColor(QColor(0, 0, 255));
+    EXPECT_EQ(field->placeholderColor(), QColor(0, 0, 255));
+    EXPECT_TRUE(shows(QColor(0, 0, 255)));
+    EXPECT_FALSE(shows(zenopGrey5()));
 }
 
 TEST_F(FormViewTests, SectionNotesAndMessagesTakeTheirTypeAndEntrySettings) {
@@ -2219,6 +2247,17 @@ TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {
 TEST_F(FormViewTests, SectionViewsAreReusedUnderTheirTypeNames) {
     EXPECT_EQ(TableHeaderView::reuseIdentifier(), "TableHeaderView");
     EXPECT_EQ(TableFooterView::reuseIdentifier(), "TableFooterView");
+    for (const auto& [identifier, name] : {
+             std::pair{DetailedFormItemCell::reuseIdentifier(), "DetailedFormItemCell"},
+             {RightDetailFormItemCell::reuseIdentifier(), "RightDetailFormItemCell"},
+             {RightDetailDatePickerFormItemCell::reuseIdentifier(), "RightDetailDatePickerFormItemCell"},
+             {MediaPickerButtonFormItemCell::reuseIdentifier(), "MediaPickerButtonFormItemCell"},
+             {VerticalSubtitleFormItemCell::reuseIdentifier(), "VerticalSubtitleFormItemCell"},
+             {EmojiPickerFormItemCell::reuseIdentifier(), "EmojiPickerFormItemCell"},
+             {EmojiCollectionViewCell::reuseIdentifier(), "EmojiCollectionViewCell"},
+         }) {
+        EXPECT_EQ(identifier, name);
+    }
     show({std::make_shared<FormSection>("Title", std::vector<std::shared_ptr<FormItem>>{textRow("a", {})}, "Note",
                                         std::nullopt, false)});
     auto* table = screen->tableView();

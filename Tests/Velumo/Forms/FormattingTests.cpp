@@ -149,6 +149,16 @@ TEST_F(FormattingTests, MoneyRulesCompareExactlyAndRefuseNotANumber) {
         EXPECT_FALSE(inclusive.validate(text)) << text;
     }
     EXPECT_FALSE(MoneyRule(formatting, anErrorFor("money")).validate(std::nullopt));
+
+    // Each rule shows what it was made with and fails with that very error.
+    MoneyRule money(formatting, anErrorFor("money"));
+    EXPECT_EQ(money.moneyFormatting(), formatting);
+    EXPECT_EQ(money.validate("CHF").error(), money.error());
+    EXPECT_EQ(max.moneyFormatting(), formatting);
+    EXPECT_EQ(max.validate("CHF .").error(), max.error());
+    EXPECT_EQ(exclusive.moneyFormatting(), formatting);
+    EXPECT_EQ(exclusive.validate("CHF 0.01").error(), exclusive.error());
+    EXPECT_EQ(exclusive.error()->message(), "min");
 }
 
 TEST_F(FormattingTests, MoneyRowPublishesTheAmountOfItsText) {
