@@ -316,7 +316,7 @@ struct BLEEventLogger::State {
         const auto fail = [&](Error error) { Queue::main().post([completion, error] { completion(Failure(error)); }); };
         writeBatch();
         writeMetadata();
-        if (database) run("vacuum");
+        run("vacuum");
 
         const Path path = Directories::path(Directory::temporary) /
                           fmt::format("{}_{}.{}", databaseName, Uuid::random().toString(), databaseExtension);

@@ -405,16 +405,18 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
     const std::uint64_t length = code.size();
     const std::uint64_t total = (length + 20) / 19;
 
-    if (status && status->size() < 3) {
+    // Before the first burst has gone out there is nothing to acknowledge, and no frame may be skipped.
+    if (status && nextBurstSequenceNumber_ == 0 && lastBurstFrames_ == 0) return;
+    // A status too short to read sends the transfer from its start again while nothing has been acknowledged.
+    const bool isReadable = status && status->size() >= 3;
+    if (status && !isReadable && nextBurstSequenceNumber_ > 0) {
         bleLog(1, "Received a burst update message without any data, ignoring.");
         return;
     }
-    // Before the first burst has gone out there is nothing to acknowledge, and no frame may be skipped.
-    if (status && nextBurstSequenceNumber_ == 0 && lastBurstFrames_ == 0) return;
     if (nextBurstSequenceNumber_ == 0) bleLog(8, "Need to send a total of {} frames", total);
 
     std::uint64_t position = 0;
-    if (status) {
+    if (isReadable) {
         if (((*status)[0] & 0x01) == 0) {
             bleLog(8, "We received a NACK");
             return;

@@ -19,8 +19,8 @@ BLETimelineEvent::BLETimelineEvent(std::string name, Queue where, double when, s
     : name_(std::move(name)), where_(std::move(where)), when_(when), what_(std::move(what)) {}
 
 std::string BLETimelineEvent::description() const {
-    return fmt::format("BLETimelineEvent@{}<name={},what={},when={:f},where={}>", static_cast<const void*>(this), name_,
-                       what_.get() ? "block" : "nil", when_, where_.label());
+    return fmt::format("<BLETimelineEvent: {}><name={},what={},when={:f},where={}>", static_cast<const void*>(this),
+                       name_, what_.get() ? "block" : "nil", when_, where_.label());
 }
 
 class BLETimeline::Instance {

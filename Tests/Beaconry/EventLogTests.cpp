@@ -1,10 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <Beaconry/EventLog/BLEEventLogger.h>
+#include <Beaconry/Timeline/BLELoggerInterface.h>
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Environment/Directories.h>
 #include <Platform/Core/Queues/Clock.h>
@@ -24,6 +27,24 @@ Path livePath() {
 void drain() {
     BLEEventLogger::sharedDatabaseQueue().postAndWait([] {});
 }
+
+/// Keeps the library's text log; lines come from any thread.
+class RecordingLogger final : public BLELogger {
+public:
+    void setLogLevel(std::int32_t) override {}
+    void log(const std::string& message, std::int32_t) override {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(message);
+    }
+    std::vector<std::string> messages() const {
+        const std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
 
 std::string query(const Path& path, const std::string& sql) {
     const CommandOutcome outcome = runCommand({"sqlite3", path.string(), sql});
@@ -161,10 +182,15 @@ TEST(EventLogTest, SwitchesItselfOffAtTheFirstFailure) {
     logger->logEvent(StateChanged);
     EXPECT_EQ(logger->totalNofScheduledEventLogEntries(), 1U);
 
+    // The export still runs every step, and each fails.
+    const auto lines = std::make_shared<RecordingLogger>();
+    BLELoggerInterface::setLoggerClass(lines);
     Awaited<Result<Path>> exported;
     logger->generateEventLogWithCompletionHandler(exported);
     EXPECT_EQ(errorOf(exported.get()).code(), 504);
     EXPECT_EQ(errorOf(exported.get()).domain(), BLEEventLoggerErrorDomain);
+    BLELoggerInterface::setLoggerClass(nullptr);
+    EXPECT_THAT(lines->messages(), testing::Contains(testing::StartsWith("Executing query <vacuum> failed")));
 
     // The next logger starts again from the template.
     EXPECT_TRUE(BLEEventLogger::newEventLogger()->isLoggingToDatabase());

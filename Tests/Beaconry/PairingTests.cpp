@@ -471,6 +471,43 @@ TEST(PairingTest, AStatusBeforeTheFirstBurstAcknowledgesNothing) {
     EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{Bytes(10, 7)});
 }
 
+TEST(PairingTest, AShortStatusSendsTheFirstBurstAgainUntilAFrameIsAcknowledged) {
+    for (const Bytes& shortStatus : {Bytes{}, Bytes{0x01, 0x13}}) {
+        BeaconWorld world;
+        const auto beacon = world.addBeacon(-50);
+        beacon->setFaults({.silentToBursts = true});
+        const auto client = pairAndAwaitTheCode(world);
+        Bytes code(500);
+        for (std::size_t index = 0; index < code.size(); ++index)
+            code[index] = static_cast<std::uint8_t>(index * 3);
+        world.manager->currentPairing()->sendTransactionCode(code);
+        world.clock.advance(1s);
+        ASSERT_EQ(beacon->received().frames.size(), 20U) << shortStatus.size();
+
+        // Nothing is acknowledged yet, so the transfer starts over.
+        beacon->sendStatus(shortStatus);
+        world.clock.advance(1s);
+        auto frames = beacon->received().frames;
+        ASSERT_EQ(frames.size(), 40U) << shortStatus.size();
+        EXPECT_EQ(std::vector<Bytes>(frames.begin() + 20, frames.end()),
+                  std::vector<Bytes>(frames.begin(), frames.begin() + 20));
+
+        // Once frames are acknowledged, a short status is passed over.
+        beacon->sendStatus(Bytes{0x01, 0x13, 0x14});
+        world.clock.advance(1s);
+        ASSERT_EQ(beacon->received().frames.size(), 47U) << shortStatus.size();
+        beacon->sendStatus(shortStatus);
+        world.clock.advance(1s);
+        EXPECT_EQ(beacon->received().frames.size(), 47U) << shortStatus.size();
+        EXPECT_EQ(client->completions, 0) << shortStatus.size();
+
+        beacon->sendStatus(Bytes{0x01, 0x06, 0x14});
+        world.clock.advance(1s);
+        EXPECT_EQ(client->failureCode(), -1) << shortStatus.size();
+        EXPECT_EQ(beacon->received().longCodes, std::vector<Bytes>{code}) << shortStatus.size();
+    }
+}
+
 TEST(PairingTest, ACodeSentAsTheLinkGoesDownFindsNoBeacon) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50);

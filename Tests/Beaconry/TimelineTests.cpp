@@ -1,5 +1,7 @@
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include <Beaconry/Timeline/BLELoggerInterface.h>
 #include <Beaconry/Timeline/BLETimeline.h>
 #include <Platform/Core/Queues/Clock.h>
@@ -35,6 +37,9 @@ TEST(TimelineTest, RunsEventsOnTheirGridAndInOrder) {
         BLETimeline::scheduleEvent("cancelled", start + 2.0, Queue::main(), [&] { ran.push_back("x"); });
     BLETimeline::cancelEvent(cancelled);
     BLETimeline::cancelEvent(nullptr);
+    EXPECT_THAT(cancelled->description(),
+                testing::MatchesRegex("<BLETimelineEvent: 0x[0-9a-f]+><name=cancelled,what=nil,"
+                                      "when=[0-9]+\\.[0-9]{6},where=main>"));
 
     clock.advance(std::chrono::milliseconds(3990));
     EXPECT_EQ(ran, (std::vector<std::string>{"tick", "first", "second"}));

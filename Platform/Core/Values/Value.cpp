@@ -18,6 +18,26 @@ bool isNumber(Value::Kind kind) {
     return kind == Value::Kind::integer || kind == Value::Kind::real || kind == Value::Kind::decimal;
 }
 
+bool isCollection(const Value& value) {
+    return value.kind() == Value::Kind::list || value.kind() == Value::Kind::dictionary;
+}
+
+// Values nest a few levels as a rule, and are then copied, compared and destroyed by nested calls. Beyond that, the
+// rest of a deep value is walked a level at a time, so that no depth can exhaust the stack.
+constexpr int nestedCalls = 256;
+
+// Counts the nested calls of one kind on this thread while it lives.
+class NestedCall {
+public:
+    explicit NestedCall(int& depth) : depth_(depth) { ++depth_; }
+    NestedCall(const NestedCall&) = delete;
+    NestedCall& operator=(const NestedCall&) = delete;
+    ~NestedCall() { --depth_; }
+
+private:
+    int& depth_;
+};
+
 }  // namespace
 
 Dictionary::Dictionary() = default;
@@ -116,7 +136,45 @@ Value::Value(Bytes bytes) : storage_(std::move(bytes)) {}
 Value::Value(List list) : storage_(std::move(list)) {}
 Value::Value(Dictionary dictionary) : storage_(std::move(dictionary)) {}
 
-Value::Value(const Value&) = default;
+Value::Value(const Value& other) {
+    if (!isCollection(other)) {
+        storage_ = other.storage_;
+        return;
+    }
+    [[gnu::tls_model("initial-exec")]] thread_local int depth = 0;
+    if (depth < nestedCalls) {
+        const NestedCall call(depth);
+        storage_ = other.storage_;
+        return;
+    }
+    // Each collection is made with its scalars and with empty places for the collections in it, which are filled
+    // in turn. Their places stay where they are, as no collection grows once it is made.
+    std::vector<std::pair<const Value*, Value*>> pending{{&other, this}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        const auto copyInto = [&pending](const Value& element, Value& place) {
+            if (isCollection(element)) {
+                pending.emplace_back(&element, &place);
+            } else {
+                place.storage_ = element.storage_;
+            }
+        };
+        if (const List* list = std::get_if<List>(&from->storage_)) {
+            List& copy = to->storage_.emplace<List>(list->size());
+            for (std::size_t index = 0; index < list->size(); ++index) {
+                copyInto((*list)[index], copy[index]);
+            }
+        } else if (const Dictionary* dictionary = std::get_if<Dictionary>(&from->storage_)) {
+            Dictionary& copy = to->storage_.emplace<Dictionary>();
+            copy.entries_.reserve(dictionary->entries_.size());
+            for (const auto& [key, value] : dictionary->entries_) {
+                copyInto(value, copy.entries_.emplace_back(key, Value()).second);
+            }
+        }
+    }
+}
+
 Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(Value&&) noexcept = default;
 namespace {
@@ -132,15 +190,11 @@ bool holdsMore(const Value& value) {
 Value::~Value() {
     if (!std::holds_alternative<List>(storage_) && !std::holds_alternative<Dictionary>(storage_)) return;
 
-    // Values nest a few levels as a rule, and are then destroyed by nested destructors. Beyond that, the rest of a deep
-    // value is taken apart a level at a time, so that no depth can exhaust the stack.
-    constexpr int nestedDestructors = 256;
     // Every list and dictionary passes here, and the initial-exec model spares each a call to find the counter.
     [[gnu::tls_model("initial-exec")]] thread_local int depth = 0;
-    if (depth < nestedDestructors) {
-        ++depth;
+    if (depth < nestedCalls) {
+        const NestedCall call(depth);
         storage_.emplace<std::monostate>();
-        --depth;
         return;
     }
     List nested;
@@ -255,7 +309,41 @@ std::string Value::description() const {
 
 bool Value::operator==(const Value& other) const {
     if (kind() != other.kind() && isNumber(kind()) && isNumber(other.kind())) return decimal() == other.decimal();
-    return storage_ == other.storage_;
+    if (!isCollection(*this)) return storage_ == other.storage_;
+    [[gnu::tls_model("initial-exec")]] thread_local int depth = 0;
+    if (depth < nestedCalls) {
+        const NestedCall call(depth);
+        return storage_ == other.storage_;
+    }
+    // Collections compare as their nested calls would, a level at a time: the sizes and keys here, the elements and
+    // values in their turn.
+    std::vector<std::pair<const Value*, const Value*>> pending{{this, &other}};
+    while (!pending.empty()) {
+        const auto [left, right] = pending.back();
+        pending.pop_back();
+        if (left->kind() != right->kind()) {
+            if (!isNumber(left->kind()) || !isNumber(right->kind()) || left->decimal() != right->decimal())
+                return false;
+        } else if (!isCollection(*left)) {
+            if (!(left->storage_ == right->storage_)) return false;
+        } else if (const List* list = left->list()) {
+            const List& others = *right->list();
+            if (list->size() != others.size()) return false;
+            for (std::size_t index = 0; index < list->size(); ++index) {
+                pending.emplace_back(&(*list)[index], &others[index]);
+            }
+        } else {
+            const Dictionary& dictionary = *left->dictionary();
+            const Dictionary& others = *right->dictionary();
+            if (dictionary.size() != others.size()) return false;
+            for (const auto& [key, value] : dictionary) {
+                const Value* counterpart = others.find(key);
+                if (!counterpart) return false;
+                pending.emplace_back(&value, counterpart);
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

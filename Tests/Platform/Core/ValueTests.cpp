@@ -235,4 +235,35 @@ TEST(Secret, WipesWhatItDropsAndCannotBeFormatted) {
     EXPECT_TRUE(pin == Secret("12") && pin != Secret("13") && pin != Secret("123"));
 }
 
+// Lists and dictionaries in turn, `depth` levels deep around `innermost`, built without copies.
+Value nestedAround(Value innermost, int depth) {
+    Value nested = std::move(innermost);
+    for (int level = 1; level < depth; ++level) {
+        if (level % 2) {
+            Dictionary dictionary;
+            dictionary.set("b", 1);
+            dictionary.set("a", std::move(nested));
+            nested = std::move(dictionary);
+        } else {
+            List list;
+            list.emplace_back("a text too long to be stored in place");
+            list.push_back(std::move(nested));
+            nested = std::move(list);
+        }
+    }
+    return nested;
+}
+
+TEST(Value, CopiesAndComparesValuesNestedAsDeepAsTheyAre) {
+    constexpr int depth = 100'000;
+    const Value original = nestedAround(List{1, "x"}, depth);
+    const Value copy = original;  // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
+    EXPECT_TRUE(copy == original);
+    EXPECT_TRUE(nestedAround(List{decimal("1.0"), "x"}, depth) == original);
+    EXPECT_FALSE(nestedAround(List{1, "y"}, depth) == original);
+    EXPECT_FALSE(nestedAround(List{1}, depth) == original);
+    EXPECT_FALSE(nestedAround(Dictionary{{"1", "x"}}, depth) == original);
+    EXPECT_FALSE(nestedAround(List{1, "x"}, depth - 1) == original);
+}
+
 }  // namespace
