@@ -33,14 +33,18 @@ platform::NumberFormatter amountFormatter() {
     return formatter;
 }
 
-/// The ten digits that the locale writes numbers with, zero first: "0" to "9" in most locales.
-std::array<std::string, 10> localeDigits(const platform::Locale& locale) {
+/// The ten digits that the locale writes numbers with, zero first: "0" to "9" in most locales. Made once for each
+/// locale in turn, since every keystroke asks.
+const std::array<std::string, 10>& localeDigits(const platform::Locale& locale) {
+    thread_local std::optional<std::string> cachedLocale;
+    thread_local std::array<std::string, 10> digits;
+    if (cachedLocale == locale.identifier()) return digits;
     platform::NumberFormatter formatter;
     formatter.style = platform::NumberStyle::none;
     formatter.locale = locale;
-    std::array<std::string, 10> digits;
     for (int digit = 0; digit < 10; ++digit)
         digits[std::size_t(digit)] = formatter.format(Decimal(digit));
+    cachedLocale = locale.identifier();
     return digits;
 }
 
@@ -49,10 +53,13 @@ platform::Regex amountPattern() {
     static const platform::Regex commaOrFullStop(R"((-?\d*[,.]*\d*)*)");
     auto separator = platform::Locale::current().decimalSeparator();
     if (separator.empty() || separator == "," || separator == ".") return commaOrFullStop;
+    thread_local std::optional<std::pair<std::string, platform::Regex>> cached;
+    if (cached && cached->first == separator) return cached->second;
     std::string escaped;
     for (char32_t character : QString::fromStdString(separator).toUcs4())
         escaped += fmt::format("\\x{{{:X}}}", std::uint32_t(character));
-    return platform::Regex(fmt::format(R"((-?\d*(?:[,.]|{})*\d*)*)", escaped));
+    cached.emplace(separator, platform::Regex(fmt::format(R"((-?\d*(?:[,.]|{})*\d*)*)", escaped)));
+    return cached->second;
 }
 
 /// The amount characters of a text, joined; absent when there are none.
@@ -102,7 +109,7 @@ std::optional<Decimal> MoneyFormatter::decimal(const std::optional<std::string>&
     auto locale = platform::Locale::current();
     auto separator = locale.decimalSeparator();
     // The locale's own digits count as the digits they stand for, so that the locale's format reads back.
-    auto digits = localeDigits(locale);
+    const auto& digits = localeDigits(locale);
     std::string reduced;
     for (std::size_t index = 0; index < text->size();) {
         auto rest = std::string_view(*text).substr(index);
