@@ -200,9 +200,8 @@ std::string Fields::print(Describer describer, const void* model) {
 }
 
 void Fields::printLine(Key key, std::string_view text) {
-    const bool isNested = text.find("<<<") != std::string_view::npos;
-    printed_ += fmt::format("{}  {}: {}", printed_.empty() ? "" : " \n", key.label,
-                            isNested ? replaceAll(text, "  ", "    ") : text);
+    // Every value's blanks are doubled, a text's as well as a nested model's, whose lines thus move one level in.
+    printed_ += fmt::format("{}  {}: {}", printed_.empty() ? "" : " \n", key.label, replaceAll(text, "  ", "    "));
 }
 
 std::string_view Fields::nameOf(Describer describer, const void* model) {

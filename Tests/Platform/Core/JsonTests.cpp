@@ -80,11 +80,12 @@ TEST(Coding, OneDescriptionDecodesAndEncodes) {
 }
 
 TEST(Coding, PrintsNestedModelsOneLevelDeeper) {
-    const Basket basket{{.count = 1}, true, Colour::red, {}, {}, {}, {{{.count = 2}}}};
-    EXPECT_THAT(debugDescription(basket),
-                testing::MatchesRegex(
-                    "<<<Basket: 0x[0-9a-f]+>\n  count: 1 \n  price: nil \n  paid: true \n  colour: RED \n"
-                    ".*  lines: \\[<<<Line: 0x[0-9a-f]+>\n    count: 2 \n    price: nil>>\\] \n  notes: nil>>"));
+    const Basket basket{{.count = 1}, true, Colour::red, {}, {}, {}, {{{.count = 2}}}, {{{"k", "two  blanks"}}}};
+    EXPECT_THAT(
+        debugDescription(basket),
+        testing::MatchesRegex("<<<Basket: 0x[0-9a-f]+>\n  count: 1 \n  price: nil \n  paid: true \n  colour: RED \n"
+                              ".*  lines: \\[<<<Line: 0x[0-9a-f]+>\n    count: 2 \n    price: nil>>\\] \n"
+                              "  notes: \\[k: two    blanks\\]>>"));
     EXPECT_EQ(textOf(Colour::green) + " " + textOf(Colour::none), "GREEN (null)");
 }
 

@@ -76,7 +76,7 @@ TEST_F(Logging, TheHostsMessagesAreInMemoryOnReturn) {
     }
     ASSERT_EQ(levels, "VERBOSE DEBUG INFO WARN ERROR ");
     EXPECT_EQ(logs.back(), (Dictionary{{"logLevel", "ERROR"},
-                                       {"title", fmt::format("LoggingTests:{}", line)},
+                                       {"title", fmt::format("LoggingTests.cpp:{}", line)},
                                        {"timestamp", "2026-01-15T12:00:00Z"},
                                        {"message", "100% {}"}}));
 }

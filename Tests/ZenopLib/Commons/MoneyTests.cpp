@@ -122,7 +122,6 @@ TEST(MoneyFormatter, WritesNumbersInTheUsersLocale) {
     EXPECT_EQ(ZNLMoneyFormatter::formattedAmount(-5), "-5.00");
     EXPECT_EQ(ZNLMoneyFormatter::formatCHFAmount(decimal("1234.5")), "1,234.50");
     EXPECT_EQ(ZNLMoneyFormatter::formatMoneyAmount(decimal("1234.5"), "EUR"), "EUR\u00A01,234.50");
-    EXPECT_EQ(ZNLMoneyFormatter::formattedAmountRoundedToSecondDecimal(decimal("2.665")), "2.66");
 
     EXPECT_EQ(ZNLMoneyFormatter::signedAmount(decimal("-1234.5")), "−1,234.50");
     EXPECT_EQ(ZNLMoneyFormatter::signedAmount(0), "0.00");
@@ -130,6 +129,17 @@ TEST(MoneyFormatter, WritesNumbersInTheUsersLocale) {
 
     Locale::setCurrent(Locale("de_DE"));
     EXPECT_EQ(ZNLMoneyFormatter::formattedAmount(decimal("1234.5")), "1.234,50");
+}
+
+TEST(MoneyFormatter, RoundsToTheSecondDecimalAsTheBaseFormatterDoes) {
+    // A small negative keeps the sign that the locale's formatter gives it.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"2.665", "2.66"},   {"2.675", "2.68"},   {"0.125", "0.12"},     {"-0.001", "-0.00"},
+        {"-0.005", "-0.00"}, {"-0.015", "-0.02"}, {"1234.5", "1,234.50"}};
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(ZNLMoneyFormatter::formattedAmountRoundedToSecondDecimal(decimal(number)), text) << number;
+        EXPECT_EQ(ZNLMoneyFormatter::formattedAmount(decimal(number)), text) << number;
+    }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(DateFormats, CountMilliseconds) {
     EXPECT_EQ(znl_formatAsMillisecondsSinceEpoch(dateSince1970(1'768'478'400.25)), "1768478400250");
 
     EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString(" 1500 ms"), dateSince1970(1.5));
+    // Scaled by 0.001, not divided by 1000: the two differ in the last bit here.
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1700000000123")), 1700000000123 * 0.001);
     EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString("never"), dateSince1970(0));
     EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString(std::nullopt), std::nullopt);
 }

@@ -1,5 +1,7 @@
 #include <ZenopLib/Commons/Logging/ZNLInMemoryLogger.h>
 
+#include <string_view>
+
 #include <ZenopLib/Commons/Logging/ZNLConsoleLogFormatter.h>
 
 namespace zenop {
@@ -29,9 +31,11 @@ std::vector<Dictionary> ZNLInMemoryLogger::logs() const {
 }
 
 Dictionary znl_toDictionary(const LogMessage& message) {
+    // The file's own name, extension included, without its folders.
+    const std::string_view file = std::string_view(message.file).substr(message.file.rfind('/') + 1);
     return {
         {"logLevel", ZNLConsoleLogFormatter::formattedLogLevel(message.flag)},
-        {"title", fmt::format("{}:{}", message.fileName(), message.line)},
+        {"title", fmt::format("{}:{}", file, message.line)},
         {"timestamp", formatIso8601(message.timestamp)},
         {"message", message.text},
     };

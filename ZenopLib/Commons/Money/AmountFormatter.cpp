@@ -76,7 +76,9 @@ std::string ZNLMoneyFormatter::formattedAmount(const Decimal& number) {
 }
 
 std::string ZNLMoneyFormatter::formattedAmountRoundedToSecondDecimal(const Decimal& number) {
-    return formattedAmount(number.rounded(2, Decimal::Rounding::halfEven));
+    // The base formatter already rounds half to even to two places. Rounding the number first would turn -0.001
+    // into zero and lose the sign that `formattedAmount` writes.
+    return formattedAmount(number);
 }
 
 std::string ZNLMoneyFormatter::formatCHFAmount(const Decimal& number) {

@@ -64,7 +64,7 @@ std::string znl_formatAsMillisecondsSinceEpoch(Date date) {
 std::optional<Date> znl_dateFromMillisecondsSinceEpochString(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
     const Decimal number = Decimal::parsePrefix(trimmed(*text));
-    return Date(Milliseconds(number.isNaN() ? 0 : number.toDouble()));
+    return dateSince1970((number.isNaN() ? 0 : number.toDouble()) * 0.001);
 }
 
 }  // namespace zenop

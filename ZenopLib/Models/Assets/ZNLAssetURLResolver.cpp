@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include <fmt/core.h>
 
 #include <Platform/Core/Environment/Application.h>
 #include <ZenopLib/Commons/Logging/Log.h>
@@ -11,6 +14,13 @@ namespace {
 
 bool isAbout(double scale, double known) {
     return std::abs(scale - known) < std::numeric_limits<double>::epsilon();
+}
+
+/// The shortest digits that read back as `scale`, with ".0" after a whole number: "1.0", "2.625", "1e+20".
+std::string scaleText(double scale) {
+    std::string text = fmt::format("{}", scale);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+    return text;
 }
 
 }  // namespace
@@ -61,9 +71,9 @@ bool ZNLAssetURLResolver::isValid(double scale) {
 ZNLFileResolutionType ZNLAssetURLResolver::resolution(double scale) {
     if (!isValid(scale)) {
         ZNL_APP_LOG(warning,
-                    "Scale resolution {:#} is not supported for assets! See scale property in UIScreen class for "
+                    "Scale resolution {} is not supported for assets! See scale property in UIScreen class for "
                     "possible values.",
-                    scale);
+                    scaleText(scale));
     }
     return isAbout(scale, 2) ? ZNLFileResolutionType::scaleFactor2x : ZNLFileResolutionType::scaleFactor3x;
 }

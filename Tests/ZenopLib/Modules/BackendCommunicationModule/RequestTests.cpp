@@ -130,9 +130,11 @@ TEST(AssetURLResolverTest, AddressesTheAssetForTheScreen) {
     EXPECT_EQ(ZNLAssetURLResolver::pathForAsset(asset, ZNLAssetType::icon),
               path + "?format=ICON&resolution=SCALE_FACTOR_3X");
     ZNLAssetURLResolver::resolution(2.625);
+    ZNLAssetURLResolver::resolution(1e20);
 
     EXPECT_THAT(log.texts(), testing::ElementsAre(HasSubstr("Scale resolution 1.0 is not supported for assets!"),
-                                                  HasSubstr("Scale resolution 2.625 is not")));
+                                                  HasSubstr("Scale resolution 2.625 is not"),
+                                                  HasSubstr("Scale resolution 1e+20 is not")));
 }
 
 TEST(ServiceInfoTest, BaseVersionEndsBeforeTheLastPoint) {
