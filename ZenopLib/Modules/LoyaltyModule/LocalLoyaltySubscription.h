@@ -1,6 +1,7 @@
 #pragma once
 
-// The local copy of the user's loyalty subscriptions, which gives the payment screen its cards. Main queue.
+// The local copy of the user's loyalty subscriptions, which gives the payment screen its cards. Main queue. A host may
+// derive the wrapper and override any of its operations.
 
 #include <memory>
 #include <vector>
@@ -55,17 +56,18 @@ class LocalLoyaltySubscriptionStoreWrapper {
 public:
     explicit LocalLoyaltySubscriptionStoreWrapper(std::shared_ptr<ObjectContext> context)
         : store(std::make_shared<LocalLoyaltySubscriptionStore>(std::move(context))) {}
+    virtual ~LocalLoyaltySubscriptionStoreWrapper() = default;
 
     const std::shared_ptr<ObjectContext>& context() const { return store->context(); }
 
-    std::shared_ptr<LocalLoyaltySubscription> newObject() { return store->newObject(); }
-    void deleteObject(const std::shared_ptr<LocalLoyaltySubscription>& row) { store->deleteObject(row); }
-    void deleteObjects(const LocalLoyaltySubscriptions& rows) { store->deleteObjects(rows); }
-    LocalLoyaltySubscriptions allObjects() { return store->allObjects(); }
-    LocalLoyaltySubscriptions allPaymentSubscriptions() { return store->allPaymentSubscriptions(); }
-    LocalLoyaltySubscriptions fetch(const FetchRequest& request) { return store->fetch(request); }
-    void save() { store->save(); }
-    FetchRequest newFetchRequest() { return store->newFetchRequest(); }
+    virtual std::shared_ptr<LocalLoyaltySubscription> newObject() { return store->newObject(); }
+    virtual void deleteObject(const std::shared_ptr<LocalLoyaltySubscription>& row) { store->deleteObject(row); }
+    virtual void deleteObjects(const LocalLoyaltySubscriptions& rows) { store->deleteObjects(rows); }
+    virtual LocalLoyaltySubscriptions allObjects() { return store->allObjects(); }
+    virtual LocalLoyaltySubscriptions allPaymentSubscriptions() { return store->allPaymentSubscriptions(); }
+    virtual LocalLoyaltySubscriptions fetch(const FetchRequest& request) { return store->fetch(request); }
+    virtual void save() { store->save(); }
+    virtual FetchRequest newFetchRequest() { return store->newFetchRequest(); }
 
     const std::shared_ptr<LocalLoyaltySubscriptionStore> store;
 };

@@ -109,7 +109,7 @@ void ZNLP2PDefaultService::send(Sending sending) {
                 self->send(std::move(sending));
             },
             [completion](const Error& error) {
-                completion(Failure(znlErrorWithCode(error.code(), error.userInfo())));
+                completion(Failure(znlErrorWithCode(error.code(), error.userInfo(), error.cause())));
             });
         return;
     }

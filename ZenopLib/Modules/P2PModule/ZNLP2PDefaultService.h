@@ -10,7 +10,7 @@
 namespace zenop {
 
 /// Keeps nothing between calls, which may overlap freely. A send that waits for a gift's placeholder holds the
-/// service only weakly: once the service is gone, that send ends without its completion.
+/// service only weakly: a placeholder that arrives once the service is gone ends that send without its completion.
 class ZNLP2PDefaultService final : public ZNLP2PService, public std::enable_shared_from_this<ZNLP2PDefaultService> {
 public:
     static std::shared_ptr<ZNLP2PDefaultService> create(std::shared_ptr<ZNLP2PRemoteService> webService,

@@ -197,6 +197,19 @@ TEST_F(P2PTest, AGiftWhosePlaceholderCannotBeFetchedSendsNoMoney) {
     EXPECT_EQ(backend.requests().size(), 1U);
 }
 
+TEST_F(P2PTest, APlaceholderFailureKeepsWhatCausedIt) {
+    backend.expect("GET /smartphone/camp/messages/gifts/wrap-1/placeholder.jpeg", Answer::status(500));
+    const Error error =
+        errorOf(send(P2PContentReference{"wrap-1", ZNLContentReferenceSourceType::giftContentId}).get());
+    EXPECT_EQ(error.code(), 107);
+    EXPECT_TRUE(error.is<ZNLError>());
+    const std::optional<Error> cause = error.cause();
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->code(), -1011);
+    settle();
+    EXPECT_TRUE(backend.requests(sendRoute).empty());
+}
+
 TEST_F(P2PTest, AGiftIsForgottenWhenTheServiceGoesWhileItsPlaceholderLoads) {
     const Exchange fetch = backend.hold("GET /smartphone/camp/messages/gifts/wrap-1/placeholder.jpeg");
     const auto outcome = send(P2PContentReference{"wrap-1", ZNLContentReferenceSourceType::giftContentId});

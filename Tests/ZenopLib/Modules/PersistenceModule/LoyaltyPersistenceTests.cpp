@@ -78,5 +78,36 @@ TEST(LoyaltyPersistenceTest, OffersOnThePaymentScreenOnlyEan13CardsThatAskForIt)
     EXPECT_NE((*withLogo)->iconPath(), std::nullopt);
 }
 
+/// Shows the rows of one programme only, as a host's own wrapper might.
+class OneProgrammeWrapper final : public LocalLoyaltySubscriptionStoreWrapper {
+public:
+    OneProgrammeWrapper(std::shared_ptr<ObjectContext> context, Uuid program)
+        : LocalLoyaltySubscriptionStoreWrapper(std::move(context)), program_(program) {}
+
+    LocalLoyaltySubscriptions allObjects() override {
+        LocalLoyaltySubscriptions rows = LocalLoyaltySubscriptionStoreWrapper::allObjects();
+        std::erase_if(rows, [&](const auto& row) { return row->programUuid() != program_; });
+        return rows;
+    }
+
+private:
+    Uuid program_;
+};
+
+TEST(LoyaltyPersistenceTest, AHostsOwnWrapperIsReachedThroughTheService) {
+    const auto stack = openPersistence()->coreDataStack();
+    const auto& context = stack->context();
+    const auto wrapper = std::make_shared<OneProgrammeWrapper>(context, uuid(p));
+    PersistenceDefaultService persistence(stack, std::make_shared<TransactionStoreWrapper>(context),
+                                          std::make_shared<SyncInfoStoreWrapper>(context),
+                                          std::make_shared<TransactionGroupStoreWrapper>(context), wrapper);
+    persistence.persist({subscription(p, "P"), subscription(q, "Q")});
+    EXPECT_THAT(titles(persistence.loyaltyStore()->allObjects()), ElementsAre("P"));
+
+    // The refresh reads the old rows through the host's wrapper, so the row it hides is not replaced but stays.
+    persistence.persist({subscription(p, "P2")});
+    EXPECT_EQ(LocalLoyaltySubscriptionStoreWrapper(context).allObjects().size(), 2U);
+}
+
 }  // namespace
 }  // namespace tests

@@ -97,7 +97,8 @@ void PersistenceDefaultService::persist(const std::vector<ZNLOrderOverviewEntryR
 
 void PersistenceDefaultService::persist(const std::vector<ZNLLoyaltySubscription>& loyaltySubcriptions) {
     LocalLoyaltySubscriptionStore& store = *loyaltyStore_->store;
-    const LocalLoyaltySubscriptions stored = store.allObjects();
+    // Through the wrapper, which a host may have derived.
+    const LocalLoyaltySubscriptions stored = loyaltyStore_->allObjects();
     // Newest first, so that of several rows of one programme the oldest date stays.
     std::map<Uuid, Date> lastUsed;
     for (const auto& row : stored) {
