@@ -517,6 +517,7 @@ QWidget* challengesPage() {
             painter.setBrush(Qt::white);
             painter.drawEllipse(QRectF(4, 4, 88, 88));
             QFont font = zenopFont(46, FontWeight::regular);
+            font.setFamilies({emojiFontFamily(), systemFontFamily()});
             painter.setFont(font);
             painter.setPen(Qt::black);
             painter.drawText(QRectF(0, 0, 96, 96), Qt::AlignCenter, challenge.glyph);

@@ -1,6 +1,12 @@
 #include <Velumo/Forms/MoneyInput.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+
+#include <QString>
+#include <fmt/format.h>
 
 #include <Platform/Core/Text/Locale.h>
 #include <Platform/Core/Text/NumberFormatter.h>
@@ -27,11 +33,39 @@ platform::NumberFormatter amountFormatter() {
     return formatter;
 }
 
+/// The ten digits that the locale writes numbers with, zero first: "0" to "9" in most locales. Made once for each
+/// locale in turn, since every keystroke asks.
+const std::array<std::string, 10>& localeDigits(const platform::Locale& locale) {
+    thread_local std::optional<std::string> cachedLocale;
+    thread_local std::array<std::string, 10> digits;
+    if (cachedLocale == locale.identifier()) return digits;
+    platform::NumberFormatter formatter;
+    formatter.style = platform::NumberStyle::none;
+    formatter.locale = locale;
+    for (int digit = 0; digit < 10; ++digit)
+        digits[std::size_t(digit)] = formatter.format(Decimal(digit));
+    cachedLocale = locale.identifier();
+    return digits;
+}
+
+/// Commas and full stops, and the locale's decimal separator where it writes another one (such as U+066B).
+platform::Regex amountPattern() {
+    static const platform::Regex commaOrFullStop(R"((-?\d*[,.]*\d*)*)");
+    auto separator = platform::Locale::current().decimalSeparator();
+    if (separator.empty() || separator == "," || separator == ".") return commaOrFullStop;
+    thread_local std::optional<std::pair<std::string, platform::Regex>> cached;
+    if (cached && cached->first == separator) return cached->second;
+    std::string escaped;
+    for (char32_t character : QString::fromStdString(separator).toUcs4())
+        escaped += fmt::format("\\x{{{:X}}}", std::uint32_t(character));
+    cached.emplace(separator, platform::Regex(fmt::format(R"((-?\d*(?:[,.]|{})*\d*)*)", escaped)));
+    return cached->second;
+}
+
 /// The amount characters of a text, joined; absent when there are none.
 std::optional<std::string> amountCharacters(std::string_view text) {
-    static const platform::Regex pattern(R"((-?\d*[,.]*\d*)*)");
     std::string joined;
-    for (const auto& match : pattern.allMatches(text))
+    for (const auto& match : amountPattern().allMatches(text))
         joined.append(text.substr(match.offset, match.length));
     if (joined.empty()) return std::nullopt;
     return joined;
@@ -72,12 +106,23 @@ std::string MoneyFormatter::string(const Decimal& number) {
 
 std::optional<Decimal> MoneyFormatter::decimal(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    auto separator = platform::Locale::current().decimalSeparator();
+    auto locale = platform::Locale::current();
+    auto separator = locale.decimalSeparator();
+    // The locale's own digits count as the digits they stand for, so that the locale's format reads back.
+    const auto& digits = localeDigits(locale);
     std::string reduced;
     for (std::size_t index = 0; index < text->size();) {
-        if (!separator.empty() && std::string_view(*text).substr(index).starts_with(separator)) {
+        auto rest = std::string_view(*text).substr(index);
+        if (!separator.empty() && rest.starts_with(separator)) {
             reduced += separator;
             index += separator.size();
+            continue;
+        }
+        auto digit =
+            std::ranges::find_if(digits, [&](const std::string& one) { return !one.empty() && rest.starts_with(one); });
+        if (digit != digits.end()) {
+            reduced += char('0' + (digit - digits.begin()));
+            index += digit->size();
             continue;
         }
         char character = (*text)[index++];
@@ -136,6 +181,9 @@ bool MoneyInputFieldFormatting::textField(EditableTextField&, TextRange, std::st
     if (replacement.empty()) return true;
     auto separator = platform::Locale::current().decimalSeparator();
     if (!separator.empty() && replacement.find(separator) != std::string_view::npos) return true;
+    for (const auto& digit : localeDigits(platform::Locale::current())) {
+        if (!digit.empty() && replacement.find(digit) != std::string_view::npos) return true;
+    }
     for (char character : replacement) {
         if (character >= '0' && character <= '9') return true;
     }

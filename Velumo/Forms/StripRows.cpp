@@ -169,7 +169,11 @@ EmojiCollectionViewCell::EmojiCollectionViewCell(QWidget* parent)
     setAccessibilityTraits(this, AccessibilityTrait::button);
     emojiLabel_->setTextFormat(Qt::PlainText);
     emojiLabel_->setAlignment(Qt::AlignCenter);
-    emojiLabel_->setFont(zenopRegularFont(22));
+    // The emoji font first, so that every emoji of the row, and those the system font would draw as text (such as
+    // U+2764), comes out in colour; the system font stays for anything else.
+    QFont font = zenopRegularFont(22);
+    font.setFamilies({emojiFontFamily(), systemFontFamily()});
+    emojiLabel_->setFont(font);
     auto* layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(emojiLabel_);

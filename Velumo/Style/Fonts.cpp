@@ -59,6 +59,10 @@ QString systemFontFamily() {
     return QStringLiteral("Inter");
 }
 
+QString emojiFontFamily() {
+    return QStringLiteral("Noto Color Emoji");
+}
+
 QFont zenopFont(double size, FontWeight weight) {
     QFont font = sized(size);
     font.setWeight(qtWeight(weight));

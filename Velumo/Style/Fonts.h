@@ -18,6 +18,10 @@ void setFontSize(QFont& font, double size);
 /// The family that stands for the system font.
 QString systemFontFamily();
 
+/// The family that draws emoji in colour, as the phone's own emoji font does. The system font has no emoji, and the
+/// fonts that the platform falls back on may draw some of them as outlines.
+QString emojiFontFamily();
+
 QFont zenopFont(double size, FontWeight weight);
 QFont zenopRegularFont(double size);
 QFont zenopLightFont(double size);

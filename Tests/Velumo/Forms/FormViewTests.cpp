@@ -870,6 +870,29 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
     EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
 }
 
+TEST_F(FormViewTests, EveryEmojiOfTheStripIsDrawnInColour) {
+    // The emoticons and U+2764 are those that the system font and its fallbacks draw as outlines.
+    const std::vector<std::string> emojis{"😀", "😂", "😍", "👍", "🎉", "❤️"};
+    show({section({std::make_shared<EmojiPickerFormItem>(emojis, nullptr)})});
+    auto* emojiCell = cellAt<EmojiPickerFormItemCell>(0);
+    ASSERT_TRUE(emojiCell);
+    emojiCell->collectionView()->layoutIfNeeded();
+    for (int index = 0; index < int(emojis.size()); ++index) {
+        auto* cell = dynamic_cast<EmojiCollectionViewCell*>(emojiCell->collectionView()->cellForItem({0, index}));
+        ASSERT_TRUE(cell);
+        EXPECT_DOUBLE_EQ(fontSize(cell->emojiLabel()->font()), 22);
+        auto image = cell->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                auto colour = image.pixelColor(x, y);
+                if (colour.hsvSaturation() > 100 && colour.value() > 80) ++coloured;
+            }
+        }
+        EXPECT_GT(coloured, 40) << emojis[std::size_t(index)];
+    }
+}
+
 TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     platform::Locale::setCurrent(platform::Locale("en_US"));
     auto amount = Observable<platform::Decimal>::make(decimal("0"));

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -176,6 +177,92 @@ TEST_F(FormattingTests, MoneyRowPublishesTheAmountOfItsText) {
     text->setValue(std::nullopt);
     EXPECT_EQ(amount->value(), std::nullopt);
     EXPECT_EQ(row.validationTrigger(), ValidationTrigger::editingDidEnd);
+}
+
+TEST_F(FormattingTests, MoneyWrittenInTheLocalesDigitsAndSeparatorReadsBack) {
+    // Arabic (U+066x) and Persian (U+06Fx) digits, with U+066B as decimal and U+066C as grouping separator.
+    struct Case {
+        std::string locale, typed, written, amount;
+    };
+    const std::vector<Case> cases{
+        {"ar_EG", "1234", "١٬٢٣٤٫٠٠", "1234"},
+        {"ar_EG", "0٫05", "٠٫٠٥", "0.05"},
+        {"ar_EG", "٩٩٩٩٩٩٫٩٩", "٩٩٩٬٩٩٩٫٩٩", "999999.99"},
+        {"ar_EG", "12٫5", "١٢٫٥٠", "12.5"},
+        {"ar_EG", "12.5", "١٢٥٫٠٠", "125"},  // a full stop is no separator here, as a comma is none in en_US
+        {"fa_IR", "1234", "۱٬۲۳۴٫۰۰", "1234"},
+        {"fa_IR", "۱۲٫۵", "۱۲٫۵۰", "12.5"},
+        {"de_CH", "1234.5", "1’234.50", "1234.5"},
+        {"en_US", "1234.5", "1,234.50", "1234.5"},
+        {"fr_CH", "1234,5", "1\u202F234,50", "1234.5"},
+    };
+    for (const auto& test : cases) {
+        platform::Locale::setCurrent(platform::Locale(test.locale));
+        MoneyInputFieldFormatting money("CHF", 6);
+        auto written = money.formatTextOnEditingDidEnd("CHF" + nbsp + test.typed);
+        EXPECT_EQ(written, "CHF" + nbsp + test.written) << test.locale << " " << test.typed;
+        EXPECT_EQ(money.decimalMoneyAmount("CHF" + nbsp + test.typed), decimal(test.amount)) << test.locale;
+        EXPECT_EQ(money.decimalMoneyAmount(written), decimal(test.amount)) << test.locale << " " << test.typed;
+    }
+
+    // The row takes what it wrote for its amount, and its rules read it too.
+    platform::Locale::setCurrent(platform::Locale("ar_EG"));
+    auto text = textObservable();
+    auto amount = Observable<std::optional<platform::Decimal>>::make(std::nullopt);
+    MoneyInputFieldFormItem row(text, "CHF", amount, std::nullopt, textObservable(), std::nullopt, {}, std::nullopt);
+    text->setValue("CHF" + nbsp + "١٬٠٠٠٬٠٠٠٫٠٠");
+    EXPECT_EQ(amount->value(), decimal("1000000"));
+    EXPECT_TRUE(row.isValid()->value());
+    text->setValue("CHF" + nbsp + "١٬٠٠٠٬٠٠٠٫٠١");
+    EXPECT_EQ(amount->value(), decimal("1000000.01"));
+    EXPECT_FALSE(row.isValid()->value());
+}
+
+TEST_F(FormattingTests, MoneyTypedInTheLocalesDigitsAndSeparatorReadsAsMeant) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::string shown, amount;
+    };
+    const std::vector<std::pair<std::string, std::vector<Case>>> locales{
+        {"ar_EG",
+         {
+             {{"1", "2", "٫", "5"}, "12٫5", "12.5"},
+             {{"١", "٢", "٫", "٥", "٠", "٣"}, "١٢٫٥٠", "12.5"},
+             {{"٠", "٫", "٥"}, "٠٫٥", "0.5"},
+             {{"٠", "٠"}, "٠", "0"},
+             {{"١", "٫", "٥", "٫"}, "١٫٥", "1.5"},
+             {{"٩", "٩", "٩", "٩", "٩", "٩", "٩"}, "٩٩٩٩٩٩", "999999"},
+             {{"٣", "a", "-"}, "٣", "3"},
+         }},
+        {"fa_IR", {{{"۱", "۲", "٫", "۵"}, "۱۲٫۵", "12.5"}, {{"۰", "٫", "۰", "۱"}, "۰٫۰۱", "0.01"}}},
+        {"fr_CH", {{{"1", "2", ",", "5", "0", "1"}, "12,50", "12.5"}, {{"1", ".", "5"}, "15", "15"}}},
+    };
+    // The separator that typing checks is the locale's at its first use, so each locale types in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& [locale, cases] : locales) {
+        EXPECT_EXIT(
+            {
+                platform::Locale::setCurrent(platform::Locale(locale));
+                int wrong = 0;
+                for (const auto& test : cases) {
+                    MoneyInputFieldFormatting money("CHF", 6);
+                    Field field(money);
+                    for (const auto& key : test.keys)
+                        field.type(key);
+                    auto amount = money.decimalMoneyAmount(field.text());
+                    if (field.text() != "CHF" + nbsp + test.shown || amount != decimal(test.amount)) {
+                        std::fprintf(stderr, "%s shows %s, amount %s\n", test.shown.c_str(),
+                                     field.text().value_or("nothing").c_str(),
+                                     amount ? amount->toString().c_str() : "absent");
+                        ++wrong;
+                    }
+                }
+                std::fflush(stderr);
+                std::_Exit(wrong);
+            },
+            testing::ExitedWithCode(0), "")
+            << locale;
+    }
 }
 
 TEST_F(FormattingTests, PhoneNumbersFormatWhenValidAndGroupWhileTyped) {

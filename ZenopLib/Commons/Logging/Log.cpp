@@ -12,6 +12,17 @@ void logForHost(LogFlag flag, std::string_view message, std::source_location whe
 
 constinit std::atomic<LogLevel> znlLogLevel = LogLevel::info;
 
+bool znlAppLogTakes(LogFlag flag) {
+    return includes(LogHub::dynamicLevel(), flag) && LogHub::takes(flag);
+}
+
+void znlAppLogAs(std::string_view function, LogFlag flag, std::string text, std::source_location where) {
+    if (!znlAppLogTakes(flag)) return;
+    auto message = LogMessage::make(std::move(text), LogLevel::all, flag, static_cast<int>(LogContext::app), where);
+    message.function = function;
+    LogHub::log(std::move(message), LogHub::isAsynchronous());
+}
+
 void ZNLLogError(std::string_view message, std::source_location where) {
     logForHost(LogFlag::error, message, where);
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <source_location>
+#include <string>
 #include <string_view>
 
 #include <Platform/Core/Logging/LogHub.h>
@@ -39,6 +40,14 @@ enum class LogContext {
     operation = 7,
     generic = 8,
 };
+
+/// Whether a `ZNL_APP_LOG` line of `flag` would reach a logger, and so is worth its text.
+bool znlAppLogTakes(LogFlag flag);
+
+/// A `ZNL_APP_LOG` line under a function name of the writer's choice: for a step that finishes in another function
+/// than the one the log should name, such as an operation's answer to what its `start()` asked.
+void znlAppLogAs(std::string_view function, LogFlag flag, std::string text,
+                 std::source_location where = std::source_location::current());
 
 /// The library's level. The host sets it through `ZNLLogging`.
 extern std::atomic<LogLevel> znlLogLevel;

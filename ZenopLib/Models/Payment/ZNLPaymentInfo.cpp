@@ -39,6 +39,54 @@ bool suitsItsStatus(const ZNLPaymentInfo& payment) {
 
 }  // namespace
 
+ZNLPaymentInfo::ZNLPaymentInfo(
+    std::optional<Uuid> pairingUuid, ZNLPaymentInformationResponseState paymentStatus, bool isOnlinePayment,
+    ZNLPaymentSource source, ZNLStartingOrigin origin, ZNLOrderType type, bool isPending,
+    std::optional<std::string> errorCode, std::optional<std::string> errorText, std::optional<Uuid> orderUuid,
+    std::optional<Decimal> amount, std::optional<Decimal> discount, std::optional<std::string> currency,
+    std::optional<std::vector<ZNLCouponDataFromSAS>> coupons, std::optional<Uuid> merchantUuid,
+    std::optional<std::string> merchantName, std::optional<std::string> merchantBranchName,
+    std::optional<Uuid> merchantLogoUuid, std::optional<std::vector<ZNLMerchantLoyaltyResponse>> loyaltyPrograms,
+    std::optional<Decimal> remainingAmount, std::optional<std::string> remainingAmountCurrency,
+    std::optional<Decimal> confirmedAmount, std::optional<std::string> confirmedAmountCurrency, bool isPartial,
+    bool isConfirmationNeeded, std::optional<std::string> receiptButtonText, std::optional<Url> receiptUrl,
+    bool isCombinedWithUof, bool isMandatoryUofRegistration, bool isUofAccepted,
+    ZNLPaymentAuthorizationType paymentAuthorizationType, std::optional<ZNLBnplPaymentInfo> bnplPaymentInfo,
+    std::optional<ZNLBnplProduct> purchasedBnplProduct)
+    : pairingUuid(std::move(pairingUuid)),
+      paymentStatus(paymentStatus),
+      isOnlinePayment(isOnlinePayment),
+      source(source),
+      origin(origin),
+      type(type),
+      isPending(isPending),
+      errorCode(std::move(errorCode)),
+      errorText(std::move(errorText)),
+      orderUuid(std::move(orderUuid)),
+      amount(std::move(amount)),
+      discount(std::move(discount)),
+      currency(std::move(currency)),
+      coupons(std::move(coupons)),
+      merchantUuid(std::move(merchantUuid)),
+      merchantName(std::move(merchantName)),
+      merchantBranchName(std::move(merchantBranchName)),
+      merchantLogoUuid(std::move(merchantLogoUuid)),
+      loyaltyPrograms(std::move(loyaltyPrograms)),
+      remainingAmount(std::move(remainingAmount)),
+      remainingAmountCurrency(std::move(remainingAmountCurrency)),
+      confirmedAmount(std::move(confirmedAmount)),
+      confirmedAmountCurrency(std::move(confirmedAmountCurrency)),
+      isPartial(isPartial),
+      isConfirmationNeeded(isConfirmationNeeded),
+      receiptButtonText(std::move(receiptButtonText)),
+      receiptUrl(std::move(receiptUrl)),
+      isCombinedWithUof(isCombinedWithUof),
+      isMandatoryUofRegistration(isMandatoryUofRegistration),
+      isUofAccepted(isUofAccepted),
+      paymentAuthorizationType(paymentAuthorizationType),
+      bnplPaymentInfo(std::move(bnplPaymentInfo)),
+      purchasedBnplProduct(std::move(purchasedBnplProduct)) {}
+
 ZNLPaymentInfo::ZNLPaymentInfo(const ZNLPaymentInformationResponse& response, const BundleInfoProvider& bundle)
     : source(ZNLPaymentSource::backendInitiated) {
     update(response, bundle);

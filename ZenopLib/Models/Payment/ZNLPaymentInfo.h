@@ -21,6 +21,23 @@ class BundleInfoProvider;
 ///
 /// A `bundle` supplies the return scheme of the receipt link.
 struct ZNLPaymentInfo {
+    /// A payment of the given values, one per stored property in their order, each kept as it is.
+    ZNLPaymentInfo(std::optional<Uuid> pairingUuid, ZNLPaymentInformationResponseState paymentStatus,
+                   bool isOnlinePayment, ZNLPaymentSource source, ZNLStartingOrigin origin, ZNLOrderType type,
+                   bool isPending, std::optional<std::string> errorCode, std::optional<std::string> errorText,
+                   std::optional<Uuid> orderUuid, std::optional<Decimal> amount, std::optional<Decimal> discount,
+                   std::optional<std::string> currency, std::optional<std::vector<ZNLCouponDataFromSAS>> coupons,
+                   std::optional<Uuid> merchantUuid, std::optional<std::string> merchantName,
+                   std::optional<std::string> merchantBranchName, std::optional<Uuid> merchantLogoUuid,
+                   std::optional<std::vector<ZNLMerchantLoyaltyResponse>> loyaltyPrograms,
+                   std::optional<Decimal> remainingAmount, std::optional<std::string> remainingAmountCurrency,
+                   std::optional<Decimal> confirmedAmount, std::optional<std::string> confirmedAmountCurrency,
+                   bool isPartial, bool isConfirmationNeeded, std::optional<std::string> receiptButtonText,
+                   std::optional<Url> receiptUrl, bool isCombinedWithUof, bool isMandatoryUofRegistration,
+                   bool isUofAccepted, ZNLPaymentAuthorizationType paymentAuthorizationType,
+                   std::optional<ZNLBnplPaymentInfo> bnplPaymentInfo,
+                   std::optional<ZNLBnplProduct> purchasedBnplProduct);
+
     /// An empty payment. Its status is `canceled` until a pairing or a merchant is known.
     explicit ZNLPaymentInfo(ZNLPaymentSource source) : source(source) {}
 

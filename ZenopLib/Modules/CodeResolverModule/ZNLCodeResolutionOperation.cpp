@@ -26,22 +26,28 @@ void ZNLCodeResolutionOperation::start() {
                              });
 }
 
+// The answer's lines name `start()`, whose request they end.
 void ZNLCodeResolutionOperation::handleAnswer(std::optional<ZNLCodeResolutionInfo> info, std::optional<Error> error) {
-    auto completion = std::exchange(completion_, nullptr);
-    if (isCancelled() || !completion) {
+    if (answered_.exchange(true) || isCancelled() || !completion_) {
         finish();
         return;
     }
     if (info) {
-        ZNL_APP_LOG(verbose, "Did receive code resolution info for identifier: {}", textOf(info->identifier));
+        if (znlAppLogTakes(LogFlag::verbose)) {
+            znlAppLogAs("start()", LogFlag::verbose,
+                        fmt::format("Did receive code resolution info for identifier: {}", textOf(info->identifier)));
+        }
         finish();
-        completion(std::move(info), std::nullopt);
+        completion_(std::move(info), std::nullopt);
         return;
     }
-    ZNL_APP_LOG(warning, "ZNLCodeResolutionOperation failed: {}",
-                error ? fmt::format("Optional({})", error->description()) : std::string("nil"));
+    if (znlAppLogTakes(LogFlag::warning)) {
+        znlAppLogAs("start()", LogFlag::warning,
+                    fmt::format("ZNLCodeResolutionOperation failed: {}",
+                                error ? fmt::format("Optional({})", error->description()) : std::string("nil")));
+    }
     finish();
-    completion(std::nullopt, std::move(error));
+    completion_(std::nullopt, std::move(error));
 }
 
 }  // namespace zenop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ public:
     const std::string& code() const { return code_; }
     const ZNLCodeResolutionOptions& options() const { return options_; }
     const std::shared_ptr<ZNLCodeResolverDataSource>& dataSource() const { return dataSource_; }
+    const ZNLCodeResolutionCompletion& completion() const { return completion_; }
 
 private:
     void handleAnswer(std::optional<ZNLCodeResolutionInfo> info, std::optional<Error> error);
@@ -30,7 +32,8 @@ private:
     const std::string code_;
     const ZNLCodeResolutionOptions options_;
     const std::shared_ptr<ZNLCodeResolverDataSource> dataSource_;
-    ZNLCodeResolutionCompletion completion_;
+    const ZNLCodeResolutionCompletion completion_;
+    std::atomic<bool> answered_ = false;
 };
 
 }  // namespace zenop

@@ -19,7 +19,7 @@ Result<> ZNLUserOnFileDefaultService::initiateRegistration(ZNLUofRegistrationRes
     const auto operation = std::make_shared<ZNLUserOnFileRegistrationOperation>(std::move(offer));
     const std::lock_guard lock(*blockingOperationQueue_);
     auto added = blockingOperationQueue_->addIfIdle(operation);
-    if (added) registrationOperation_.set(operation);
+    if (added) setRegistrationOperation(operation);
     return added;
 }
 
@@ -53,7 +53,7 @@ std::shared_ptr<ZNLUserOnFileRegistrationOperation> ZNLUserOnFileDefaultService:
 }
 
 void ZNLUserOnFileDefaultService::prepare(ZNLUofRegistrationResponse combineRegistration) {
-    currentCombineRegistration_.set(std::move(combineRegistration));
+    setCurrentCombineRegistration(std::move(combineRegistration));
 }
 
 Result<ZNLUofRegistrationRequest> ZNLUserOnFileDefaultService::createRegistrationRequest(
@@ -70,7 +70,7 @@ void ZNLUserOnFileDefaultService::observeRegistration(Uuid uofConnectionUuid, Qu
 }
 
 void ZNLUserOnFileDefaultService::cancelPendingRegistration() {
-    currentCombineRegistration_.set(std::nullopt);
+    setCurrentCombineRegistration(std::nullopt);
 }
 
 void ZNLUserOnFileDefaultService::connections(OnSuccess<std::vector<ZNLUofConnectionResponse>> onSuccess,

@@ -51,9 +51,16 @@ public:
     std::shared_ptr<ZNLUserOnFileRegistrationOperation> registrationOperation() const {
         return registrationOperation_.get();
     }
+    /// Only records the operation: it neither adds it to the blocking queue nor ends the one it replaces.
+    void setRegistrationOperation(std::shared_ptr<ZNLUserOnFileRegistrationOperation> operation) {
+        registrationOperation_.set(std::move(operation));
+    }
 
     std::optional<ZNLUofRegistrationResponse> currentCombineRegistration() const {
         return currentCombineRegistration_.get();
+    }
+    void setCurrentCombineRegistration(std::optional<ZNLUofRegistrationResponse> combineRegistration) {
+        currentCombineRegistration_.set(std::move(combineRegistration));
     }
 
 private:

@@ -44,6 +44,15 @@ ZNLUserOnFileRegistrationFunction::ZNLUserOnFileRegistrationFunction(
     std::shared_ptr<ZNLUserOnFileRemoteService> webService, std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
     : webService_(std::move(webService)), urlObserver_(std::move(urlObserver)) {}
 
+std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> ZNLUserOnFileRegistrationFunction::notificationObservers()
+    const {
+    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> observers;
+    for (const auto& [observer, timeOut] : notificationObservers_) {
+        observers.insert(observer);
+    }
+    return observers;
+}
+
 Result<ZNLUofRegistrationRequest> ZNLUserOnFileRegistrationFunction::createRegistrationRequestWithUofRegistration(
     const ZNLUofRegistrationResponse& offer, const ZNLSigner& signer,
     const std::optional<ZNLSecurityCoreCSRConfiguration>& overloadedCSRConfiguration) {

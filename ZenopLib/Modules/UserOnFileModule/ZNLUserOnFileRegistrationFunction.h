@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <Platform/Core/Queues/Timer.h>
 #include <Platform/Core/Utilities/Locked.h>
@@ -34,6 +35,9 @@ public:
     /// The time allowed for one observation.
     Seconds timeoutAfter() const { return timeoutAfter_; }
     void setTimeoutAfter(Seconds timeout) { timeoutAfter_ = timeout; }
+
+    /// The observers of the observations that are running, which this function keeps alive. Main queue.
+    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> notificationObservers() const;
 
     /// Only signs. The request's dates are the certificate's, which the signer may have cut short.
     static Result<ZNLUofRegistrationRequest> createRegistrationRequestWithUofRegistration(

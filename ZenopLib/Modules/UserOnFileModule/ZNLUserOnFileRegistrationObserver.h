@@ -26,6 +26,11 @@ public:
     /// Drops the completion. A URL observer that has been taken over meanwhile goes on polling.
     void stopObserving();
 
+    /// Polls for this observer, which is its delegate.
+    const std::shared_ptr<ZNLUrlObserverProtocol>& urlObserver() const { return urlObserver_; }
+    /// The pending result; null when not observing.
+    const CompletionBlock& completionBlock() const { return completionBlock_; }
+    void setCompletionBlock(CompletionBlock completion) { completionBlock_ = std::move(completion); }
     /// The connection whose registration is observed; none when not observing.
     const std::optional<Uuid>& uofConnectionUuid() const { return uofConnectionUuid_; }
     void setUofConnectionUuid(std::optional<Uuid> uofConnectionUuid) { uofConnectionUuid_ = uofConnectionUuid; }

@@ -73,6 +73,45 @@ TEST_F(PaymentInfoTest, TakesAPaymentInformationAnswer) {
     EXPECT_EQ(payment.merchantBannerPath(), file + "BANNER&resolution=SCALE_FACTOR_2X");
 }
 
+TEST(PaymentInfo, KeepsEachValueItIsMadeWithInItsOwnProperty) {
+    const auto coupon = decoded<ZNLCouponDataFromSAS>("$coupon");
+    const auto program = decoded<ZNLMerchantLoyaltyResponse>("$program");
+    const ZNLPaymentInfo payment(
+        uuid(firstUuid), State::waitingConfirmationWithCoupon, true, ZNLPaymentSource::beaconPairing,
+        ZNLStartingOrigin::externalApp, ZNLOrderType::payment, true, "key", "text", uuid(secondUuid), decimal("20.5"),
+        decimal("1.5"), "CHF", std::vector{coupon}, uuid(thirdUuid), "Kiosk", "Station", uuid(fourthUuid),
+        std::vector{program}, decimal("7.25"), "EUR", decimal("13.25"), "USD", true, false, "Receipt",
+        Url::parse("https://shop.example/r"), false, true, false, ZNLPaymentAuthorizationType::finalAuth,
+        ZNLBnplPaymentInfo{.products = {{"P1"}}}, ZNLBnplProduct{"P2"});
+
+    EXPECT_EQ(payment.pairingUuid, uuid(firstUuid));
+    EXPECT_EQ(payment.paymentStatus, State::waitingConfirmationWithCoupon);
+    EXPECT_EQ(payment.source, ZNLPaymentSource::beaconPairing);
+    EXPECT_EQ(payment.origin, ZNLStartingOrigin::externalApp);
+    EXPECT_EQ(payment.type, ZNLOrderType::payment);
+    EXPECT_EQ(payment.errorCode, "key");
+    EXPECT_EQ(payment.errorText, "text");
+    EXPECT_EQ(payment.orderUuid, uuid(secondUuid));
+    EXPECT_EQ(payment.amount, decimal("20.5"));
+    EXPECT_EQ(payment.discount, decimal("1.5"));
+    EXPECT_EQ(payment.currency, "CHF");
+    EXPECT_EQ(payment.coupons.value().size(), 1U);
+    expectMerchant(payment);
+    EXPECT_EQ(payment.remainingAmount, decimal("7.25"));
+    EXPECT_EQ(payment.remainingAmountCurrency, "EUR");
+    EXPECT_EQ(payment.confirmedAmount, decimal("13.25"));
+    EXPECT_EQ(payment.confirmedAmountCurrency, "USD");
+    EXPECT_EQ(payment.receiptButtonText, "Receipt");
+    EXPECT_EQ(payment.receiptUrl.value().toString(), "https://shop.example/r");
+    EXPECT_EQ(payment.paymentAuthorizationType, ZNLPaymentAuthorizationType::finalAuth);
+    EXPECT_EQ(payment.bnplPaymentInfo.value().products.at(0).code, "P1");
+    EXPECT_EQ(payment.purchasedBnplProduct.value().code, "P2");
+    const std::vector flags{payment.isOnlinePayment,      payment.isPending,         payment.isPartial,
+                            payment.isConfirmationNeeded, payment.isCombinedWithUof, payment.isMandatoryUofRegistration,
+                            payment.isUofAccepted};
+    EXPECT_EQ(flags, (std::vector{true, true, true, false, false, true, false}));
+}
+
 TEST_F(PaymentInfoTest, TakesACombinedAnswer) {
     for (const bool mandatory : {false, true}) {
         const ZNLCombinedPaymentUofResponse response{decoded<ZNLPaymentInformationResponse>("$payment"), mandatory, {}};

@@ -6,6 +6,7 @@
 #include <Tests/ZenopLib/Modules/PaymentModule/PaymentFixture.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 #include <ZenopLib/Modules/AppUrlModule/ZNLAppUrlService.h>
+#include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolutionOperation.h>
 #include <ZenopLib/Modules/CodeResolverModule/ZNLCodeResolverWebService.h>
 
 namespace tests {
@@ -110,11 +111,24 @@ TEST_F(CodeResolverTest, TheOperationsLinesFollowTheHubsLevelWhateverTheLibrarys
     znlLogLevel = LogLevel::info;
     const auto written = [&](std::string_view start, LogFlag flag) {
         return std::ranges::count_if(log.messages(), [&](const LogMessage& message) {
-            return message.text.starts_with(start) && message.flag == flag && message.context == 0;
+            return message.text.starts_with(start) && message.flag == flag && message.context == 0 &&
+                   message.function == "start()";
         });
     };
     EXPECT_EQ(written("Did receive code resolution info for identifier: CAMPAIGNING", LogFlag::verbose), 1);
     EXPECT_EQ(written("ZNLCodeResolutionOperation failed: Optional(", LogFlag::warning), 1);
+}
+
+TEST(CodeResolutionOperation, ShowsWhatItWasMadeWith) {
+    int calls = 0;
+    const auto operation = std::make_shared<ZNLCodeResolutionOperation>(
+        "CODE", ZNLCodeResolutionOptions(true, ZNLStartingOrigin::qrCodeScan), nullptr,
+        [&](std::optional<ZNLCodeResolutionInfo>, std::optional<Error>) { ++calls; });
+    EXPECT_EQ(operation->code(), "CODE");
+    EXPECT_EQ(operation->options().originType, ZNLStartingOrigin::qrCodeScan);
+    EXPECT_EQ(operation->dataSource(), nullptr);
+    operation->completion()(std::nullopt, std::nullopt);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(CodeResolverTest, EachKindOfAnswerStartsItsWorkOrHandsBackItsPayload) {

@@ -328,6 +328,25 @@ TEST_F(RegistrationTest, ACombinedOfferCanBeSignedUntilItIsDropped) {
                         [&] { std::ignore = service->createRegistrationRequest(*ca, std::nullopt); });
 }
 
+TEST_F(RegistrationTest, WhatTheServiceHoldsCanBeReplaced) {
+    service->setCurrentCombineRegistration(offer);
+    EXPECT_EQ(valueOf(service->createRegistrationRequest(*ca, std::nullopt)).orderUuid, uuid(orderId));
+    service->setCurrentCombineRegistration(std::nullopt);
+    expectInconsistency("There is no ongoing registration.",
+                        [&] { std::ignore = service->createRegistrationRequest(*ca, std::nullopt); });
+
+    valueOf(service->initiateRegistration(offer));
+    const auto running = service->registrationOperation();
+    service->setRegistrationOperation(nullptr);
+    expectInconsistency("There is no ongoing registration to cancel.", [&] { service->cancelRegistration(nullptr); });
+
+    service->setRegistrationOperation(running);
+    backend.expect(cancelRoute, cancelledAnswer());
+    const Awaited<Result<Offer>> cancelled;
+    service->cancelRegistration(withQueueFree(cancelled));
+    EXPECT_EQ(valueOf(cancelled.get()).orderUuid, uuid(orderId));
+}
+
 class ObservationTest : public UserOnFileTest {
 protected:
     Awaited<Result<>> observe(const std::string& id = connectionId) {
@@ -368,6 +387,25 @@ TEST_F(ObservationTest, TheObserverShowsWhatItObservesUntilTheAnswer) {
     ASSERT_TRUE(eventually([&] { return success.has_value(); }));
     EXPECT_TRUE(*success);
     EXPECT_FALSE(observer->uofConnectionUuid());
+}
+
+TEST_F(ObservationTest, TheFunctionKeepsTheObserverOfEachOneUntilItEnds) {
+    const auto function = service->registrationFunction();
+    EXPECT_TRUE(function->notificationObservers().empty());
+    const Exchange poll = backend.hold(pollRoute());
+    const auto outcome = observe();
+
+    const auto observers = function->notificationObservers();
+    ASSERT_EQ(observers.size(), 1U);
+    const auto observer = *observers.begin();
+    EXPECT_EQ(observer->uofConnectionUuid(), uuid(connectionId));
+    EXPECT_EQ(observer->urlObserver(), function->urlObserver());
+    EXPECT_TRUE(observer->completionBlock());
+
+    poll.answer(stateAnswer("SUCCESSFUL"));
+    EXPECT_TRUE(outcome.get());
+    EXPECT_TRUE(function->notificationObservers().empty());
+    EXPECT_FALSE(observer->completionBlock());
 }
 
 TEST_F(ObservationTest, TheHostMayShortenItsTime) {
