@@ -114,6 +114,24 @@ TEST_F(StackTest, ThePersistenceServiceSharesTheStacksOneContext) {
     EXPECT_FALSE(context->hasChanges());
 }
 
+TEST_F(StackTest, AHostsOwnStackIsReachedThroughTheServiceAndItsOwnOperations) {
+    /// Keeps the loyalty cards when everything else is wiped.
+    struct KeepingStack final : CoreDataStack {
+        using CoreDataStack::CoreDataStack;
+        bool deleteAllInstances(std::string_view entityName) override {
+            return entityName == "LocalLoyaltySubscription" || CoreDataStack::deleteAllInstances(entityName);
+        }
+    };
+    const auto stack = std::make_shared<KeepingStack>(valueOf(builder().build())->context());
+    const auto persistence = PersistenceDefaultService::makePersistenceDefaultService(stack);
+    storeOrder(*stack);
+    persistence->loyaltyStore()->newObject()->setProgramColor("#fff");
+    persistence->deleteAllObjects();
+    EXPECT_FALSE(stack->context()->hasChanges());
+    EXPECT_EQ(orders(*stack), 0U);
+    EXPECT_EQ(persistence->loyaltyStore()->allObjects().size(), 1U);
+}
+
 TEST_F(StackTest, FetchesDeletesAndSavesForTheHost) {
     const auto stack = valueOf(builder().build());
     EXPECT_TRUE(stack->saveContext());
