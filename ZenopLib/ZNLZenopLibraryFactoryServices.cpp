@@ -76,10 +76,10 @@ void ZNLZenopLibraryFactory::initializeServices() {
             services.smartBeaconService = smartBeacon;
             services.remoteConfigurationService->addRemoteConfigurationObserver(smartBeacon);
             smartBeacon->remoteConfigurationDidChange(*services.remoteConfigurationService);
+            services.paymentServiceConfiguration = std::make_shared<const ZNLPaymentServiceConfiguration>(
+                ZNLPaymentServiceConfiguration::defaultConfiguration());
             // An injected payment service is kept, with whatever beacon side it was given.
             if (!services.paymentService) {
-                services.paymentServiceConfiguration = std::make_shared<const ZNLPaymentServiceConfiguration>(
-                    ZNLPaymentServiceConfiguration::defaultConfiguration());
                 const auto payment = ZNLPaymentDefaultService::create(
                     services.paymentServiceConfiguration, scheme, smartBeacon, services.orderProcessingService, queue);
                 payment->setBackEndPairingDataSource(std::make_shared<ZNLSmartBeaconPairingDefaultDataSource>(scheme));

@@ -226,6 +226,10 @@ TEST_F(Server, DropsTheQuietestOfTheRequestsThatHoldTooMuch) {
 }
 
 TEST_F(Server, MakesRoomForANewClientWhenDescriptorsRunOut) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtime opens descriptors of its own to check memory, and reports a fault where it cannot.
+    GTEST_SKIP() << "Needs a process whose every descriptor is its own";
+#endif
     ManualClock clock;
     RawClient stalled(server.address());
     stalled.send("GET /ec");

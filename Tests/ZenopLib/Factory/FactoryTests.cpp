@@ -267,11 +267,18 @@ TEST_F(FactoryTest, AnInjectedPaymentServiceIsKeptAndFollowsTheOrders) {
         ZNLOrderProcessingDefaultService::create(nullptr, nullptr, ZNLUrlObserver::create(transport), transport),
         BlockingOperationQueue::blockingOperationQueue());
     factory.injectCustomPaymentService(stack);
+    factory.setPaymentServiceConfiguration(std::make_shared<ZNLPaymentServiceConfiguration>(
+        ZNLPaymentServiceConfiguration{.useBeacon = false, .pairingTimeoutToOffline = 9}));
     // Asked first, the beacon service is built too, though a payment service is there already.
     EXPECT_NE(std::dynamic_pointer_cast<ZNLSmartBeaconDefaultService>(factory.getSmartBeaconService()), nullptr);
     EXPECT_NE(factory.codeResolverService(), nullptr);
     EXPECT_EQ(factory.getPaymentService(), stack);
     EXPECT_EQ(factory.orderProcessingService()->orderObserver(), std::dynamic_pointer_cast<ZNLOrderObserver>(stack));
+    // The beacon service's initialisation sets the default configuration all the same.
+    const auto configuration = factory.paymentServiceConfiguration();
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_TRUE(configuration->useBeacon);
+    EXPECT_EQ(configuration->pairingTimeoutToOffline, 3.0);
 }
 
 TEST_F(FactoryTest, TheSmartBeaconServiceFollowsTheRemoteConfiguration) {

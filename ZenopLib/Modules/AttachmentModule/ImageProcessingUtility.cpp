@@ -44,14 +44,16 @@ ImageProcessingError processingFailed(std::string description) {
     return {ImageProcessingErrorType::processingFailed, std::move(description)};
 }
 
-/// Bytes that are no GIF, a GIF without a frame, and one whose frames are all broken or too large.
-ImageProcessingError splittingFailure(const Error& error) {
+/// Bytes that are no GIF, and a GIF without a frame. A GIF whose frames are all broken or too large has frames, none
+/// of which could be read: it goes on without them, to the final GIF that cannot be made of nothing.
+std::optional<ImageProcessingError> splittingFailure(const Error& error) {
     if (error.domain() == imagingErrorDomain) {
         if (error.code() == std::to_underlying(ImagingFailure::unknownFormat)) {
             return processingFailed("Failed to convert gif data to image sequence");
         }
         if (error.code() == std::to_underlying(ImagingFailure::noFrame))
             return processingFailed("Empty image sequence");
+        return std::nullopt;
     }
     return processingFailed("Failed to process gif data with error: " + error.description());
 }
@@ -203,16 +205,19 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
 
     auto animation = decodeAnimation(data);
     if (!animation) {
-        if (!call->claim()) return;
-        if (Queue::main().isCurrent()) {
-            call->timeout.cancel();
-        } else {
-            Queue::main().post([call] { call->timeout.cancel(); });
+        if (auto failure = splittingFailure(animation.error())) {
+            if (!call->claim()) return;
+            if (Queue::main().isCurrent()) {
+                call->timeout.cancel();
+            } else {
+                Queue::main().post([call] { call->timeout.cancel(); });
+            }
+            call->completion(std::unexpected(std::move(*failure)));
+            return;
         }
-        call->completion(std::unexpected(splittingFailure(animation.error())));
-        return;
+    } else {
+        call->frames = std::move(animation->frames);
     }
-    call->frames = std::move(animation->frames);
 
     const Path file = Directories::path(Directory::temporary) / (Uuid::random().toString() + ".gif");
     auto created = GifWriter::create(file);

@@ -90,9 +90,9 @@ public:
     /// Scales the picture down (never up) to fit the configuration's box and encodes it as a JPEG. Never fails.
     ProcessedImage process(const platform::Image& image, const ImageProcessingConfiguration& configuration) const;
 
-    /// Re-encodes a GIF frame by frame with the standard `GifProcessing`. The completion comes once: on the main
-    /// queue, except for bytes without a frame (at once, on this thread) and a result file that cannot be read back
-    /// (on a background thread).
+    /// Re-encodes a GIF frame by frame with the standard `GifProcessing`; frames that cannot be read are left out. The
+    /// completion comes once: on the main queue, except for bytes that are no GIF or hold no frame (at once, on this
+    /// thread) and a result file that cannot be read back (on a background thread).
     void processGif(platform::Bytes data, std::function<void(ImageProcessingResult)> completion) const;
     void processGif(platform::Bytes data, const GifProcessing& processing,
                     std::function<void(ImageProcessingResult)> completion) const;

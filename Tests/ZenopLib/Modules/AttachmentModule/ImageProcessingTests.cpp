@@ -161,18 +161,14 @@ TEST_F(ImageProcessingTest, PartialFramesComeBackWholeAndScaled) {
     EXPECT_EQ(at(1, 20, 130), red);
 }
 
-TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
+TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnceAndUnreadableFramesAreLeftOut) {
     const std::string_view header =
         "474946383961"
         "04000200910000"
         "000000ff000000ff000000ff";
-    const std::string splitting = "Failed to process gif data with error: ";
     const std::pair<std::string, std::string> cases[] = {
         {"6e6f207069637475726521", "Failed to convert gif data to image sequence"},
         {std::string(header) + "3b", "Empty image sequence"},
-        // A frame whose pixels never come, and one that claims more pixels than memory holds.
-        {std::string(header) + "2c00000000040002000007", splitting},
-        {"474946383961ffffffff910000000000ff000000ff000000ff2c00000000ffffffff000703800381003b", splitting},
     };
     for (const auto& [hex, message] : cases) {
         const Awaited<ImageProcessingResult> outcome;
@@ -180,13 +176,24 @@ TEST_F(ImageProcessingTest, BytesWithoutAFrameFailAtOnce) {
         ASSERT_TRUE(outcome.hasArrived()) << message;
         const ImageProcessingError error = outcome.get().error();
         EXPECT_EQ(error.type(), ImageProcessingErrorType::processingFailed);
-        if (message == splitting) {
-            EXPECT_TRUE(error._description()->starts_with(splitting)) << *error._description();
-            EXPECT_GT(error._description()->size(), splitting.size());
-        } else {
-            EXPECT_EQ(error._description(), message);
-        }
+        EXPECT_EQ(error._description(), message);
     }
+    EXPECT_EQ(clock.pendingTimers(), 0U);
+
+    // A frame whose pixels never come, and one that claims more pixels than memory holds: frames that cannot be read
+    // are left out, so nothing is left to make the GIF of.
+    for (const std::string& hex :
+         {std::string(header) + "2c00000000040002000007",
+          std::string("474946383961ffffffff910000000000ff000000ff000000ff2c00000000ffffffff000703800381003b")}) {
+        const Awaited<ImageProcessingResult> outcome;
+        utility.processGif(*decodeHex(hex), outcome);
+        EXPECT_FALSE(outcome.hasArrived()) << hex;
+        EXPECT_EQ(outcome.get().error(),
+                  ImageProcessingError(ImageProcessingErrorType::processingFailed, "Couldn't create the final gif"))
+            << hex;
+    }
+    clock.settle();
+    EXPECT_EQ(gifsLeftBehind(), 0U);
     EXPECT_EQ(clock.pendingTimers(), 0U);
 }
 

@@ -261,10 +261,14 @@ TEST_F(TransportTest, ClassifiesAnswers) {
     EXPECT_EQ(responseRawData(replyTo(Answer::json("<html>", 400)).error.value()), toBytes("<html>"));
     EXPECT_EQ(replyTo(Answer::json("no gzip").withHeader("Content-Encoding", "gzip")).code(), 106);
 
-    // What a technical error ended is told by the failing URL that it carries.
-    const std::optional<Error> parent = replyTo(Answer::status(500)).error.value().cause();
-    ASSERT_TRUE(parent);
-    EXPECT_EQ(parent->userInfo()[failingUrlErrorKey], backend.url().toString() + "/call");
+    // What a technical error ended is told by the failing URL that it carries, also under a body that does not read.
+    for (Answer answer : {Answer::status(500), Answer::json("<html>", 502), Answer::status(226)}) {
+        SCOPED_TRACE(answer.statusCode);
+        std::optional<Error> cause = replyTo(std::move(answer)).error.value().cause();
+        while (cause && !cause->userInfo().contains(failingUrlErrorKey))
+            cause = cause->cause();
+        EXPECT_EQ(cause ? cause->userInfo()[failingUrlErrorKey] : Value(), backend.url().toString() + "/call");
+    }
 }
 
 TEST_F(TransportTest, ReportsFailuresWithoutAnAnswer) {

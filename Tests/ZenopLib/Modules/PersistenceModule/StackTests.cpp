@@ -145,13 +145,14 @@ TEST_F(StackTest, ABaseStoreSaveRaisesOnFailureAndKeepsTheChanges) {
     SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     {
-        // Nothing is printed or logged before the exception.
+        // The text reaches the console, not the loggers, before the exception.
         const CapturedLog log;
         testing::internal::CaptureStdout();
         const Exception raised = thrownBy([&] { store.save(); });
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(raised.name(), "ZNLInternalInconsistencyException");
         EXPECT_THAT(raised.reason(), testing::StartsWith("Error while saving CoreData: "));
+        EXPECT_EQ(printed, raised.reason() + "\n");
         EXPECT_FALSE(log.contains("Error while saving CoreData"));
     }
     EXPECT_TRUE(stack->context()->hasChanges());

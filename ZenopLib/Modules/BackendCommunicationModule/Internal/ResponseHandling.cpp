@@ -14,11 +14,17 @@ using Content = ResponseSerializer::Content;
 using Errors = ZNLBackendRequestErrorFactory;
 using Status = ZNLHttpStatusCodeCategories;
 
-/// The HTTP client counts an answer outside 2xx as failed. Under a technical error that names the failing URL.
+/// An answer that is no success fails with an error that names the failing URL, which a technical error carries.
 std::optional<Error> statusFailure(const std::optional<HttpResponse>& response) {
-    if (!response || (response->statusCode >= 200 && response->statusCode < 300)) return std::nullopt;
+    if (!response || Status::isSuccessStatusCode(response->statusCode)) return std::nullopt;
     return urlError(UrlErrorCode::badServerResponse, response->url,
                     fmt::format("Request failed with status {}.", response->statusCode));
+}
+
+/// A body that does not read on a failed answer keeps the failure of the status beneath it, and so the failing URL.
+Error readingFailure(Error error, const std::optional<Error>& failedStatus) {
+    if (!failedStatus || error.cause()) return error;
+    return Error(error.errorClass(), error.domain(), error.code(), error.userInfo(), failedStatus);
 }
 
 Result<Content> read(const RawAnswer& answer, ZNLBackendResponseType type) {
@@ -114,8 +120,9 @@ std::optional<Error> classifyStatus(const ZNLBackendResponse& response, const Ra
 
 NormalisedAnswer processResponseContent(RawAnswer& answer, ZNLBackendResponseType type) {
     NormalisedAnswer result;
+    const std::optional<Error> failedStatus = statusFailure(answer.response);
     Result<Content> content = read(answer, type);
-    result.parseError = content ? statusFailure(answer.response) : content.failure();
+    result.parseError = content ? failedStatus : readingFailure(content.error(), failedStatus);
     if (answer.response) {
         result.response = {.headers = std::move(answer.response->headers), .statusCode = answer.response->statusCode};
     }
@@ -124,7 +131,7 @@ NormalisedAnswer processResponseContent(RawAnswer& answer, ZNLBackendResponseTyp
     if (auto body = bodyFor(content ? std::move(*content) : Content(), type)) {
         result.response.body = std::move(*body);
     } else {
-        result.parseError = body.error();
+        result.parseError = readingFailure(body.error(), failedStatus);
     }
     return result;
 }
