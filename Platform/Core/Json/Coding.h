@@ -345,6 +345,27 @@ struct Codec<std::vector<T>> : InPlaceCodec<std::vector<T>> {
         }
         return values;
     }
+
+    /// A list on its own, outside a model, holds its elements as each crosses on its own: enumerations as raw values.
+    static Result<std::vector<T>> readAlone(const JsonReader& json) {
+        std::vector<T> list;
+        list.reserve(json.elementCount());
+        const auto done = Fields::readList(json, &list, [](const JsonReader& element, void* list) -> Result<> {
+            auto value = platform::readAlone<T>(element);
+            if (!value) return Failure(value.error());
+            static_cast<std::vector<T>*>(list)->push_back(std::move(*value));
+            return {};
+        });
+        if (!done) return Failure(done.error());
+        return list;
+    }
+    static Value writeAlone(const std::vector<T>& list) {
+        List values;
+        for (const T& element : list) {
+            values.push_back(platform::writeAlone(element));
+        }
+        return values;
+    }
 };
 
 template <class T, class Order>

@@ -58,7 +58,7 @@ public:
         : store(std::make_shared<LocalLoyaltySubscriptionStore>(std::move(context))) {}
     virtual ~LocalLoyaltySubscriptionStoreWrapper() = default;
 
-    const std::shared_ptr<ObjectContext>& context() const { return store->context(); }
+    virtual const std::shared_ptr<ObjectContext>& context() const { return store->context(); }
 
     virtual std::shared_ptr<LocalLoyaltySubscription> newObject() { return store->newObject(); }
     virtual void deleteObject(const std::shared_ptr<LocalLoyaltySubscription>& row) { store->deleteObject(row); }

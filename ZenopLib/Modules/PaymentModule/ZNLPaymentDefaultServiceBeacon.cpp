@@ -144,7 +144,7 @@ void ZNLPaymentDefaultService::didReceivePairingResponse(const ZNLCreatePairingR
     const auto payment = std::make_shared<ZNLPaymentInfo>(response, isOnlinePayment_, ZNLPaymentSource::beaconPairing);
     paymentInfo_ = payment;
     smartBeaconService_->confirmOnlinePairing();
-    payment->paymentStatus = payment->orderUuid ? waitingConfirmation : customerPaired;
+    // A pairing is CUSTOMER_PAIRED even when it names its order: only the poll brings the amount to confirm.
     startObserving(payment);
 }
 

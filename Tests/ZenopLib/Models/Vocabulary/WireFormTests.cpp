@@ -366,6 +366,12 @@ TEST(Enumerations, OnTheirOwnAreTheirRawValues) {
     expectRawValueOnItsOwn(ZNLDateValuePlaceholderTimeStyle::medium, "1");
     expectRawValueOnItsOwn(ZNLNumberValuePlaceholderStyle::percent, "4");
     expectRawValueOnItsOwn(ZNLZenopIdSource::selfDeclared, "1");
+    // So is each of a list of them.
+    const std::vector states{ZNLOrderState::paired, ZNLOrderState::none, ZNLOrderState::waitingMerchantUpdate};
+    EXPECT_EQ(encode(states), "[46,0,80]");
+    EXPECT_EQ(valueOf(decode<std::vector<ZNLOrderState>>("[46,0,80]")), states);
+    EXPECT_FALSE(decode<std::vector<ZNLOrderState>>(R"(["PAIRED"])"));
+    EXPECT_FALSE(decode<std::vector<ZNLOrderState>>("[81]"));
     EXPECT_FALSE(decode<ZNLSASMessagePlayoutScreen>("11"));
 
     // Without a name, an enumeration whose first case is a value of its own gives none.

@@ -154,6 +154,21 @@ TEST_F(BeaconPaymentTest, OnlineThePairingsAnswerIsThePaymentWhateverTheLookupSa
     EXPECT_EQ(flow().back(), "confirm");
 }
 
+TEST_F(BeaconPaymentTest, OnlineAPairingThatNamesItsOrderIsPairedUntilThePollAsksForConfirmation) {
+    backend.expect(merchantRoute, Answer::json(merchantJson()));
+    backend.expect(pairingsRoute,
+                   Answer::json(fmt::format(R"({{"pairingState": "PAIRED", "pairingUuid": "{}", "orderUuid": "{}"}})",
+                                            pairingId, orderId)));
+    const Exchange poll = backend.hold(pollRoute());
+    pay();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired"));
+    EXPECT_EQ(payment->currentPayment()->paymentStatus, ZNLPaymentInformationResponseState::customerPaired);
+    poll.answer(pollAnswer("WAITING_CONFIRMATION"));
+    settle();
+    EXPECT_THAT(flow(), ElementsAre("pairing", "initialised", "paired", "confirm"));
+    EXPECT_EQ(host->lastPayment->paymentAmount(), Amount(decimal("12.5"), Currency::chf()));
+}
+
 TEST_F(BeaconPaymentTest, OnlineAMerchantThatComesLastOnlyFillsInThePayment) {
     service->setPairingTimeout(Seconds(30.0));
     const Exchange lookup = backend.hold(merchantRoute);

@@ -107,6 +107,16 @@ TEST(LoyaltyPersistenceTest, AHostsOwnWrapperIsReachedThroughTheService) {
     // The refresh reads the old rows through the host's wrapper, so the row it hides is not replaced but stays.
     persistence.persist({subscription(p, "P2")});
     EXPECT_EQ(LocalLoyaltySubscriptionStoreWrapper(context).allObjects().size(), 2U);
+
+    // A host's wrapper may answer for its context too.
+    struct DetachedWrapper final : LocalLoyaltySubscriptionStoreWrapper {
+        using LocalLoyaltySubscriptionStoreWrapper::LocalLoyaltySubscriptionStoreWrapper;
+        const std::shared_ptr<ObjectContext>& context() const override { return detached; }
+        const std::shared_ptr<ObjectContext> detached;
+    };
+    const DetachedWrapper detached(context);
+    EXPECT_EQ(static_cast<const LocalLoyaltySubscriptionStoreWrapper&>(detached).context(), nullptr);
+    EXPECT_EQ(detached.store->context(), context);
 }
 
 }  // namespace

@@ -114,6 +114,24 @@ TEST_F(StackTest, ThePersistenceServiceSharesTheStacksOneContext) {
     EXPECT_FALSE(context->hasChanges());
 }
 
+TEST_F(StackTest, AHostsOwnStackIsReachedThroughTheServiceAndItsOwnOperations) {
+    /// Keeps the loyalty cards when everything else is wiped.
+    struct KeepingStack final : CoreDataStack {
+        using CoreDataStack::CoreDataStack;
+        bool deleteAllInstances(std::string_view entityName) override {
+            return entityName == "LocalLoyaltySubscription" || CoreDataStack::deleteAllInstances(entityName);
+        }
+    };
+    const auto stack = std::make_shared<KeepingStack>(valueOf(builder().build())->context());
+    const auto persistence = PersistenceDefaultService::makePersistenceDefaultService(stack);
+    storeOrder(*stack);
+    persistence->loyaltyStore()->newObject()->setProgramColor("#fff");
+    persistence->deleteAllObjects();
+    EXPECT_FALSE(stack->context()->hasChanges());
+    EXPECT_EQ(orders(*stack), 0U);
+    EXPECT_EQ(persistence->loyaltyStore()->allObjects().size(), 1U);
+}
+
 TEST_F(StackTest, FetchesDeletesAndSavesForTheHost) {
     const auto stack = valueOf(builder().build());
     EXPECT_TRUE(stack->saveContext());
@@ -145,13 +163,14 @@ TEST_F(StackTest, ABaseStoreSaveRaisesOnFailureAndKeepsTheChanges) {
     SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     {
-        // Nothing is printed or logged before the exception.
+        // The text reaches the console, not the loggers, before the exception.
         const CapturedLog log;
         testing::internal::CaptureStdout();
         const Exception raised = thrownBy([&] { store.save(); });
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(raised.name(), "ZNLInternalInconsistencyException");
         EXPECT_THAT(raised.reason(), testing::StartsWith("Error while saving CoreData: "));
+        EXPECT_EQ(printed, raised.reason() + "\n");
         EXPECT_FALSE(log.contains("Error while saving CoreData"));
     }
     EXPECT_TRUE(stack->context()->hasChanges());

@@ -1,5 +1,7 @@
 #include <ZenopLib/Modules/PersistenceModule/CoreData/BaseStore.h>
 
+#include <cstdio>
+
 #include <ZenopLib/Commons/Errors/ZNLException.h>
 #include <ZenopLib/Commons/Logging/Log.h>
 
@@ -12,7 +14,12 @@ void logStoreFailure(const FetchRequest& request, const Error& error) {
 void saveContextOrRaise(ObjectContext& context) {
     if (!context.hasChanges()) return;
     if (const auto saved = context.save(); !saved) {
-        raiseInternalInconsistency("Error while saving CoreData: " + saved.error().description());
+        const std::string text = "Error while saving CoreData: " + saved.error().description();
+        // Printed, not logged: the console shows it whatever loggers the host attached.
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        raiseInternalInconsistency(text);
     }
 }
 
