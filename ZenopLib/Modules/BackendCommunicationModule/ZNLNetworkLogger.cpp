@@ -80,13 +80,6 @@ std::string errorText(const Error& error) {
                        shown.localizedDescription());
 }
 
-Text rawObjectText(const RawResponseObject& object) {
-    if (const auto* data = std::get_if<Bytes>(&object)) return znl_readableByteSize(std::ssize(*data));
-    if (std::holds_alternative<Image>(object)) return "responseObject is UIImage";
-    ZNL_LOG(error, backendComm, "responseObject is not kind of NSData or UIImage");
-    return std::nullopt;
-}
-
 LogFlag flagFor(const ZNLRequestEndLogData& data) {
     using Status = ZNLHttpStatusCodeCategories;
     const int status = data.response->statusCode;
@@ -148,8 +141,16 @@ std::string ZNLNetworkLogger::requestBodyForImageRequest(const ZNLRequestEndLogD
         ZNL_LOG(error, backendComm, "Unable to parse image from BE response.");
         return "<error occured while serializing image response>";
     }
+    Text dataPart;
+    if (const auto* bytes = std::get_if<Bytes>(&data.responseObject)) {
+        dataPart = znl_readableByteSize(std::ssize(*bytes));
+    } else if (std::holds_alternative<Image>(data.responseObject)) {
+        dataPart = "responseObject is UIImage";
+    } else {
+        ZNL_LOG(error, backendComm, "responseObject is not kind of NSData or UIImage");
+    }
     return fmt::format("<Image: {}x{} data: {}>", static_cast<long>(image->size().width),
-                       static_cast<long>(image->size().height), textOf(rawObjectText(data.responseObject)));
+                       static_cast<long>(image->size().height), textOf(dataPart));
 }
 
 Text ZNLNetworkLogger::stringDescribingPayloadData(std::optional<ByteView> data) {

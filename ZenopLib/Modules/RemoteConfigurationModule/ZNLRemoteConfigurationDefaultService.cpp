@@ -1,7 +1,6 @@
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationDefaultService.h>
 
 #include <Platform/Core/Environment/Directories.h>
-#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Queues/Clock.h>
 #include <ZenopLib/Commons/Errors/ZNLError.h>
 #include <ZenopLib/Commons/Logging/Log.h>
@@ -26,7 +25,7 @@ std::shared_ptr<Service> Service::create(std::shared_ptr<ZNLBackendService> back
                                          Path configurationFilePath) {
     std::shared_ptr<Service> service(
         new Service(std::move(backendService), std::move(maintenanceService), std::move(configurationFilePath)));
-    service->tokenSubscription_ = NotificationCenter::defaultCenter().addObserver(
+    service->tokenSubscription_ = service->notificationCenter().addObserver(
         ZNL_SETTOKEN_SUCCESSFUL_NOTIFICATION, service->backendService_.get(),
         whileAlive(*service, [self = service.get()](const Notification&) { self->tokenDidSetSuccessfully(); }));
     return service;
@@ -41,6 +40,10 @@ Service::ZNLRemoteConfigurationDefaultService(std::shared_ptr<ZNLBackendService>
 
 Path Service::defaultConfigurationFilePath() {
     return Directories::path(Directory::library) / "znlRemoteConfig.json";
+}
+
+NotificationCenter& Service::notificationCenter() const {
+    return NotificationCenter::defaultCenter();
 }
 
 void Service::tokenDidSetSuccessfully() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Platform/Core/Utilities/Subscription.h>
 #include <Platform/Core/Utilities/Weak.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationService.h>
@@ -21,6 +22,9 @@ public:
 
     /// In the app's library directory.
     static Path defaultConfigurationFilePath();
+
+    /// Where the service hears of new tokens: the default centre.
+    NotificationCenter& notificationCenter() const;
 
     void refreshConfigurationWithCompletion(Completion<> completion) override;
     void addRemoteConfigurationObserver(const std::shared_ptr<ZNLRemoteConfigurationObserver>& observer) override;

@@ -121,5 +121,18 @@ TEST_F(NetworkLoggerTest, DescribesEachKindOfBody) {
     EXPECT_EQ(ZNLNetworkLogger::stringDescribingPayloadData(asBytes("\xff")), std::nullopt);
 }
 
+TEST_F(NetworkLoggerTest, NamesTheImageDescriptionAsTheSourceOfItsComplaints) {
+    auto response = std::make_shared<ZNLBackendResponse>();
+    response->image = Image::filled(4, 2, {1, 2, 3});
+    const ZNLRequestEndLogData data{{ZNLBackendRequest::assetDownloadRequestFromPath("/a")}, response};
+
+    const CapturedLog log;
+    EXPECT_EQ(ZNLNetworkLogger::requestBodyForImageRequest(data), "<Image: 4x2 data: (null)>");
+    EXPECT_THAT(log.messages(),
+                ElementsAre(AllOf(testing::Field(&LogMessage::text, "responseObject is not kind of NSData or UIImage"),
+                                  testing::Field(&LogMessage::function, "ZNLNetworkLogger::requestBodyForImageRequest"),
+                                  testing::Field(&LogMessage::flag, LogFlag::error))));
+}
+
 }  // namespace
 }  // namespace tests

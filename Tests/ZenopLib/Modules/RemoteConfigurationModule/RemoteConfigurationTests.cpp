@@ -94,6 +94,8 @@ protected:
 };
 
 TEST_F(RemoteConfigurationTest, ATokenFetchesItTellsTheObserversAndWritesTheFile) {
+    EXPECT_EQ(&ZNLRemoteConfigurationDefaultService::create(transport, unauthorised)->notificationCenter(),
+              &NotificationCenter::defaultCenter());
     expectNothingIn(*service);
     const Exchange exchange = backend.expect(configRoute, Answer::json(fullAnswer));
 
