@@ -611,6 +611,8 @@ class HostPanel : public IBLoadableView<HostPanel> {
 public:
     using IBLoadableView::IBLoadableView;
     QObject* owner() { return this; }
+    /// An outlet that the layout connects.
+    QLabel* title = nullptr;
 };
 
 TEST_F(ViewTest, LoadsLayoutsByClassName) {
@@ -630,17 +632,20 @@ TEST_F(ViewTest, LoadsLayoutsByClassName) {
         auto* label = new QLabel("Hello");
         auto* content = new QWidget;
         label->setParent(content);
+        // The owner is the host's view as a whole, whose outlet keeps what the layout connects.
+        if (auto* host = dynamic_cast<HostPanel*>(given)) host->title = label;
         return {new QObject, content};
     });
-    HostPanel panel(&window());
-    panel.resize(120, 40);
-    panel.show();
+    HostPanel* panel = HostPanel::create(&window());
+    panel->resize(120, 40);
+    panel->show();
     settle();
-    ASSERT_TRUE(panel.contentView());
-    EXPECT_EQ(panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_EQ(panel.contentView()->geometry(), QRect(0, 0, 120, 40));
-    EXPECT_EQ(owner, panel.owner());
-    EXPECT_EQ(panel.contentView()->findChild<QLabel*>()->text(), "Hello");
+    ASSERT_TRUE(panel->contentView());
+    EXPECT_EQ(panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(panel->contentView()->geometry(), QRect(0, 0, 120, 40));
+    EXPECT_EQ(owner, panel->owner());
+    EXPECT_EQ(panel->contentView()->findChild<QLabel*>()->text(), "Hello");
+    EXPECT_EQ(panel->title, panel->contentView()->findChild<QLabel*>());
 }
 
 TEST_F(ViewTest, ATypedDequeueOfTheWrongTypeRaises) {
