@@ -1240,6 +1240,31 @@ TEST_F(FormViewTests, AFieldDrawsItsPlaceholderInItsPlaceholderColour) {
     EXPECT_FALSE(shows(zenopGrey5()));
 }
 
+TEST_F(FormViewTests, AFieldHasABorderOnlyWhereItsUserOrItsEnabledStateGivesOne) {
+    // The colour at the middle of the top edge and of the left edge, where a border would lie.
+    auto edges = [](QWidget& widget) {
+        auto image = widget.grab().toImage();
+        return std::pair(image.pixelColor(image.width() / 2, 0), image.pixelColor(0, image.height() / 2));
+    };
+    CustomizableTextField field(window.get());
+    field.setGeometry(0, 0, 200, 40);
+    field.setText(std::string("Text"));
+    field.show();
+    EXPECT_EQ(field.borderWidth(), 0);
+    EXPECT_EQ(edges(field), std::pair(zenopPageBackground(), zenopPageBackground()));
+    field.setFieldEnabled(false);
+    EXPECT_EQ(edges(field), std::pair(zenopPageBackground(), zenopPageBackground()));
+    EXPECT_EQ(field.normalTextColor(), zenopGrey2());
+    field.setFieldEnabled(true);
+    EXPECT_EQ(field.borderWidth(), 1);
+    EXPECT_EQ(edges(field), std::pair(zenopGrey6(), zenopGrey6()));
+    EXPECT_EQ(field.normalBackgroundColor(), QColor(Qt::white));
+
+    // The rows give their fields the border.
+    show({section({textRow("text", {})})});
+    EXPECT_EQ(edges(*fieldAt(0)), std::pair(zenopGrey6(), zenopGrey6()));
+}
+
 TEST_F(FormViewTests, SectionNotesAndMessagesTakeTheirTypeAndEntrySettings) {
     auto configuration = InputFieldConfiguration::textView();
     configuration.textAlignment = TextAlignment::center;
