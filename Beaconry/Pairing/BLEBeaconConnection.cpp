@@ -442,8 +442,6 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
     }
 
     const std::uint64_t frames = std::min(total - nextBurstSequenceNumber_, currentBurstSize_);
-    bleLog(8, "Sending {} frames, which is from the {} to {}", frames, nextBurstSequenceNumber_,
-           nextBurstSequenceNumber_ + frames - 1);
     lastBurstFrames_ = frames;
     for (std::uint64_t index = 0; index < frames; ++index) {
         Bytes frame(frameSize, 0);
@@ -464,6 +462,8 @@ void BLEBeaconConnection::sendNextBurst(const std::optional<Bytes>& status) {
         position += taken;
         if (const auto peripheral = writeCheck(f005_)) peripheral->writeValue(frame, f005_, WriteType::withoutResponse);
     }
+    bleLog(8, "Sending {} frames, which is from the {} to {}", frames, nextBurstSequenceNumber_,
+           nextBurstSequenceNumber_ + frames - 1);
 }
 
 void BLEBeaconConnection::disconnect() {

@@ -6,57 +6,58 @@
 namespace fauxnet {
 
 /// The user's bank accounts and credit cards. One JSON document is the whole state: the routes rewrite it, so an app
-/// sees its own changes, and no `configure…` operation touches it. Always in a `shared_ptr`.
+/// sees its own changes, and no `configure…` operation touches it. Always in a `shared_ptr`. A host may derive it and
+/// override its operations, which also reach each other through the overrides.
 class FinancialAccountsServices : public MockServices, public std::enable_shared_from_this<FinancialAccountsServices> {
 public:
     using MockServices::MockServices;
 
     /// The document, at first `oneEachJSON`.
-    std::string json() const { return json_.get(); }
-    void setJson(std::string json) { json_.set(std::move(json)); }
+    virtual std::string json() const { return json_.get(); }
+    virtual void setJson(std::string json) { json_.set(std::move(json)); }
 
     /// Throws when the host has stored a text that is no such document; met by a request, that ends the program.
-    VRXFinancialAccounts financialAccounts() const;
-    void setFinancialAccounts(const VRXFinancialAccounts& accounts);
+    virtual VRXFinancialAccounts financialAccounts() const;
+    virtual void setFinancialAccounts(const VRXFinancialAccounts& accounts);
 
     static std::string oneEachJSON();
     static std::string validFundingJson();
 
     /// The eight operations below it.
-    void configureDefaultResponses();
+    virtual void configureDefaultResponses();
 
-    void configureGetResponse();
-    void configureAddResponse();
-    void configureReplaceResponse();
-    void configureDeleteResponse();
-    void configureConfirmResponse();
-    void configureCurrentAccountResponse();
-    void configureValidFundingGetResponse();
-    void configureValidFundingsGetOAuthResponse();
+    virtual void configureGetResponse();
+    virtual void configureAddResponse();
+    virtual void configureReplaceResponse();
+    virtual void configureDeleteResponse();
+    virtual void configureConfirmResponse();
+    virtual void configureCurrentAccountResponse();
+    virtual void configureValidFundingGetResponse();
+    virtual void configureValidFundingsGetOAuthResponse();
 
     /// Only the path without OAuth.
-    void configureEmptyValidFundingGetResponse();
+    virtual void configureEmptyValidFundingGetResponse();
 
     /// Only the OAuth path, which answers 410.
-    void configureValidFundingGetErrorResponse();
+    virtual void configureValidFundingGetErrorResponse();
 
     /// Adding answers 500, except on the OAuth path.
-    void configureReplaceWithErrorResponse();
+    virtual void configureReplaceWithErrorResponse();
 
-    void configureGetErrorResponse();
-    void configureConfirmErrorResponse();
-    void configureReplaceErrorResponse();
+    virtual void configureGetErrorResponse();
+    virtual void configureConfirmErrorResponse();
+    virtual void configureReplaceErrorResponse();
 
     // Canned answers of the defaults route, the first after five seconds.
-    void configureDelayedDefaultsAccountResponse();
-    void configureDefaultsCreditCardResponse();
+    virtual void configureDelayedDefaultsAccountResponse();
+    virtual void configureDefaultsCreditCardResponse();
 
     /// Serves the 3-D Secure page, and names it in every answer about a card. The URL has the server's address as it
     /// is now, so start the server first.
-    void configureSaferPayEnabled();
+    virtual void configureSaferPayEnabled();
 
     /// The page is no longer named, but still served.
-    void configureSaferPayDisabled();
+    virtual void configureSaferPayDisabled();
 
     // The handlers of the default routes.
     std::shared_ptr<BackendResponse> addAccount(const BackendRequest& request);

@@ -2,10 +2,13 @@
 
 // A manager, a simulated radio and the beacons in its air, on the manual clock.
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Beaconry/Beaconry.h>
@@ -21,6 +24,43 @@ inline const std::string serviceText = "F0E1D2C3-B4A5-4697-8877-665544332211";
 inline platform::BluetoothUuid service() {
     return *platform::BluetoothUuid::parse(serviceText);
 }
+
+/// Keeps the library's text log; lines come from any thread.
+class RecordingLogger final : public beaconry::BLELogger {
+public:
+    void setLogLevel(std::int32_t) override {}
+    void log(const std::string& message, std::int32_t) override {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(message);
+    }
+
+    std::vector<std::string> messages() const {
+        const std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+    int count(std::string_view text) const {
+        const auto all = messages();
+        return static_cast<int>(std::ranges::count(all, std::string(text)));
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+/// Listens to the library's log while it lives.
+struct ListeningLog {
+    ListeningLog() {
+        beaconry::BeaconryManager::setDebugEnabled(true);
+        beaconry::BLELoggerInterface::setLoggerClass(logger);
+    }
+    ~ListeningLog() {
+        beaconry::BLELoggerInterface::setLoggerClass(nullptr);
+        beaconry::BeaconryManager::setDebugEnabled(false);
+    }
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+};
 
 /// Hears everything the manager tells its scanning delegate.
 class RecordingScanner final : public beaconry::BLEScanningManagerDelegate {

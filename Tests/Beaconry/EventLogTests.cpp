@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +10,7 @@
 #include <Platform/Core/Environment/Application.h>
 #include <Platform/Core/Environment/Directories.h>
 #include <Platform/Core/Queues/Clock.h>
+#include <Tests/Beaconry/BeaconWorld.h>
 #include <Tests/Support/TestSupport.h>
 
 namespace tests {
@@ -27,24 +27,6 @@ Path livePath() {
 void drain() {
     BLEEventLogger::sharedDatabaseQueue().postAndWait([] {});
 }
-
-/// Keeps the library's text log; lines come from any thread.
-class RecordingLogger final : public BLELogger {
-public:
-    void setLogLevel(std::int32_t) override {}
-    void log(const std::string& message, std::int32_t) override {
-        const std::lock_guard lock(mutex_);
-        messages_.push_back(message);
-    }
-    std::vector<std::string> messages() const {
-        const std::lock_guard lock(mutex_);
-        return messages_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
-};
 
 std::string query(const Path& path, const std::string& sql) {
     const CommandOutcome outcome = runCommand({"sqlite3", path.string(), sql});

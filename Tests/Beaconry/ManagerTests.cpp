@@ -11,42 +11,6 @@ namespace {
 using namespace beaconry;
 using namespace platform;
 
-class RecordingLogger final : public BLELogger {
-public:
-    void setLogLevel(std::int32_t) override {}
-    void log(const std::string& message, std::int32_t) override {
-        const std::lock_guard lock(mutex_);
-        messages_.push_back(message);
-    }
-
-    std::vector<std::string> messages() const {
-        const std::lock_guard lock(mutex_);
-        return messages_;
-    }
-
-    int count(std::string_view text) const {
-        const auto all = messages();
-        return static_cast<int>(std::ranges::count(all, std::string(text)));
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
-};
-
-/// Listens to the library's log while it lives.
-struct ListeningLog {
-    ListeningLog() {
-        BeaconryManager::setDebugEnabled(true);
-        BLELoggerInterface::setLoggerClass(logger);
-    }
-    ~ListeningLog() {
-        BLELoggerInterface::setLoggerClass(nullptr);
-        BeaconryManager::setDebugEnabled(false);
-    }
-    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
-};
-
 /// The rows of the manager's event log, as "type|data" lines.
 std::vector<std::string> loggedEvents(BeaconWorld& world, const std::string& where = "1") {
     Awaited<Result<Path>> exported;

@@ -523,6 +523,30 @@ TEST(PairingTest, ACodeSentAsTheLinkGoesDownFindsNoBeacon) {
     EXPECT_TRUE(beacon->received().shortCodes.empty());
 }
 
+TEST(PairingTest, ABurstIsLoggedAfterItsFrames) {
+    const ListeningLog log;
+    BeaconWorld world;
+    const auto beacon = world.addBeacon(-50);
+    beacon->setFaults({.silentToBursts = true});
+    const auto client = pairAndAwaitTheCode(world);
+    world.manager->currentPairing()->sendTransactionCode(Bytes(100, 9));
+    world.clock.advance(1s);
+    ASSERT_EQ(beacon->received().frames.size(), 6U);
+
+    // The status reaches the main queue after the central's queue has heard the link go down, so each frame of the
+    // next burst finds no beacon.
+    beacon->sendStatus(Bytes{0x01, 0x02, 0x14});
+    handToTheCentralOnly(world);
+    world.radio->remove(beacon);
+    handToTheCentralOnly(world);
+    world.clock.advance(1s);
+    EXPECT_EQ(client->failureCode(), 4);
+    const auto lines = log.logger->messages();
+    const auto sending = std::ranges::find(lines, "Sending 3 frames, which is from the 3 to 5");
+    ASSERT_NE(sending, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), sending, "not connected to beacon"), 3);
+}
+
 TEST(PairingTest, APairingThatEndedBeforeItsStartStaysEnded) {
     BeaconWorld world;
     const auto beacon = world.addBeacon(-50);

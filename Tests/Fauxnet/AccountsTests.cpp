@@ -197,6 +197,21 @@ TEST_F(Accounts, TwoServersShareNothing) {
     EXPECT_EQ(summary(), "1wd | 2");
 }
 
+TEST_F(Accounts, AHostsGroupIsReachedThroughWhatItOverrides) {
+    struct HostAccounts final : FinancialAccountsServices {
+        using FinancialAccountsServices::FinancialAccountsServices;
+        std::string json() const override { return R"({"accounts":[],"creditCards":[]})"; }
+        void configureDeleteResponse() override { ++deletesConfigured; }
+        int deletesConfigured = 0;
+    };
+    const auto host = std::make_shared<HostAccounts>(server);
+    server.setFinancialAccountsServices(host);
+    host->configureDefaultResponses();
+
+    EXPECT_EQ(host->deletesConfigured, 1);
+    EXPECT_EQ(get(listPath).body, R"({"accounts":[],"creditCards":[]})");
+}
+
 TEST(AccountModels, EnumerationsAreReadExactly) {
     const auto withStatus = [](std::string_view status) {
         return decode<VRXBankAccount>(fmt::format(

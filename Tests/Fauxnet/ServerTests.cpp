@@ -212,17 +212,28 @@ TEST_F(Server, DropsAClientThatStallsInsideARequestAndWatchesNothingWhenIdle) {
 }
 
 TEST_F(Server, DropsTheQuietestOfTheRequestsThatHoldTooMuch) {
-    // Each declares a body of 40 MB, which it is given room for.
-    const std::string bigRequest = "POST /echo HTTP/1.1\r\nContent-Length: 40000000\r\n\r\nthe start";
+    constexpr std::size_t largestBody = 64 * 1024 * 1024;
     ManualClock clock;
     RawClient quieter(server.address());
-    quieter.send(bigRequest);
+    quieter.send("POST /echo HTTP/1.1\r\nContent-Length: 3000\r\n\r\nthe start");
     ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
     RawClient later(server.address());
-    later.send(bigRequest);
+    later.send(fmt::format("POST /echo HTTP/1.1\r\nContent-Length: {}\r\n\r\n{}", largestBody,
+                           std::string(largestBody - 1, 'a')));
 
     EXPECT_TRUE(quieter.isClosedByServer());
     EXPECT_TRUE(isServing());
+}
+
+TEST_F(Server, ADeclaredLengthHoldsNothingUntilTheBodyComes) {
+    RawClient good(server.address());
+    good.send("POST /echo HTTP/1.1\r\nContent-Length: 3000\r\n\r\n" + std::string(1000, 'a'));
+    RawClient declaring(server.address());
+    declaring.send("POST /echo HTTP/1.1\r\nContent-Length: 67108864\r\n\r\nx");
+    // Answered after what the two sent before it has been read.
+    ASSERT_TRUE(isServing());
+
+    EXPECT_EQ(Answer(good.exchange(std::string(2000, 'b'))).body, std::string(1000, 'a') + std::string(2000, 'b'));
 }
 
 TEST_F(Server, MakesRoomForANewClientWhenDescriptorsRunOut) {

@@ -134,6 +134,34 @@ TEST_F(GIFTest, AStartHidesAReplayButtonLeftFromBefore) {
     EXPECT_FALSE(player->replayButton()->isVisible());
 }
 
+TEST_F(GIFTest, ANegativeLoopCountPlaysEndlesslyAsAnExactMode) {
+    const auto endless = GIFPlayerView::PlaybackMode::exact(-1);
+    EXPECT_NE(endless, GIFPlayerView::PlaybackMode::infinite());
+    player->play(gifBytes(), endless);
+    EXPECT_EQ(player->mode(), endless);
+    advance(5);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(player->replayButton()->isVisible());
+}
+
+TEST_F(GIFTest, AHostsPlayerIsReachedThroughWhatItOverrides) {
+    class MarkedPlayer : public GIFPlayerView {
+    public:
+        using GIFPlayerView::GIFPlayerView;
+        bool isWatermarkHidden() const override { return false; }
+        std::optional<QByteArray> gifData() const override { return gifBytes(); }
+    };
+    auto* marked = new MarkedPlayer(&window());
+    marked->setGeometry(0, 100, 120, 80);
+    marked->show();
+    marked->setMode(GIFPlayerView::PlaybackMode::exact(1));
+    // The replay reads the data and the mark through the overrides.
+    marked->replayTapped();
+    EXPECT_TRUE(marked->isPlaying());
+    EXPECT_TRUE(marked->watermarkView()->isVisible());
+    EXPECT_FALSE(marked->replayButton()->isVisible());
+}
+
 TEST_F(GIFTest, ShowsTheErrorImageForJunk) {
     player->setWatermarkHidden(false);
     player->play("these bytes are no picture", GIFPlayerView::PlaybackMode::infinite());
@@ -297,6 +325,36 @@ TEST_F(AnimationTest, AnAnimationPlaysToItsEndAndStopsItsTimer) {
     EXPECT_EQ(view->animationView()->currentFrame(), 0u);
     view->stopAnimating();
     EXPECT_EQ(clock->pendingTimers(), 0u);
+}
+
+TEST_F(AnimationTest, AHostsViewIsReachedThroughWhatItOverrides) {
+    class CountingView : public ZenopAnimationView {
+    public:
+        using ZenopAnimationView::startAnimating;
+        using ZenopAnimationView::ZenopAnimationView;
+        std::shared_ptr<ZenopAnimation> zenopAnimation() const override {
+            return *ZenopAnimation::fromData(pulseBytes(), true);
+        }
+        void startAnimating(std::function<void(bool)> completion) override {
+            ++starts;
+            ZenopAnimationView::startAnimating(std::move(completion));
+        }
+        void stopAnimating() override {
+            ++stops;
+            ZenopAnimationView::stopAnimating();
+        }
+        int starts = 0;
+        int stops = 0;
+    };
+    auto* view = new CountingView(&window());
+    view->setGeometry(0, 0, 60, 60);
+    view->startAnimating();
+    EXPECT_EQ(view->starts, 1);
+    // The animation comes from the override, though none was set.
+    EXPECT_TRUE(view->isAnimating());
+    view->stopAnimating();
+    EXPECT_EQ(view->stops, 1);
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(AnimationTest, OutlandishFrameRatesAndSizesStayHarmless) {

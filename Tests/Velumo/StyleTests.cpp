@@ -168,6 +168,26 @@ TEST(Localization, FindsTheLibraryTextsAndFillsFormats) {
     EXPECT_EQ(fillFormat("%2$@ before %1$@", {"one", "two"}), "two before one");
 }
 
+TEST(Localization, FillsTheConversionsOfTheCFormat) {
+    // Lengths, widths and precisions shape numbers as the C format does; a text argument comes as it is.
+    const struct {
+        const char* format;
+        std::vector<FormatArgument> arguments;
+        const char* filled;
+    } cases[] = {
+        {"%ld items, %lu left, %lld in all", {3, 4u, 5LL}, "3 items, 4 left, 5 in all"},
+        {"%.2f CHF", {12.345}, "12.35 CHF"},
+        {"%05.1f|%-4d|%+d|%3d", {3.14159, 7, 8, 42}, "003.1|7   |+8| 42"},
+        {"%x %X %o %c", {255, 255, 8, 65}, "ff FF 10 A"},
+        {"%2$ld of %1$ld", {10, 3}, "3 of 10"},
+        {"%@ and %ld", {"Anna", "five"}, "Anna and five"},
+        {"%@ is %@", {1.5, 2}, "1.5 is 2"},
+        {"100%% and %k", {}, "100% and %k"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(fillFormat(each.format, each.arguments), each.filled) << each.format;
+}
+
 class HelperTest : public VelumoTest {};
 
 TEST_F(HelperTest, BuildsTheStyleBlockOfHtml) {

@@ -7,6 +7,7 @@
 #include <Tests/Velumo/VelumoFixture.h>
 #include <Velumo/Components/AvatarView.h>
 #include <Velumo/Components/BottomNavigationFactory.h>
+#include <Velumo/Components/Buttons.h>
 #include <Velumo/Components/ChallengeView.h>
 #include <Velumo/Components/HeaderGradientView.h>
 #include <Velumo/Components/NibLoadable.h>
@@ -521,6 +522,50 @@ TEST_F(ViewTest, BadgeRingMeasuresAndAnimates) {
     EXPECT_DOUBLE_EQ(ring->initialProgress(), 0.2);
 }
 
+TEST_F(ViewTest, SubclassesOverrideTheAccessorsTheViewsReadThemselvesThrough) {
+    platform::Application::setScreenScale(2);
+    // The ring takes its colour, progress and margin from the accessors.
+    struct FixedRing : BadgeProgressBarView {
+        using BadgeProgressBarView::BadgeProgressBarView;
+        BadgeTheme theme() const override { return BadgeTheme::darkRed; }
+        double initialProgress() const override { return 0.5; }
+        bool isProgressCircleHidden() const override { return true; }
+    };
+    auto* ring = new FixedRing(&window());
+    ring->setGeometry(0, 0, 100, 100);
+    ring->show();
+    settle();
+    EXPECT_EQ(ring->progressColor(), QColor(198, 69, 98));
+    EXPECT_DOUBLE_EQ(ring->shownProgress(), 0.5);
+    EXPECT_DOUBLE_EQ(ring->badgeMargin(), 15);
+
+    // The avatar shows the source its accessor gives.
+    struct FixedAvatar : AvatarView {
+        using AvatarView::AvatarView;
+        std::optional<Source> fixed = Source::initials("ZZ");
+        const std::optional<Source>& avatarSource() const override { return fixed; }
+    };
+    auto* avatar = new FixedAvatar(&window());
+    QImage photo(QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+    photo.fill(Qt::red);
+    avatar->setAvatarSource(AvatarView::Source::image(photo));
+    EXPECT_EQ(static_cast<AvatarView*>(avatar)->initials(), "ZZ");
+
+    // A button's touches run the actions of the configuration its accessor gives.
+    struct FixedButton : CustomizableButton {
+        using CustomizableButton::CustomizableButton;
+        int downs = 0;
+        std::optional<Configuration> fixed =
+            Configuration{.actions = {{ControlEvent::touchDown, [this](CustomizableButton&) { ++downs; }}}};
+        const std::optional<Configuration>& customConfiguration() const override { return fixed; }
+    };
+    auto* button = new FixedButton(&window());
+    button->setGeometry(0, 200, 100, 56);
+    button->show();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(50, 28));
+    EXPECT_EQ(button->downs, 1);
+}
+
 TEST_F(ViewTest, AChallengeTapShowsTheSelectionForHalfASecond) {
     auto* card = new ChallengeView(&window());
     card->setGeometry(0, 0, 358, 112);
@@ -566,6 +611,8 @@ class HostPanel : public IBLoadableView<HostPanel> {
 public:
     using IBLoadableView::IBLoadableView;
     QObject* owner() { return this; }
+    /// An outlet that the layout connects.
+    QLabel* title = nullptr;
 };
 
 TEST_F(ViewTest, LoadsLayoutsByClassName) {
@@ -585,17 +632,20 @@ TEST_F(ViewTest, LoadsLayoutsByClassName) {
         auto* label = new QLabel("Hello");
         auto* content = new QWidget;
         label->setParent(content);
+        // The owner is the host's view as a whole, whose outlet keeps what the layout connects.
+        if (auto* host = dynamic_cast<HostPanel*>(given)) host->title = label;
         return {new QObject, content};
     });
-    HostPanel panel(&window());
-    panel.resize(120, 40);
-    panel.show();
+    HostPanel* panel = HostPanel::create(&window());
+    panel->resize(120, 40);
+    panel->show();
     settle();
-    ASSERT_TRUE(panel.contentView());
-    EXPECT_EQ(panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_EQ(panel.contentView()->geometry(), QRect(0, 0, 120, 40));
-    EXPECT_EQ(owner, panel.owner());
-    EXPECT_EQ(panel.contentView()->findChild<QLabel*>()->text(), "Hello");
+    ASSERT_TRUE(panel->contentView());
+    EXPECT_EQ(panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(panel->contentView()->geometry(), QRect(0, 0, 120, 40));
+    EXPECT_EQ(owner, panel->owner());
+    EXPECT_EQ(panel->contentView()->findChild<QLabel*>()->text(), "Hello");
+    EXPECT_EQ(panel->title, panel->contentView()->findChild<QLabel*>());
 }
 
 TEST_F(ViewTest, ATypedDequeueOfTheWrongTypeRaises) {

@@ -82,15 +82,16 @@ void AvatarView::setAvatarImage(const std::optional<QImage>& image) {
 }
 
 void AvatarView::updateContent() {
-    if (!avatarSource_) return;
-    if (const auto* picture = std::get_if<Source::Image>(&avatarSource_->value)) {
+    const std::optional<Source>& source = avatarSource();
+    if (!source) return;
+    if (const auto* picture = std::get_if<Source::Image>(&source->value)) {
         initialsLabel_->clear();
         imageView_->setBackgroundColor(Qt::transparent);
         imageView_->setImage(picture->image);
         return;
     }
     showGreyDisc();
-    initialsLabel_->setText(std::get<Source::Initials>(avatarSource_->value).text);
+    initialsLabel_->setText(std::get<Source::Initials>(source->value).text);
 }
 
 void AvatarView::resizeEvent(QResizeEvent* event) {

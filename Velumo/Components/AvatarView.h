@@ -35,17 +35,17 @@ public:
     /// Reads `ColorPalette::current()`.
     explicit AvatarView(QWidget* parent = nullptr);
 
-    InitialsSize initialsSize() const { return initialsSize_; }
+    virtual InitialsSize initialsSize() const { return initialsSize_; }
     virtual void setInitialsSize(InitialsSize size);
 
-    const std::optional<Source>& avatarSource() const { return avatarSource_; }
+    virtual const std::optional<Source>& avatarSource() const { return avatarSource_; }
     virtual void setAvatarSource(std::optional<Source> source);
 
-    std::optional<QString> initials() const;
+    virtual std::optional<QString> initials() const;
     virtual void setInitials(const std::optional<QString>& initials);
 
     /// None while initials show.
-    std::optional<QImage> avatarImage() const;
+    virtual std::optional<QImage> avatarImage() const;
     /// An absent image removes the picture as well, and the grey disc shows.
     virtual void setAvatarImage(const std::optional<QImage>& image);
 

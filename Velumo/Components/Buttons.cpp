@@ -124,9 +124,10 @@ void CustomizableButton::resizeEvent(QResizeEvent* event) {
 }
 
 void CustomizableButton::run(ControlEvent event) {
-    if (!customConfiguration_) return;
-    const auto found = customConfiguration_->actions.find(event);
-    if (found == customConfiguration_->actions.end()) return;
+    const std::optional<Configuration>& configuration = customConfiguration();
+    if (!configuration) return;
+    const auto found = configuration->actions.find(event);
+    if (found == configuration->actions.end()) return;
     const auto action = found->second;
     action(*this);
 }

@@ -28,13 +28,14 @@ public:
 
     explicit CustomizableButton(QWidget* parent = nullptr);
 
-    const std::optional<Configuration>& customConfiguration() const { return customConfiguration_; }
+    /// The touch events run the actions of the configuration that this gives.
+    virtual const std::optional<Configuration>& customConfiguration() const { return customConfiguration_; }
     /// Applies a present configuration at once; an absent one changes nothing on screen.
-    void setCustomConfiguration(std::optional<Configuration> configuration);
+    virtual void setCustomConfiguration(std::optional<Configuration> configuration);
 
-    const std::optional<std::string>& defaultTitleKey() const { return defaultTitleKey_; }
+    virtual const std::optional<std::string>& defaultTitleKey() const { return defaultTitleKey_; }
     /// Looks the key up in the host's texts, then in the library's; a translation becomes the normal title.
-    void setDefaultTitleKey(const std::optional<std::string>& key);
+    virtual void setDefaultTitleKey(const std::optional<std::string>& key);
 
     std::optional<QColor> zenopBorderColor() const;
     void setZenopBorderColor(std::optional<QColor> color);

@@ -151,17 +151,18 @@ void BadgeProgressBarView::setInitialProgress(double progress) {
 }
 
 double BadgeProgressBarView::badgeMargin() const {
-    const double factor = progressCircleHidden_ ? 0.3 : 0.6;
+    const double factor = isProgressCircleHidden() ? 0.3 : 0.6;
     return std::round(width() / platform::Application::screenScale() * factor);
 }
 
 void BadgeProgressBarView::drawBadgeMargin() {
-    if (!badgeImage_) {
+    const std::optional<QImage> badge = badgeImage();
+    if (!badge) {
         setImage(QImage());
         return;
     }
     const double margin = badgeMargin();
-    setImage(imageWithInsets(*badgeImage_, {margin, margin, margin, margin}).value_or(QImage()));
+    setImage(imageWithInsets(*badge, {margin, margin, margin, margin}).value_or(QImage()));
 }
 
 void BadgeProgressBarView::showLoadingImage(const QImage& image) {
@@ -170,15 +171,15 @@ void BadgeProgressBarView::showLoadingImage(const QImage& image) {
 
 void BadgeProgressBarView::drawProgressCircle() {
     Animation::cancel(this, "progressAnim");
-    strokeEnd_ = drawable(initialProgress_);
-    ringColor_ = colors(theme_)[3];
-    trackShown_ = !progressCircleHidden_;
+    strokeEnd_ = drawable(initialProgress());
+    ringColor_ = colors(theme())[3];
+    trackShown_ = !isProgressCircleHidden();
     ringDrawn_ = true;
     update();
 }
 
 void BadgeProgressBarView::progressAnimation(double value) {
-    const double from = drawable(initialProgress_);
+    const double from = drawable(initialProgress());
     const double to = drawable(value);
     Animation::run(this, "progressAnim", {.duration = platform::Seconds(0.5), .curve = AnimationCurve::linear},
                    [this, from, to](double t) {
@@ -197,7 +198,7 @@ double BadgeProgressBarView::shownProgress() const {
 
 void BadgeProgressBarView::resizeEvent(QResizeEvent* event) {
     ImageView::resizeEvent(event);
-    if (badgeImage_) drawBadgeMargin();
+    if (badgeImage()) drawBadgeMargin();
     drawProgressCircle();
 }
 

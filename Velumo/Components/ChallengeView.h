@@ -66,15 +66,15 @@ public:
 
     explicit BadgeProgressBarView(QWidget* parent = nullptr);
 
-    std::optional<QImage> badgeImage() const { return badgeImage_; }
+    virtual std::optional<QImage> badgeImage() const { return badgeImage_; }
     virtual void setBadgeImage(std::optional<QImage> image);
-    BadgeTheme theme() const { return theme_; }
+    virtual BadgeTheme theme() const { return theme_; }
     /// Takes effect at the next drawing of the ring.
     virtual void setTheme(BadgeTheme theme) { theme_ = theme; }
     /// Stored as given; drawn within 0 to 1, not-a-number as 0.
-    double initialProgress() const { return initialProgress_; }
+    virtual double initialProgress() const { return initialProgress_; }
     virtual void setInitialProgress(double progress);
-    bool isProgressCircleHidden() const { return progressCircleHidden_; }
+    virtual bool isProgressCircleHidden() const { return progressCircleHidden_; }
     virtual void setProgressCircleHidden(bool hidden) { progressCircleHidden_ = hidden; }
 
     /// A placeholder, 70 points of room on each side.

@@ -89,8 +89,8 @@ std::optional<QSizeF> GIFPlayerView::gifSize() const {
 }
 
 void GIFPlayerView::play(const QByteArray& gif, PlaybackMode mode) {
-    gifData_ = gif;
-    mode_ = mode;
+    setGifData(gif);
+    setMode(mode);
     startPlayback();
 }
 
@@ -102,14 +102,15 @@ void GIFPlayerView::clear() {
 }
 
 void GIFPlayerView::startPlayback() {
-    if (!gifData_) return showError();
-    auto decoded = AnimatedImage::fromData(*gifData_);
+    const auto data = gifData();
+    if (!data) return showError();
+    auto decoded = AnimatedImage::fromData(*data);
     if (!decoded) return showError();
-    watermarkView_->setHidden(watermarkHidden_);
+    watermarkView_->setHidden(isWatermarkHidden());
     // A replay button left from an earlier playback would cover the new one and take its taps.
     replayButton_->hide();
     imageView_->setContentMode(ContentMode::scaleAspectFill);
-    imageView_->setAnimatedImage(*decoded, AnimationManager::defaultManager(), mode_.loops);
+    imageView_->setAnimatedImage(*decoded, AnimationManager::defaultManager(), mode().loopCount());
     watermarkView_->raise();
     replayButton_->raise();
 }
@@ -130,7 +131,7 @@ void GIFPlayerView::replayTapped() {
 
 void GIFPlayerView::playingGifTapped() {
     if (!imageView_->isAnimatingGIF()) return;
-    if (const auto listener = delegate_.lock()) listener->gifPlayerViewDidTap(*this);
+    if (const auto listener = delegate().lock()) listener->gifPlayerViewDidTap(*this);
 }
 
 }  // namespace velumo

@@ -42,34 +42,41 @@ public:
 
 class GIFPlayerView : public View {
 public:
+    /// An exact number of loops, or endless.
     struct PlaybackMode {
-        /// Negative: endless.
-        int loops = -1;
-        static PlaybackMode exact(int loops) { return {std::max(0, loops)}; }
-        static PlaybackMode infinite() { return {-1}; }
+        enum class Kind { exact, infinite };
+
+        Kind kind = Kind::infinite;
+        int loops = 0;
+
+        static PlaybackMode exact(int loops) { return {Kind::exact, loops}; }
+        static PlaybackMode infinite() { return {Kind::infinite, 0}; }
+        /// What the image view is given: the payload of `exact`, which plays endlessly when negative, or -1.
+        int loopCount() const { return kind == Kind::exact ? loops : -1; }
         bool operator==(const PlaybackMode&) const = default;
     };
 
     explicit GIFPlayerView(QWidget* parent = nullptr);
     ~GIFPlayerView() override;
 
-    bool isWatermarkHidden() const { return watermarkHidden_; }
+    // A host's subclass may override these; playback reads them through here.
+    virtual bool isWatermarkHidden() const { return watermarkHidden_; }
     /// Takes effect at the next start.
-    void setWatermarkHidden(bool hidden) { watermarkHidden_ = hidden; }
+    virtual void setWatermarkHidden(bool hidden) { watermarkHidden_ = hidden; }
 
-    std::weak_ptr<GIFPlayerViewDelegate> delegate() const { return delegate_; }
-    void setDelegate(std::weak_ptr<GIFPlayerViewDelegate> delegate);
+    virtual std::weak_ptr<GIFPlayerViewDelegate> delegate() const { return delegate_; }
+    virtual void setDelegate(std::weak_ptr<GIFPlayerViewDelegate> delegate);
 
-    PlaybackMode mode() const { return mode_; }
-    void setMode(PlaybackMode mode) { mode_ = mode; }
-    const std::optional<QByteArray>& gifData() const { return gifData_; }
-    void setGifData(std::optional<QByteArray> data) { gifData_ = std::move(data); }
+    virtual PlaybackMode mode() const { return mode_; }
+    virtual void setMode(PlaybackMode mode) { mode_ = mode; }
+    virtual std::optional<QByteArray> gifData() const { return gifData_; }
+    virtual void setGifData(std::optional<QByteArray> data) { gifData_ = std::move(data); }
 
-    bool isPlaying() const;
-    std::optional<QSizeF> gifSize() const;
+    virtual bool isPlaying() const;
+    virtual std::optional<QSizeF> gifSize() const;
 
-    void play(const QByteArray& gif, PlaybackMode mode);
-    void clear();
+    virtual void play(const QByteArray& gif, PlaybackMode mode);
+    virtual void clear();
 
     void replayTapped();
     void playingGifTapped();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -60,15 +61,32 @@ public:
 
 /// A view that fills itself with the last object of the layout named after `Derived`, in `Derived`'s bundle (the
 /// host's, unless `Derived` names another), connected to itself as owner.
+///
+/// It is made through `create`, which loads the layout once the whole `Derived` exists: loaded from the constructor,
+/// the layout would meet an owner that is not yet a `Derived`, and `Derived`'s own members, set up after it, would
+/// drop the outlets it connected. `Derived` takes the `Creation` first and hands it on.
 template <class Derived>
 class IBLoadableView : public View {
 public:
-    explicit IBLoadableView(QWidget* parent = nullptr) : View(parent) { setupNibView(); }
+    class Creation {
+        Creation() = default;
+        friend class IBLoadableView;
+    };
+
+    /// A new view filled with its layout; its parent, if any, owns it.
+    template <class... Arguments>
+    static Derived* create(Arguments&&... arguments) {
+        auto* view = new Derived(Creation(), std::forward<Arguments>(arguments)...);
+        view->setupNibView();
+        return view;
+    }
+
+    explicit IBLoadableView(Creation, QWidget* parent = nullptr) : View(parent) {}
 
     static const Bundle& nibBundle() { return Bundle::main(); }
 
-    QWidget* contentView() const { return contentView_; }
-    void setContentView(QWidget* view) { contentView_ = view; }
+    virtual QWidget* contentView() const { return contentView_; }
+    virtual void setContentView(QWidget* view) { contentView_ = view; }
 
     void setupNibView();
 
@@ -94,8 +112,9 @@ void IBLoadableView<Derived>::setupNibView() {
         if (object != last && !object->parent()) object->setParent(this);
     }
     fillWithContent(this, last);
-    delete contentView_;
-    contentView_ = last;
+    QWidget* previous = contentView();
+    setContentView(last);
+    delete previous;
 }
 
 // Typed registration and dequeue.

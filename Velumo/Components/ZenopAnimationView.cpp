@@ -525,12 +525,12 @@ void VectorAnimationPlayer::paintEvent(QPaintEvent* event) {
 // The view.
 
 ZenopAnimationView::ZenopAnimationView(QWidget* parent) : View(parent) {
-    commonInit();
+    ZenopAnimationView::commonInit();
 }
 
 ZenopAnimationView::ZenopAnimationView(std::shared_ptr<ZenopAnimation> zenopAnimation, QWidget* parent)
     : View(parent), zenopAnimation_(std::move(zenopAnimation)) {
-    commonInit();
+    ZenopAnimationView::commonInit();
 }
 
 ZenopAnimationView::~ZenopAnimationView() = default;
@@ -557,11 +557,12 @@ void ZenopAnimationView::startAnimating() {
 
 void ZenopAnimationView::startAnimating(std::function<void(bool)> completion) {
     if (animationView_ && animationView_->isPlaying()) return;
-    if (!zenopAnimation_) return;
+    const auto animation = zenopAnimation();
+    if (!animation) return;
     delete animationView_;
-    animationView_ = new VectorAnimationPlayer(zenopAnimation_->animation(), this);
-    animationView_->setContentMode(animationContentMode_);
-    animationView_->setLoops(zenopAnimation_->loopAnimation());
+    animationView_ = new VectorAnimationPlayer(animation->animation(), this);
+    animationView_->setContentMode(animationContentMode());
+    animationView_->setLoops(animation->loopAnimation());
     // A frame that does not come in time stops the view, which then shows nothing.
     animationView_->setOnStall([this] { stopAnimating(); });
     animationView_->setGeometry(rect());

@@ -62,28 +62,31 @@ public:
     static void setShowsFirstFrameOnly(bool firstFrameOnly);
     static bool showsFirstFrameOnly();
 
-    ContentMode animationContentMode() const { return animationContentMode_; }
-    void setAnimationContentMode(ContentMode mode) { animationContentMode_ = mode; }
+    // A host's subclass may override these; the view reaches them through here. `commonInit` runs from the
+    // constructors, before a subclass is made, so only this class's runs there.
+    virtual ContentMode animationContentMode() const { return animationContentMode_; }
+    virtual void setAnimationContentMode(ContentMode mode) { animationContentMode_ = mode; }
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
 
-    const std::shared_ptr<ZenopAnimation>& zenopAnimation() const { return zenopAnimation_; }
+    virtual std::shared_ptr<ZenopAnimation> zenopAnimation() const { return zenopAnimation_; }
     /// Shows at the next start.
-    void setZenopAnimation(std::shared_ptr<ZenopAnimation> animation) { zenopAnimation_ = std::move(animation); }
+    virtual void setZenopAnimation(std::shared_ptr<ZenopAnimation> animation) {
+        zenopAnimation_ = std::move(animation);
+    }
 
-    bool isAnimating() const;
-    void startAnimating();
+    virtual bool isAnimating() const;
+    virtual void startAnimating();
     /// `completion` hears whether the animation ran to its end; a start while one plays is ignored.
-    void startAnimating(std::function<void(bool finished)> completion);
-    void stopAnimating();
+    virtual void startAnimating(std::function<void(bool finished)> completion);
+    virtual void stopAnimating();
 
     VectorAnimationPlayer* animationView() const { return animationView_; }
 
 protected:
+    virtual void commonInit();
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void commonInit();
-
     ContentMode animationContentMode_ = ContentMode::scaleAspectFit;
     bool hidesWhenStopped_ = true;
     std::shared_ptr<ZenopAnimation> zenopAnimation_;

@@ -1,5 +1,7 @@
 #include <Velumo/Forms/Form.h>
 
+#include <unordered_map>
+
 #include <Velumo/Forms/Internal/FormsPrelude.h>
 
 namespace velumo {
@@ -24,17 +26,23 @@ FormSection::FormSection(std::optional<std::string> header, std::vector<std::sha
     }
     auto color = backgroundColor ? *backgroundColor : zenopWhite();
     auto spacer = [&] { return std::make_shared<VerticalSpaceFormItem>(spacerHeight, color); };
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        const auto& item = items[index];
+    // Neighbours are those of a row's first place: a row given twice is judged by where it first stands.
+    std::unordered_map<const FormItem*, std::size_t> firstPlace;
+    for (std::size_t index = items.size(); index-- > 0;)
+        firstPlace[items[index].get()] = index;
+    for (const auto& item : items) {
         if (!isInput(item)) {
             items_.push_back(item);
             continue;
         }
+        const std::size_t index = firstPlace.at(item.get());
         if (index == 0 || !isInput(items[index - 1])) items_.push_back(spacer());
         items_.push_back(item);
         if (index + 1 == items.size() || !isInput(items[index + 1])) items_.push_back(spacer());
     }
 }
+
+FormSection::~FormSection() = default;
 
 Form::Form(std::vector<std::shared_ptr<FormSection>> sections)
     : sections_(std::move(sections)),
@@ -53,8 +61,9 @@ void Form::validate() {
 }
 
 std::optional<IndexPath> Form::indexPath(const FormItem& item) const {
-    for (std::size_t section = 0; section < sections_.size(); ++section) {
-        const auto& items = sections_[section]->items();
+    const auto& all = sections();
+    for (std::size_t section = 0; section < all.size(); ++section) {
+        const auto& items = all[section]->items();
         for (std::size_t row = 0; row < items.size(); ++row) {
             if (items[row].get() == &item) return IndexPath::forRow(int(row), int(section));
         }
@@ -64,7 +73,7 @@ std::optional<IndexPath> Form::indexPath(const FormItem& item) const {
 
 std::vector<std::shared_ptr<FormItem>> Form::inputItems() const {
     std::vector<std::shared_ptr<FormItem>> inputs;
-    for (auto& section : sections_) {
+    for (auto& section : sections()) {
         for (auto& item : section->items()) {
             if (isInput(item)) inputs.push_back(item);
         }

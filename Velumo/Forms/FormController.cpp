@@ -63,41 +63,42 @@ void FormController::configure(TableView* tableView) {
     tableView->setKeyboardDismissMode(KeyboardDismissMode::interactive);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
-    tableView_ = tableView;
-    if (std::ranges::find(configuredTables_, tableView_) == configuredTables_.end())
-        configuredTables_.push_back(tableView_);
+    setTableView(tableView);
+    if (std::ranges::find(configuredTables_, QPointer<TableView>(tableView)) == configuredTables_.end())
+        configuredTables_.push_back(tableView);
     keyboardHandler_.reset();
     keyboardHandler_ = std::make_unique<KeyboardNotificationHandler>(tableView);
 }
 
 void FormController::deselectSelectedRow(bool animated) {
-    if (!tableView_) return;
-    if (auto selected = tableView_->indexPathForSelectedRow()) tableView_->deselectRow(*selected, animated);
+    TableView* table = tableView();
+    if (!table) return;
+    if (auto selected = table->indexPathForSelectedRow()) table->deselectRow(*selected, animated);
 }
 
 void FormController::insertFormItem(std::shared_ptr<FormItem> item, IndexPath at, TableViewRowAnimation animation) {
     form_->insertFormItem(std::move(item), at);
-    if (tableView_) tableView_->insertRows({at}, animation);
+    if (TableView* table = tableView()) table->insertRows({at}, animation);
 }
 
 void FormController::deleteFormItem(IndexPath at, TableViewRowAnimation animation) {
     auto removed = form_->removeFormItem(at);
-    if (tableView_) tableView_->deleteRows({at}, animation);
+    if (TableView* table = tableView()) table->deleteRows({at}, animation);
 }
 
 void FormController::insertFormSection(std::shared_ptr<FormSection> section, int at, TableViewRowAnimation animation) {
     form_->insertFormSection(std::move(section), at);
-    if (tableView_) tableView_->insertSections({at}, animation);
+    if (TableView* table = tableView()) table->insertSections({at}, animation);
 }
 
 void FormController::deleteFormSection(int at, TableViewRowAnimation animation) {
     auto removed = form_->removeFormSection(at);
-    if (tableView_) tableView_->deleteSections({at}, animation);
+    if (TableView* table = tableView()) table->deleteSections({at}, animation);
 }
 
 void FormController::replaceFormSection(int at, std::shared_ptr<FormSection> section, TableViewRowAnimation animation) {
     form_->replaceFormSection(at, std::move(section));
-    if (tableView_) tableView_->reloadSections({at}, animation);
+    if (TableView* table = tableView()) table->reloadSections({at}, animation);
 }
 
 int FormController::numberOfSections(TableView&) {
@@ -191,10 +192,11 @@ void FormController::didSelectRowAt(TableView& tableView, IndexPath indexPath) {
 }
 
 void FormController::updateHeight(TableViewCell& cell) {
-    if (!tableView_) formsFatal("A cell asked an unbound controller for its height");
+    TableView* table = tableView();
+    if (!table) formsFatal("A cell asked an unbound controller for its height");
     // Only the asking row is measured again; the rows after it move.
-    if (auto at = tableView_->indexPathForCell(&cell)) {
-        tableView_->performBatchUpdates([this, at] { tableView_->invalidateRowHeight(*at); }, nullptr);
+    if (auto at = table->indexPathForCell(&cell)) {
+        table->performBatchUpdates([table, at] { table->invalidateRowHeight(*at); }, nullptr);
     }
 }
 
@@ -204,10 +206,11 @@ bool FormController::moveToNextInput(const FormItem& item) {
     if (found == inputs.end()) formsFatal("Only an input row of the form has a next input");
     if (std::next(found) == inputs.end()) return true;
     auto position = form_->indexPath(**std::next(found));
-    if (!position || !tableView_) return false;
-    tableView_->scrollToRow(*position, TableViewScrollPosition::none, true);
+    TableView* table = tableView();
+    if (!position || !table) return false;
+    table->scrollToRow(*position, TableViewScrollPosition::none, true);
     // An input off screen gets its cell at once, so that it takes the focus while the scroll brings it in.
-    if (auto* cell = tableView_->cellForRowMadeNow(*position)) cell->becomeFirstResponder();
+    if (auto* cell = table->cellForRowMadeNow(*position)) cell->becomeFirstResponder();
     return false;
 }
 

@@ -48,13 +48,16 @@ public:
     ~FormController() override;
 
     const std::shared_ptr<Form>& form() const { return form_; }
-    TableView* tableView() const { return tableView_; }
+    // A host's controller may override these four; the controller reaches them through here.
+    virtual TableView* tableView() const { return tableView_; }
+    /// Only stores the table: `configure` is what binds one.
+    virtual void setTableView(TableView* tableView) { tableView_ = tableView; }
     const std::map<std::string, std::string>& reuseIdentifiersMap() const { return reuseIdentifiersMap_; }
     KeyboardNotificationHandler* keyboardHandler() const { return keyboardHandler_.get(); }
 
     /// Binds the table; again on each call, with a new keyboard handler.
-    void configure(TableView* tableView);
-    void deselectSelectedRow(bool animated);
+    virtual void configure(TableView* tableView);
+    virtual void deselectSelectedRow(bool animated);
 
     // Each edit changes the form, then the bound table.
     void insertFormItem(std::shared_ptr<FormItem> item, IndexPath at, TableViewRowAnimation animation);

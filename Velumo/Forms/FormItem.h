@@ -33,9 +33,9 @@ public:
     TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
     CellSelectionBehaviour selectionBehaviour() const { return selectionBehaviour_; }
 
-    /// Called when the user taps the row.
-    const SelectionHandler& selectionHandler() const { return selectionHandler_; }
-    void setSelectionHandler(SelectionHandler handler) { selectionHandler_ = std::move(handler); }
+    /// Called when the user taps the row; a host's row may override both.
+    virtual SelectionHandler selectionHandler() const { return selectionHandler_; }
+    virtual void setSelectionHandler(SelectionHandler handler) { selectionHandler_ = std::move(handler); }
 
 private:
     ObservablePointer<bool> isEnabled_;

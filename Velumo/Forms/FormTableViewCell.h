@@ -110,12 +110,13 @@ class TableHeaderView : public TableViewHeaderFooterView, public Reusable<TableH
 public:
     explicit TableHeaderView(QWidget* parent = nullptr);
 
-    const std::optional<std::string>& title() const { return title_; }
-    void setTitle(std::optional<std::string> title);
+    // A host's subclass may override these; the form controller reaches them through here.
+    virtual std::optional<std::string> title() const { return title_; }
+    virtual void setTitle(std::optional<std::string> title);
     QLabel* headerTitleLabel() const { return label_; }
 
     /// Margins of 18 points in the inset-grouped style, else 14.
-    void adjustInsets(TableViewStyle style);
+    virtual void adjustInsets(TableViewStyle style);
     double leadingInset() const { return leading_; }
 
     QSize sizeHint() const override;

@@ -33,7 +33,7 @@ public:
 
     /// Calls `handler` with every value published from now on, until `removeObserver(token)` or until `owner` goes.
     /// The owner's destruction hook keeps this publisher alive.
-    std::string addObserver(QObject* owner, Handler handler) {
+    virtual std::string addObserver(QObject* owner, Handler handler) {
         auto token = platform::Uuid::random().toString();
         auto entry = std::make_shared<Entry>(std::move(handler), owner);
         observers_.emplace(token, entry);
@@ -46,7 +46,7 @@ public:
     }
 
     /// Ends a subscription; an unknown token changes nothing.
-    void removeObserver(const std::string& token) {
+    virtual void removeObserver(const std::string& token) {
         auto found = observers_.find(token);
         if (found == observers_.end()) return;
         auto entry = std::move(found->second);
@@ -88,7 +88,7 @@ private:
 
 /// A value that publishes every assignment, also of the value it already holds.
 template <class Value>
-class Observable final : public Publisher<Value> {
+class Observable : public Publisher<Value> {
 public:
     using typename Publisher<Value>::Handler;
     using Publisher<Value>::addObserver;
@@ -97,11 +97,11 @@ public:
 
     static std::shared_ptr<Observable> make(Value value) { return std::make_shared<Observable>(std::move(value)); }
 
-    const Value& value() const { return value_; }
+    virtual const Value& value() const { return value_; }
     /// What `value` held before the latest assignment.
     const Value& oldValue() const { return oldValue_; }
 
-    void setValue(Value value) {
+    virtual void setValue(Value value) {
         oldValue_ = std::exchange(value_, std::move(value));
         Value published = value_;
         // A handler may assign again during this delivery; later handlers still compare with this assignment's own
@@ -117,7 +117,7 @@ public:
     /// Changes the value in place, which counts as one assignment.
     template <class Change>
     void modifyValue(Change&& change) {
-        Value value = value_;
+        Value value = this->value();
         std::forward<Change>(change)(value);
         setValue(std::move(value));
     }
@@ -126,7 +126,8 @@ public:
 
     /// With `notifyInitialValue`, calls `handler` at once with the current value. With `shouldIgnoreDuplicates`, a
     /// value equal to the one it replaced is not handed on.
-    std::string addObserver(QObject* owner, bool notifyInitialValue, bool shouldIgnoreDuplicates, Handler handler) {
+    virtual std::string addObserver(QObject* owner, bool notifyInitialValue, bool shouldIgnoreDuplicates,
+                                    Handler handler) {
         auto weakSelf = std::weak_ptr(std::static_pointer_cast<Observable>(this->shared_from_this()));
         auto token =
             Publisher<Value>::addObserver(owner, [weakSelf, shouldIgnoreDuplicates, handler](const Value& value) {
@@ -137,7 +138,7 @@ public:
                 handler(value);
             });
         if (notifyInitialValue) {
-            Value current = value_;
+            Value current = this->value();
             handler(current);
         }
         return token;

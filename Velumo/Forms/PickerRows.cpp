@@ -240,6 +240,12 @@ void RightDetailDatePickerFormItemCell::configure(const std::shared_ptr<RightDet
     });
 }
 
+void RightDetailDatePickerFormItemCell::focusInEvent(QFocusEvent* event) {
+    FormTableViewCell::focusInEvent(event);
+    // The window's panel may not exist yet when no text input of the window has had the focus before.
+    InputPanel::of(this)->focusMoved(this);
+}
+
 bool RightDetailDatePickerFormItemCell::becomeFirstResponder() {
     setFocus(Qt::OtherFocusReason);
     return true;

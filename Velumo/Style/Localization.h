@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include <QString>
 
@@ -20,26 +23,54 @@ public:
 /// The text for `key` in the library's bundle, or the key itself.
 QString ZNLocalizedString(const std::string& key);
 
-/// The text for `key`, each "%@" (or "%1$@" and so on) filled with the next argument, as text.
+/// An argument of a format: a text, or a number that the conversion shapes (width, precision, base).
+class FormatArgument {
+public:
+    FormatArgument(const QString& text) : value_(text) {}
+    FormatArgument(const char* text) : value_(QString::fromUtf8(text)) {}
+    FormatArgument(const std::string& text) : value_(QString::fromStdString(text)) {}
+    FormatArgument(std::string_view text) : value_(QString::fromUtf8(text.data(), qsizetype(text.size()))) {}
+    template <class T>
+        requires std::is_integral_v<T>
+    FormatArgument(T number) {
+        if constexpr (std::is_signed_v<T>)
+            value_ = static_cast<long long>(number);
+        else
+            value_ = static_cast<unsigned long long>(number);
+    }
+    FormatArgument(double number) : value_(number) {}
+
+    const std::variant<QString, long long, unsigned long long, double>& value() const { return value_; }
+
+private:
+    std::variant<QString, long long, unsigned long long, double> value_;
+};
+
+/// The text for `key`, filled as a format with the arguments.
 template <class... Arguments>
 QString ZNLocalizedStringWithFormat(const std::string& key, const Arguments&... arguments);
 
-/// Fills "%@", "%d" and "%n$@" placeholders of `format` from `arguments`; "%%" gives "%".
-QString fillFormat(const QString& format, const std::vector<QString>& arguments);
+/// Fills the conversions of `format` from `arguments` in order, or by position ("%2$@"): "%@" and "%s" give the
+/// argument as text; "%d", "%ld", "%5.2f", "%x" and the others of the C format shape a number as it does, and give a
+/// text argument as it is. "%%" gives "%".
+QString fillFormat(const QString& format, const std::vector<FormatArgument>& arguments);
 
 template <class... Arguments>
 QString ZNLocalizedStringWithFormat(const std::string& key, const Arguments&... arguments) {
-    auto text = [](const auto& argument) -> QString {
+    auto argument = [](const auto& argument) -> FormatArgument {
         using T = std::decay_t<decltype(argument)>;
-        if constexpr (std::is_convertible_v<T, QString>) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if constexpr (std::is_floating_point_v<T>)
+                return static_cast<double>(argument);
+            else
+                return argument;
+        } else if constexpr (std::is_convertible_v<T, QString>) {
             return QString(argument);
-        } else if constexpr (std::is_convertible_v<T, std::string_view>) {
-            return QString::fromUtf8(std::string_view(argument));
         } else {
-            return QString::number(argument);
+            return std::string_view(argument);
         }
     };
-    return fillFormat(ZNLocalizedString(key), {text(arguments)...});
+    return fillFormat(ZNLocalizedString(key), {argument(arguments)...});
 }
 
 /// Accessibility texts of the library's rows.

@@ -262,7 +262,9 @@ private:
 
     void readMore(Step next) {
         if (input_.size() > 0 || parser_->got_some()) {
-            connections_.waitsInsideRequest(*this, input_.capacity() + parser_->get().body().capacity());
+            // What has come in, not the room set aside for a declared length: that stays untouched until the body
+            // arrives, and counting it would let one header crowd out every other request.
+            connections_.waitsInsideRequest(*this, input_.capacity() + parser_->get().body().size());
         } else {
             connections_.waitsForRequest(*this);
         }

@@ -11,6 +11,7 @@
 #include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/Form.h>
+#include <Velumo/Forms/FormController.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Style/Colors.h>
 
@@ -174,6 +175,47 @@ TEST_F(FormModelTests, SpacersSurroundEveryRunOfInputs) {
     EXPECT_EQ(FormSection(std::nullopt, {a, text, b}, std::nullopt, std::nullopt, true).items().size(), 7u);
     EXPECT_TRUE(FormSection(std::nullopt, {}, std::nullopt, std::nullopt, true).items().empty());
     EXPECT_EQ(FormSection(std::nullopt, {a, text}, std::nullopt, std::nullopt, false).items().size(), 2u);
+}
+
+TEST_F(FormModelTests, ARowGivenTwiceIsSpacedByItsFirstPlace) {
+    auto text = plainRow();
+    auto a = textRow("a", {});
+    auto b = textRow("b", {});
+    FormSection section(std::nullopt, {text, a, b, a}, std::nullopt, std::nullopt, true);
+    const auto& items = section.items();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0], text);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VerticalSpaceFormItem>(items[1]));
+    EXPECT_EQ(items[2], a);
+    EXPECT_EQ(items[3], b);
+    // Where A first stands, B follows it and text comes before it.
+    EXPECT_TRUE(std::dynamic_pointer_cast<VerticalSpaceFormItem>(items[4]));
+    EXPECT_EQ(items[5], a);
+}
+
+TEST_F(FormModelTests, AHostsFormAndSectionAreReachedThroughWhatTheyOverride) {
+    struct ShownSection : FormSection {
+        explicit ShownSection(std::vector<std::shared_ptr<FormItem>> rows)
+            : FormSection(std::nullopt, {}, std::nullopt, std::nullopt, false), rows(std::move(rows)) {}
+        const std::vector<std::shared_ptr<FormItem>>& items() const override { return rows; }
+        std::vector<std::shared_ptr<FormItem>> rows;
+    };
+    struct CountingForm : Form {
+        using Form::Form;
+        void insertFormItem(std::shared_ptr<FormItem> item, IndexPath at) override {
+            inserted.push_back(item);
+            Form::insertFormItem(std::move(item), at);
+        }
+        std::vector<std::shared_ptr<FormItem>> inserted;
+    };
+    auto shown = plainRow();
+    auto form = std::make_shared<CountingForm>(
+        std::vector<std::shared_ptr<FormSection>>{std::make_shared<ShownSection>(std::vector{shown})});
+    EXPECT_EQ(form->indexPath(*shown), IndexPath::forRow(0, 0));
+    FormController controller(form);
+    auto added = plainRow();
+    controller.insertFormItem(added, IndexPath::forRow(0, 0), TableViewRowAnimation::none);
+    EXPECT_EQ(form->inserted, std::vector{added});
 }
 
 TEST_F(FormModelTests, EditsChangeSectionsButNotTheSubscriptions) {

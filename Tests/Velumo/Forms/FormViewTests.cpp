@@ -655,6 +655,25 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     QApplication::processEvents();
 }
 
+TEST_F(FormViewTests, ADateRowTappedFirstInItsWindowBringsUpItsPicker) {
+    TextAppearance plain{zenopRegularFont(15), zenopBlack()};
+    auto chosen = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto row = std::make_shared<RightDetailDatePickerFormItem>(
+        chosen, std::nullopt, std::nullopt, std::nullopt, "Birthday", plain, plain, textObservable(), plain, false);
+    show({section({row})});
+    auto* cell = cellAt<RightDetailDatePickerFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    // No text input of this window has had the focus, so nothing has made its input panel before.
+    QTest::mouseClick(cell->contentView(), Qt::LeftButton, {}, QPoint(20, cell->contentView()->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(cell->hasFocus());
+    auto* panel = InputPanel::of(window.get());
+    EXPECT_TRUE(panel->frame());
+    EXPECT_EQ(panel->responder(), cell);
+    EXPECT_TRUE(cell->picker()->isVisible());
+    EXPECT_EQ(chosen->value(), std::nullopt);  // opening the picker chooses nothing
+}
+
 TEST_F(FormViewTests, ARecycledDatePickerStartsFromItsOwnRow) {
     platform::ManualClock clock;
     auto earlier = date("2025-07-01T12:00:00Z");

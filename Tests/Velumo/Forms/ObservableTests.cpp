@@ -149,6 +149,22 @@ TEST(ObservableTests, ANestedWriteDoesNotTurnTheOuterValueIntoADuplicate) {
     }
 }
 
+TEST(ObservableTests, AHostsObservableIsReachedThroughWhatItOverrides) {
+    struct AtMostTen : Observable<int> {
+        using Observable::Observable;
+        void setValue(int value) override { Observable::setValue(std::min(value, 10)); }
+    };
+    auto box = std::make_shared<AtMostTen>(0);
+    Owner owner;
+    std::vector<int> seen;
+    box->addObserver(&owner, false, false, [&](int value) { seen.push_back(value); });
+    std::shared_ptr<Publisher<int>> publisher = box;
+    publisher->publish(42);
+    box->modifyValue([](int& value) { value += 30; });
+    EXPECT_EQ(seen, (std::vector<int>{10, 10}));
+    EXPECT_EQ(box->value(), 10);
+}
+
 TEST(ObservableTests, UnknownTokensChangeNothingAndReuseLeavesNoHooks) {
     auto observable = Observable<int>::make(0);
     Owner owner;

@@ -44,15 +44,6 @@ ZNLUserOnFileRegistrationFunction::ZNLUserOnFileRegistrationFunction(
     std::shared_ptr<ZNLUserOnFileRemoteService> webService, std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
     : webService_(std::move(webService)), urlObserver_(std::move(urlObserver)) {}
 
-std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> ZNLUserOnFileRegistrationFunction::notificationObservers()
-    const {
-    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> observers;
-    for (const auto& [observer, timeOut] : notificationObservers_) {
-        observers.insert(observer);
-    }
-    return observers;
-}
-
 Result<ZNLUofRegistrationRequest> ZNLUserOnFileRegistrationFunction::createRegistrationRequestWithUofRegistration(
     const ZNLUofRegistrationResponse& offer, const ZNLSigner& signer,
     const std::optional<ZNLSecurityCoreCSRConfiguration>& overloadedCSRConfiguration) {
@@ -101,14 +92,16 @@ void ZNLUserOnFileRegistrationFunction::startObservation(Uuid uofConnectionUuid,
 
     // The report and the time-out both come on the main queue, so whichever is first silences the other.
     const Completion<> end = whileAlive(*this, [this, weak = std::weak_ptr(observer), completion](Result<> outcome) {
-        const auto ended = notificationObservers_.extract(weak.lock());
+        const auto ended = observations_.extract(weak.lock());
         if (!ended) return;
+        notificationObservers_.erase(ended.key());
         ended.key()->stopObserving();
         completion(std::move(outcome));
     });
 
     const auto timeOut = [end] { end(Failure(znlErrorWithCode(registrationTimedOut))); };
-    notificationObservers_.emplace(observer, Timer::once(Queue::main(), timeoutAfter(), timeOut));
+    notificationObservers_.insert(observer);
+    observations_.emplace(observer, Timer::once(Queue::main(), timeoutAfter(), timeOut));
     observer->observeUofConnection(uofConnectionUuid, [end](bool success, const std::optional<Error>& error) {
         end(success ? Result<>() : Failure(error.value_or(znlErrorWithCode(registrationCanceled))));
     });

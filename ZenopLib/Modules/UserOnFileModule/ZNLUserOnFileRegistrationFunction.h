@@ -36,8 +36,14 @@ public:
     Seconds timeoutAfter() const { return timeoutAfter_; }
     void setTimeoutAfter(Seconds timeout) { timeoutAfter_ = timeout; }
 
-    /// The observers of the observations that are running, which this function keeps alive. Main queue.
-    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> notificationObservers() const;
+    /// The observers that this function keeps alive, which are those of the observations that are running. Main queue.
+    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> notificationObservers() const {
+        return notificationObservers_;
+    }
+    /// An observation ends as it would have, by its answer or its time-out, whether its observer is in the set or not.
+    void setNotificationObservers(std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> observers) {
+        notificationObservers_ = std::move(observers);
+    }
 
     /// Only signs. The request's dates are the certificate's, which the signer may have cut short.
     static Result<ZNLUofRegistrationRequest> createRegistrationRequestWithUofRegistration(
@@ -72,8 +78,10 @@ private:
     Locked<std::shared_ptr<ZNLUrlObserverProtocol>> urlObserver_;
     std::atomic<Seconds> timeoutAfter_ = defaultTimeout;
 
+    /// Main queue.
+    std::set<std::shared_ptr<ZNLUserOnFileRegistrationObserver>> notificationObservers_;
     /// The running observations, each with its time-out. Main queue.
-    std::map<std::shared_ptr<ZNLUserOnFileRegistrationObserver>, Timer> notificationObservers_;
+    std::map<std::shared_ptr<ZNLUserOnFileRegistrationObserver>, Timer> observations_;
 };
 
 }  // namespace zenop

@@ -9,26 +9,29 @@ namespace zenop {
 
 std::shared_ptr<ZNLUserOnFileRegistrationObserver> ZNLUserOnFileRegistrationObserver::create(
     std::shared_ptr<ZNLUrlObserverProtocol> urlObserver) {
-    std::shared_ptr<ZNLUserOnFileRegistrationObserver> observer(
-        new ZNLUserOnFileRegistrationObserver(std::move(urlObserver)));
-    observer->urlObserver_->setDelegate(observer);
+    std::shared_ptr<ZNLUserOnFileRegistrationObserver> observer(new ZNLUserOnFileRegistrationObserver);
+    observer->setUrlObserver(std::move(urlObserver));
     return observer;
 }
 
-ZNLUserOnFileRegistrationObserver::ZNLUserOnFileRegistrationObserver(
-    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver)
-    : urlObserver_(std::move(urlObserver)) {}
+void ZNLUserOnFileRegistrationObserver::setUrlObserver(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver) {
+    urlObserver_ = std::move(urlObserver);
+    urlObserver_->setDelegate(weak_from_this());
+}
 
 void ZNLUserOnFileRegistrationObserver::observeUofConnection(Uuid uofConnectionUuid, CompletionBlock completion) {
     uofConnectionUuid_ = uofConnectionUuid;
     appState_ = ZNLUofConnectionRegistrationState::unknown;
     completionBlock_ = std::move(completion);
-    urlObserver_->startObservingWithRequest(
+    pollingUrlObserver_ = urlObserver_;
+    pollingUrlObserver_->startObservingWithRequest(
         std::make_shared<ZNLMonitorUofRegistrationHTTPRequest>(appState_, uofConnectionUuid));
 }
 
 void ZNLUserOnFileRegistrationObserver::stopObserving() {
-    if (urlObserver_->delegate().get() == this) urlObserver_->stopObserving();
+    const auto polling = std::exchange(pollingUrlObserver_, nullptr);
+    const auto& urlObserver = polling ? polling : urlObserver_;
+    if (urlObserver->delegate().get() == this) urlObserver->stopObserving();
     uofConnectionUuid_.reset();
     completionBlock_ = nullptr;
 }

@@ -11,7 +11,8 @@
 namespace zenop {
 
 /// Polls for the state of one registration, until the first answer that has one. Main queue.
-class ZNLUserOnFileRegistrationObserver final : public ZNLUrlObserverDelegate {
+class ZNLUserOnFileRegistrationObserver final : public ZNLUrlObserverDelegate,
+                                                public std::enable_shared_from_this<ZNLUserOnFileRegistrationObserver> {
 public:
     /// A state other than "SUCCESSFUL" is no success, but comes without an error.
     using CompletionBlock = std::function<void(bool success, const std::optional<Error>&)>;
@@ -28,6 +29,8 @@ public:
 
     /// Polls for this observer, which is its delegate.
     const std::shared_ptr<ZNLUrlObserverProtocol>& urlObserver() const { return urlObserver_; }
+    /// Takes `urlObserver` over for the next observation; one that is running stays with the one it started on.
+    void setUrlObserver(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
     /// The pending result; null when not observing.
     const CompletionBlock& completionBlock() const { return completionBlock_; }
     void setCompletionBlock(CompletionBlock completion) { completionBlock_ = std::move(completion); }
@@ -42,11 +45,13 @@ public:
     void didFailedWithError(ZNLUrlObserverProtocol& observer, const Error& error) override;
 
 private:
-    explicit ZNLUserOnFileRegistrationObserver(std::shared_ptr<ZNLUrlObserverProtocol> urlObserver);
+    ZNLUserOnFileRegistrationObserver() = default;
 
     void report(bool success, const std::optional<Error>& error);
 
-    const std::shared_ptr<ZNLUrlObserverProtocol> urlObserver_;
+    std::shared_ptr<ZNLUrlObserverProtocol> urlObserver_;
+    /// The one that polls for the running observation.
+    std::shared_ptr<ZNLUrlObserverProtocol> pollingUrlObserver_;
     std::optional<Uuid> uofConnectionUuid_;
     CompletionBlock completionBlock_;
     ZNLUofConnectionRegistrationState appState_ = ZNLUofConnectionRegistrationState::unknown;

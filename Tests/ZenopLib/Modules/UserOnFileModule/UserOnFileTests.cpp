@@ -408,6 +408,43 @@ TEST_F(ObservationTest, TheFunctionKeepsTheObserverOfEachOneUntilItEnds) {
     EXPECT_FALSE(observer->completionBlock());
 }
 
+TEST_F(ObservationTest, ReplacingTheKeptObserversLeavesTheRunningOneToItsTimeOut) {
+    const auto function = service->registrationFunction();
+    const auto idle = ZNLUserOnFileRegistrationObserver::create(ZNLUrlObserver::create(transport));
+    backend.hold(pollRoute());
+    const auto outcome = observe();
+
+    function->setNotificationObservers({idle});
+    EXPECT_THAT(function->notificationObservers(), ElementsAre(idle));
+    advance(30s);
+    EXPECT_THAT(codesOf(outcome.get()), ElementsAre(1102));
+    EXPECT_THAT(function->notificationObservers(), ElementsAre(idle));
+}
+
+TEST_F(ObservationTest, TheObserverPollsThroughANewUrlObserverFromItsNextObservation) {
+    const auto first = ZNLUrlObserver::create(transport);
+    const auto second = ZNLUrlObserver::create(transport);
+    const auto observer = ZNLUserOnFileRegistrationObserver::create(first);
+    const Exchange running = backend.hold(pollRoute());
+    observer->observeUofConnection(uuid(connectionId), [](bool, const std::optional<Error>&) {});
+    running.request();
+
+    observer->setUrlObserver(second);
+    EXPECT_EQ(observer->urlObserver(), second);
+    EXPECT_EQ(second->delegate(), observer);
+    observer->stopObserving();
+    EXPECT_FALSE(first->isPolling());
+    EXPECT_TRUE(eventually([&] { return running.wasAbandoned(); }));
+
+    backend.expect(pollRoute(otherId), stateAnswer("SUCCESSFUL"));
+    std::optional<bool> success;
+    observer->observeUofConnection(uuid(otherId),
+                                   [&](bool succeeded, const std::optional<Error>&) { success = succeeded; });
+    EXPECT_TRUE(second->isPolling());
+    ASSERT_TRUE(eventually([&] { return success.has_value(); }));
+    EXPECT_TRUE(*success);
+}
+
 TEST_F(ObservationTest, TheHostMayShortenItsTime) {
     service->registrationFunction()->setTimeoutAfter(5s);
     backend.hold(pollRoute());
