@@ -20,7 +20,7 @@ BLETimelineEvent::BLETimelineEvent(std::string name, Queue where, double when, s
 
 std::string BLETimelineEvent::description() const {
     return fmt::format("<BLETimelineEvent: {}><name={},what={},when={:f},where={}>", static_cast<const void*>(this),
-                       name_, what_.get() ? "block" : "nil", when_, where_.label());
+                       name_, what_.get() ? "block" : "(null)", when_, where_.label());
 }
 
 class BLETimeline::Instance {

@@ -38,7 +38,7 @@ TEST(TimelineTest, RunsEventsOnTheirGridAndInOrder) {
     BLETimeline::cancelEvent(cancelled);
     BLETimeline::cancelEvent(nullptr);
     EXPECT_THAT(cancelled->description(),
-                testing::MatchesRegex("<BLETimelineEvent: 0x[0-9a-f]+><name=cancelled,what=nil,"
+                testing::MatchesRegex("<BLETimelineEvent: 0x[0-9a-f]+><name=cancelled,what=\\(null\\),"
                                       "when=[0-9]+\\.[0-9]{6},where=main>"));
 
     clock.advance(std::chrono::milliseconds(3990));

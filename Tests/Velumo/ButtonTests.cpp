@@ -113,6 +113,16 @@ TEST_F(ButtonTest, SecondaryBorderFollowsTheFinger) {
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(100, 28));
     button->cancelTracking();
     EXPECT_EQ(border(), zenopBlack());
+
+    // Disabled under the finger, it lets go: enabled again, it is neither pressed nor grey.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(100, 28));
+    button->setEnabled(false);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 28));
+    button->setEnabled(true);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FALSE(button->isTracking());
+    EXPECT_EQ(border(), zenopBlack());
+    EXPECT_EQ(button->currentTitleColor(), zenopBlack());
 }
 
 TEST_F(ButtonTest, ContrastSecondaryBorderFollowsADragToo) {

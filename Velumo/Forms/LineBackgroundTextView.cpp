@@ -18,6 +18,9 @@ namespace {
 
 constexpr double shortening = 5;
 constexpr double lineSpacing = 1;
+/// Blank room at both ends of every line, inside the line's used width: the bands take it in, so that a band that is
+/// shortened still reaches the end of its text and the last one runs past it.
+constexpr double linePadding = 5;
 
 }  // namespace
 
@@ -32,11 +35,13 @@ LineBackgroundTextView::LineBackgroundTextView(QWidget* parent) : QTextEdit(pare
     setPalette(palette);
     viewport()->setAutoFillBackground(false);
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        // One point between lines, so that the bands stay apart.
+        // One point between lines, so that the bands stay apart, and the padding at both ends of each line.
         auto cursor = QTextCursor(document());
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;
         format.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
+        format.setLeftMargin(linePadding);
+        format.setRightMargin(linePadding);
         const QSignalBlocker blocker(document());
         cursor.mergeBlockFormat(format);
         viewport()->update();
@@ -57,8 +62,8 @@ std::vector<QRectF> LineBackgroundTextView::lineBands() const {
         auto origin = layout->blockBoundingRect(block).topLeft();
         for (int index = 0; index < lines->lineCount(); ++index) {
             auto line = lines->lineAt(index);
-            QRectF used(origin.x() + line.x() + line.cursorToX(line.textStart()), origin.y() + line.y(),
-                        line.naturalTextWidth(), line.height());
+            QRectF used(origin.x() + line.cursorToX(line.textStart()) - linePadding, origin.y() + line.y(),
+                        line.naturalTextWidth() + 2 * linePadding, line.height());
             bool isLast = block == last && index == lines->lineCount() - 1;
             bands.emplace_back(used.x(), used.y() - verticalScrollBar()->value(),
                                isLast ? used.width() : used.width() - shortening, std::ceil(used.height()));

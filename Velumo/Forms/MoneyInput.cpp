@@ -33,39 +33,64 @@ platform::NumberFormatter amountFormatter() {
     return formatter;
 }
 
-/// The ten digits that the locale writes numbers with, zero first: "0" to "9" in most locales. Made once for each
-/// locale in turn, since every keystroke asks.
-const std::array<std::string, 10>& localeDigits(const platform::Locale& locale) {
+/// How the locale writes the digits and the minus sign of a number: "0" to "9" and "-" in most locales. Made once for
+/// each locale in turn, since every keystroke asks.
+struct LocaleNumerals {
+    /// Zero first.
+    std::array<std::string, 10> digits;
+    /// Its own minus sign where it writes one other than "-" (such as U+2212), else empty.
+    std::string minusSign;
+    /// What the amount characters of a text are in this locale.
+    std::optional<platform::Regex> amountPattern;
+};
+
+std::string escapedForPattern(const std::string& text) {
+    std::string escaped;
+    for (char32_t character : QString::fromStdString(text).toUcs4())
+        escaped += fmt::format("\\x{{{:X}}}", std::uint32_t(character));
+    return escaped;
+}
+
+const LocaleNumerals& localeNumerals(const platform::Locale& locale) {
     thread_local std::optional<std::string> cachedLocale;
-    thread_local std::array<std::string, 10> digits;
-    if (cachedLocale == locale.identifier()) return digits;
+    thread_local LocaleNumerals numerals;
+    if (cachedLocale == locale.identifier()) return numerals;
     platform::NumberFormatter formatter;
     formatter.style = platform::NumberStyle::none;
     formatter.locale = locale;
     for (int digit = 0; digit < 10; ++digit)
-        digits[std::size_t(digit)] = formatter.format(Decimal(digit));
+        numerals.digits[std::size_t(digit)] = formatter.format(Decimal(digit));
+    // The sign is what is left of minus one without its digit and the marks that set the writing direction.
+    auto minusOne = formatter.format(Decimal(-1));
+    numerals.minusSign.clear();
+    for (char32_t character : QString::fromStdString(minusOne).toUcs4()) {
+        bool mark = character == U'\u200E' || character == U'\u200F' || character == U'\u061C';
+        auto text = QString::fromUcs4(&character, 1).toStdString();
+        if (!mark && text != numerals.digits[1]) numerals.minusSign += text;
+    }
+    if (numerals.minusSign == "-") numerals.minusSign.clear();
+    // The amount characters: the digits that count (ASCII and the locale's own), so that a digit of another script
+    // neither shows nor counts; commas and full stops, and the locale's decimal separator where it writes another one
+    // (such as U+066B); and the minus signs.
+    std::string digitClass = "0-9";
+    for (const auto& digit : numerals.digits) {
+        if (digit.size() != 1) digitClass += escapedForPattern(digit);
+    }
+    std::string separators = "[,.]";
+    auto separator = locale.decimalSeparator();
+    if (!separator.empty() && separator != "," && separator != ".")
+        separators = fmt::format("(?:[,.]|{})", escapedForPattern(separator));
+    std::string minus =
+        numerals.minusSign.empty() ? "-" : fmt::format("(?:-|{})", escapedForPattern(numerals.minusSign));
+    numerals.amountPattern.emplace(fmt::format("({}?[{}]*{}*[{}]*)*", minus, digitClass, separators, digitClass));
     cachedLocale = locale.identifier();
-    return digits;
-}
-
-/// Commas and full stops, and the locale's decimal separator where it writes another one (such as U+066B).
-platform::Regex amountPattern() {
-    static const platform::Regex commaOrFullStop(R"((-?\d*[,.]*\d*)*)");
-    auto separator = platform::Locale::current().decimalSeparator();
-    if (separator.empty() || separator == "," || separator == ".") return commaOrFullStop;
-    thread_local std::optional<std::pair<std::string, platform::Regex>> cached;
-    if (cached && cached->first == separator) return cached->second;
-    std::string escaped;
-    for (char32_t character : QString::fromStdString(separator).toUcs4())
-        escaped += fmt::format("\\x{{{:X}}}", std::uint32_t(character));
-    cached.emplace(separator, platform::Regex(fmt::format(R"((-?\d*(?:[,.]|{})*\d*)*)", escaped)));
-    return cached->second;
+    return numerals;
 }
 
 /// The amount characters of a text, joined; absent when there are none.
 std::optional<std::string> amountCharacters(std::string_view text) {
     std::string joined;
-    for (const auto& match : amountPattern().allMatches(text))
+    for (const auto& match : localeNumerals(platform::Locale::current()).amountPattern->allMatches(text))
         joined.append(text.substr(match.offset, match.length));
     if (joined.empty()) return std::nullopt;
     return joined;
@@ -108,14 +133,20 @@ std::optional<Decimal> MoneyFormatter::decimal(const std::optional<std::string>&
     if (!text) return std::nullopt;
     auto locale = platform::Locale::current();
     auto separator = locale.decimalSeparator();
-    // The locale's own digits count as the digits they stand for, so that the locale's format reads back.
-    const auto& digits = localeDigits(locale);
+    // The locale's own digits and minus sign count as the ones they stand for, so that the locale's format reads back.
+    const auto& numerals = localeNumerals(locale);
+    const auto& digits = numerals.digits;
     std::string reduced;
     for (std::size_t index = 0; index < text->size();) {
         auto rest = std::string_view(*text).substr(index);
         if (!separator.empty() && rest.starts_with(separator)) {
             reduced += separator;
             index += separator.size();
+            continue;
+        }
+        if (!numerals.minusSign.empty() && rest.starts_with(numerals.minusSign)) {
+            reduced += '-';
+            index += numerals.minusSign.size();
             continue;
         }
         auto digit =
@@ -181,7 +212,7 @@ bool MoneyInputFieldFormatting::textField(EditableTextField&, TextRange, std::st
     if (replacement.empty()) return true;
     auto separator = platform::Locale::current().decimalSeparator();
     if (!separator.empty() && replacement.find(separator) != std::string_view::npos) return true;
-    for (const auto& digit : localeDigits(platform::Locale::current())) {
+    for (const auto& digit : localeNumerals(platform::Locale::current()).digits) {
         if (!digit.empty() && replacement.find(digit) != std::string_view::npos) return true;
     }
     for (char character : replacement) {

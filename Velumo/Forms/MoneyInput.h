@@ -23,7 +23,7 @@ struct MoneyFormatter {
     static const std::string& decimalSeparator();
     /// With the locale's grouping and exactly two fraction digits.
     static std::string string(const platform::Decimal& number);
-    /// The digits (ASCII or the locale's own), minus signs and decimal separator of the text, read in the current
+    /// The digits and minus signs (ASCII or the locale's own) and decimal separator of the text, read in the current
     /// locale; not-a-number when they hold no number.
     static std::optional<platform::Decimal> decimal(const std::optional<std::string>& text);
 };

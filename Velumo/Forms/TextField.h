@@ -90,7 +90,7 @@ private:
     bool isInputEnabled_ = true;
     double leftInset_ = 15;
     double rightInset_ = 15;
-    double borderWidth_ = 1;
+    double borderWidth_ = 0;
     QColor normalTextColor_;
     QColor normalBackgroundColor_;
     QColor borderColor_;

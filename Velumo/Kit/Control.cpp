@@ -129,7 +129,13 @@ void Control::keyPressEvent(QKeyEvent* event) {
 }
 
 void Control::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) stateChanged();
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled control hears no release: the touch under way ends here, or it would stay pressed.
+        const QPointer<Control> guard(this);
+        if (!isEnabled()) cancelTracking();
+        if (!guard) return;
+        stateChanged();
+    }
     View::changeEvent(event);
 }
 

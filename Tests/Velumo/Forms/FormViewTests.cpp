@@ -1117,15 +1117,31 @@ TEST_F(FormViewTests, LineBandsAreShortExceptOnTheLastLine) {
     QApplication::processEvents();
     auto bands = view.lineBands();
     ASSERT_EQ(bands.size(), 3u);
+    // Each line's used width holds 5 points of padding at both ends: a band takes 5 off it, the last one does not.
     QFontMetricsF metrics(view.font());
-    EXPECT_NEAR(bands[0].width(), metrics.horizontalAdvance("Wide line") - 5, 1);
-    EXPECT_NEAR(bands[1].width(), metrics.horizontalAdvance("Mid") - 5, 1);
-    EXPECT_NEAR(bands[2].width(), metrics.horizontalAdvance("Last one"), 1);
+    EXPECT_NEAR(bands[0].width(), metrics.horizontalAdvance("Wide line") + 10 - 5, 1);
+    EXPECT_NEAR(bands[1].width(), metrics.horizontalAdvance("Mid") + 10 - 5, 1);
+    EXPECT_NEAR(bands[2].width(), metrics.horizontalAdvance("Last one") + 10, 1);
     EXPECT_GT(bands[1].top(), bands[0].bottom());  // a point apart
     auto picture = view.viewport()->grab().toImage();
     auto black = [&](double x, double y) { return (picture.pixel(int(x), int(y)) & 0xFFFFFF) == 0; };
     EXPECT_TRUE(black(bands[1].left() + 1, bands[1].top() + 1));
     EXPECT_FALSE(black(bands[1].right() + 2, bands[1].top() + 1));
+    // The white text lies on its band throughout, the end of a shortened line too.
+    for (const auto& band : bands) {
+        int inkLeft = picture.width(), inkRight = -1;
+        for (int y = int(band.top()); y < int(band.bottom()); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (QColor(picture.pixel(x, y)) == zenopWhite()) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        ASSERT_GE(inkRight, 0);
+        EXPECT_GE(inkLeft, band.left());
+        EXPECT_LE(inkRight, band.right());
+    }
 }
 
 TEST_F(FormViewTests, RecycledCellsStartFromTheDefaultsAndKeepSecretsOut) {
@@ -1241,6 +1257,31 @@ TEST_F(FormViewTests, AFieldDrawsItsPlaceholderInItsPlaceholderColour) {
     EXPECT_EQ(field->placeholderColor(), QColor(0, 0, 255));
     EXPECT_TRUE(shows(QColor(0, 0, 255)));
     EXPECT_FALSE(shows(zenopGrey5()));
+}
+
+TEST_F(FormViewTests, AFieldHasABorderOnlyWhereItsUserOrItsEnabledStateGivesOne) {
+    // The colour at the middle of the top edge and of the left edge, where a border would lie.
+    auto edges = [](QWidget& widget) {
+        auto image = widget.grab().toImage();
+        return std::pair(image.pixelColor(image.width() / 2, 0), image.pixelColor(0, image.height() / 2));
+    };
+    CustomizableTextField field(window.get());
+    field.setGeometry(0, 0, 200, 40);
+    field.setText(std::string("Text"));
+    field.show();
+    EXPECT_EQ(field.borderWidth(), 0);
+    EXPECT_EQ(edges(field), std::pair(zenopPageBackground(), zenopPageBackground()));
+    field.setFieldEnabled(false);
+    EXPECT_EQ(edges(field), std::pair(zenopPageBackground(), zenopPageBackground()));
+    EXPECT_EQ(field.normalTextColor(), zenopGrey2());
+    field.setFieldEnabled(true);
+    EXPECT_EQ(field.borderWidth(), 1);
+    EXPECT_EQ(edges(field), std::pair(zenopGrey6(), zenopGrey6()));
+    EXPECT_EQ(field.normalBackgroundColor(), QColor(Qt::white));
+
+    // The rows give their fields the border.
+    show({section({textRow("text", {})})});
+    EXPECT_EQ(edges(*fieldAt(0)), std::pair(zenopGrey6(), zenopGrey6()));
 }
 
 TEST_F(FormViewTests, SectionNotesAndMessagesTakeTheirTypeAndEntrySettings) {

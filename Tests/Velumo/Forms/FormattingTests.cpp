@@ -195,6 +195,10 @@ TEST_F(FormattingTests, MoneyWrittenInTheLocalesDigitsAndSeparatorReadsBack) {
         {"de_CH", "1234.5", "1’234.50", "1234.5"},
         {"en_US", "1234.5", "1,234.50", "1234.5"},
         {"fr_CH", "1234,5", "1\u202F234,50", "1234.5"},
+        // Negative amounts keep their sign in locales that write U+2212, with or without a direction mark.
+        {"sv_SE", "-1234,5", "\u22121\u00A0234,50", "-1234.5"},
+        {"fa_IR", "-5", "\u200E\u2212۵٫۰۰", "-5"},
+        {"ar_EG", "-5", "\u061C-٥٫٠٠", "-5"},
     };
     for (const auto& test : cases) {
         platform::Locale::setCurrent(platform::Locale(test.locale));
@@ -233,9 +237,11 @@ TEST_F(FormattingTests, MoneyTypedInTheLocalesDigitsAndSeparatorReadsAsMeant) {
              {{"١", "٫", "٥", "٫"}, "١٫٥", "1.5"},
              {{"٩", "٩", "٩", "٩", "٩", "٩", "٩"}, "٩٩٩٩٩٩", "999999"},
              {{"٣", "a", "-"}, "٣", "3"},
+             {{"٣۵"}, "٣", "3"},  // a digit of another script is no amount character: it neither shows nor counts
          }},
         {"fa_IR", {{{"۱", "۲", "٫", "۵"}, "۱۲٫۵", "12.5"}, {{"۰", "٫", "۰", "۱"}, "۰٫۰۱", "0.01"}}},
-        {"fr_CH", {{{"1", "2", ",", "5", "0", "1"}, "12,50", "12.5"}, {{"1", ".", "5"}, "15", "15"}}},
+        {"fr_CH",
+         {{{"1", "2", ",", "5", "0", "1"}, "12,50", "12.5"}, {{"1", ".", "5"}, "15", "15"}, {{"5५"}, "5", "5"}}},
     };
     // The separator that typing checks is the locale's at its first use, so each locale types in a process of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
