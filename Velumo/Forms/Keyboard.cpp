@@ -134,6 +134,10 @@ void InputPanel::present(QWidget* responder) {
     int index = 0;
     for (auto* view : {accessory_.data(), picker_.data()}) {
         if (!view) continue;
+        // Like a keyboard, the panel never takes the focus: a click in a picker leaves its input editing.
+        view->setFocusPolicy(Qt::NoFocus);
+        for (auto* child : view->findChildren<QWidget*>())
+            child->setFocusPolicy(Qt::NoFocus);
         layout->insertWidget(index++, view);
         view->show();
     }

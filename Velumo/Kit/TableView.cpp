@@ -291,19 +291,20 @@ void TableView::recycle(CollectionReusableView* view) {
 }
 
 void TableView::dataChanged(bool keepHeights) {
-    // Taken out first: a recycled cell that had the focus can make the table lay out while this goes on.
+    // Taken out and the layout made stale first: a recycled cell that had the focus can make the table lay out while
+    // this goes on, and that layout must ask the data source only for the rows it has now.
     const auto cells = std::exchange(visible_, {});
     const auto views = std::exchange(visibleHeaders_, {});
-    for (const auto& [indexPath, cell] : cells)
-        recycle(cell);
-    for (const auto& [key, view] : views)
-        recycle(view);
     if (!keepHeights) {
         measured_.clear();
         measuredHeaders_.clear();
     }
     ++changes_;
     layoutValid_ = false;
+    for (const auto& [indexPath, cell] : cells)
+        recycle(cell);
+    for (const auto& [key, view] : views)
+        recycle(view);
     layoutContent();
 }
 

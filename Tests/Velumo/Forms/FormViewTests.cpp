@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -672,6 +673,71 @@ TEST_F(FormViewTests, ADateRowTappedFirstInItsWindowBringsUpItsPicker) {
     EXPECT_EQ(panel->responder(), cell);
     EXPECT_TRUE(cell->picker()->isVisible());
     EXPECT_EQ(chosen->value(), std::nullopt);  // opening the picker chooses nothing
+}
+
+TEST_F(FormViewTests, ChoosingInAPickerKeepsItsInputEditing) {
+    auto index = Observable<std::optional<int>>::make(std::nullopt);
+    auto otherIndex = Observable<std::optional<int>>::make(std::nullopt);
+    std::vector<std::shared_ptr<const InputFieldListPickerItem>> entries{
+        std::make_shared<Entry>("Red"), std::make_shared<Entry>("Blue"), std::make_shared<Entry>("Green")};
+    auto list =
+        std::make_shared<InputFieldListPickerFormItem>(index, entries, "Colour", InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), "colour");
+    auto other =
+        std::make_shared<InputFieldListPickerFormItem>(otherIndex, entries, "Other", InputFieldConfiguration::country(),
+                                                       std::vector<ValidationRulePointer>{}, flag(true), "other");
+    auto chosen = Observable<std::optional<platform::Date>>::make(std::nullopt);
+    auto date = std::make_shared<InputFieldDatePickerFormItem>(chosen, "Date", std::nullopt, std::nullopt, std::nullopt,
+                                                               std::vector<ValidationRulePointer>{}, std::nullopt,
+                                                               flag(false), "date");
+    show({section({list, other, date})});
+    auto* panel = InputPanel::of(window.get());
+    auto* listCell = cellAt<InputFieldListPickerFormItemCell>(0);
+    ASSERT_TRUE(listCell);
+    auto* field = fieldAt(0);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(20, field->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(panel->responder(), field);
+    // Entry after entry, as on a keyboard: the picker stays up and no other row takes the focus.
+    for (int row : {1, 2}) {
+        auto* picker = listCell->picker();
+        QTest::mouseClick(picker->viewport(), Qt::LeftButton, {}, picker->visualItemRect(picker->item(row)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(index->value(), row);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(panel->responder(), field);
+        EXPECT_TRUE(picker->isVisible());
+    }
+    EXPECT_EQ(otherIndex->value(), std::nullopt);
+
+    auto* dateCell = cellAt<InputFieldDatePickerFormItemCell>(2);
+    ASSERT_TRUE(dateCell);
+    auto* dateField = fieldAt(2);
+    QTest::mouseClick(dateField, Qt::LeftButton, {}, QPoint(20, dateField->height() / 2));
+    QApplication::processEvents();
+    auto* days = dateCell->picker()->findChild<QTableView*>();
+    ASSERT_TRUE(days);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(3, 3)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(dateField->hasFocus());
+    EXPECT_EQ(panel->responder(), dateField);
+    EXPECT_TRUE(dateCell->picker()->isVisible());
+}
+
+TEST_F(FormViewTests, AShorterFormReplacesOneWhoseInputHasTheFocus) {
+    auto dateRow = [] {
+        return std::make_shared<InputFieldDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt,
+            std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), std::nullopt);
+    };
+    show({section({dateRow(), dateRow(), dateRow()})});
+    auto* field = fieldAt(0);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(20, field->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    // Taking the focused cell away moves the focus to another field of the old form while the table reloads.
+    show({section({dateRow()})});
+    expectTableEqualsForm();
 }
 
 TEST_F(FormViewTests, ARecycledDatePickerStartsFromItsOwnRow) {

@@ -81,11 +81,16 @@ void updateServerClock(const HttpHeaders& headers) {
     const auto joined =
         std::find_if(std::next(line), headers.end(), isDate) != headers.end() ? headers["Date"] : std::nullopt;
     const std::string_view text = joined ? *joined : line->second;
-    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request. A leap
-    // second, which the direct reading would take, is left to the formatter, which refuses it.
+    // The usual form is read directly: the formatter, which knows more zones, costs a tenth of a whole request. The
+    // direct reading is taken only where it gives what the formatter gives. Every other form is left to the formatter,
+    // and so are a leap second, which the formatter refuses, and a date before the Gregorian reform, which it reads in
+    // the Julian calendar (and refuses for the year 0).
+    constexpr std::string_view usualForm = "Sun, 01 Mar 2026 12:30:00 GMT";
     constexpr std::size_t secondsAt = std::string_view("Sun, 01 Mar 2026 12:30:").size();
-    const bool isLeapSecond = text.substr(std::min(secondsAt, text.size()), 2) == "60";
-    auto date = isLeapSecond ? std::nullopt : parseHttpDate(text);
+    constexpr Date gregorianReform = std::chrono::sys_days(std::chrono::year(1582) / 10 / 15);
+    const bool isUsual = text.size() == usualForm.size() && text.ends_with(" GMT") && text.substr(secondsAt, 2) != "60";
+    auto date = isUsual ? parseHttpDate(text) : std::nullopt;
+    if (date && *date < gregorianReform) date.reset();
     if (!date) date = sharedRFC2616DateFormatter().parse(text);
     if (date) ServerTimeSyncManager::shared().updateDeviceTimeOffset(*date);
 }

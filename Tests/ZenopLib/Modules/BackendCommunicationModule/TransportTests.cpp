@@ -187,11 +187,17 @@ TEST_F(TransportTest, EveryReadableDateMovesTheServerClock) {
     replyTo(Answer::status(500).withHeader("date", "Thu, 15 Jan 2026 13:00:00 GMT"));
     replyTo(Answer::status(200).withHeader("Date", "tomorrow"));
     replyTo(Answer::status(200).withHeader("Date", "Thu, 15 Jan 2026 13:00:60 GMT"));
+    replyTo(Answer::status(200).withHeader("Date", "Thu, 15 Jan 2026 14:00:00 GMT+0100"));
+    replyTo(Answer::status(200).withHeader("Date", "Sat, 15 Jan 0000 13:00:00 GMT"));
     // Two lines are read as one field, their values joined, which is no date.
     const std::string later = "Fri, 16 Jan 2026 13:00:00 GMT";
     replyTo(Answer::status(200).withHeader("Date", later).withHeader("date", later));
 
     EXPECT_EQ(ServerTimeSyncManager::shared().serverTime(), date("2026-01-15T13:00:00Z"));
+
+    // Before the Gregorian reform the formatter counts in the Julian calendar.
+    replyTo(Answer::status(200).withHeader("Date", "Mon, 04 Oct 1582 12:00:00 GMT"));
+    EXPECT_EQ(ServerTimeSyncManager::shared().serverTime(), date("1582-10-14T12:00:00Z"));
 }
 
 TEST_F(TransportTest, NormalisesBodies) {
