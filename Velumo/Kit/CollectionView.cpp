@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include <Velumo/Kit/Gestures.h>
@@ -94,6 +95,11 @@ CollectionReusableView* ReusePool::take(const std::string& identifier, QWidget* 
 }
 
 void ReusePool::give(CollectionReusableView* view) {
+    // A view hidden with the focus in it would hand the focus on to the next widget, as a tab does, and so begin an
+    // edit in a field that nobody chose: it lets go of the focus first.
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == view || view->isAncestorOf(focus))) {
+        focus->clearFocus();
+    }
     view->hide();
     view->prepareForReuse();
     pool_.emplace(view->reuseIdentifier_, view);

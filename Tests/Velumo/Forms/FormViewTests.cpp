@@ -2339,6 +2339,34 @@ TEST_F(FormViewTests, OnlyTheUsersOwnEditsMarkARowBeforeValidation) {
     EXPECT_TRUE(cellAt<InputFieldFormItemCell<InputFieldFormItem>>(2)->inputFieldView()->isErrorShown());
 }
 
+TEST_F(FormViewTests, WritingTheFormAgainDuringAnEditEndsThatEditAlone) {
+    std::vector<std::shared_ptr<InputFieldFormItem>> rows;
+    std::vector<std::shared_ptr<FormItem>> items;
+    for (int index = 0; index < 6; ++index) {
+        rows.push_back(textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Required")}));
+        items.push_back(rows.back());
+    }
+    show({section(items)});
+    auto* edited = fieldAt(1);
+    ASSERT_TRUE(edited);
+    QTest::mouseClick(edited, Qt::LeftButton);
+    QTest::keyClicks(edited, "ab");
+    ASSERT_TRUE(edited->isEditing());
+
+    // The cells go back to the pool: the edit ends, and the focus does not move on into another field.
+    screen->setForm(form);
+    settle();
+    EXPECT_FALSE(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(InputPanel::of(window.get())->frame());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(rows[index]->userDidTriggerValidation(), index == 1) << index;
+        auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(int(index));
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->inputFieldView()->isErrorShown()) << index;
+    }
+    EXPECT_EQ(rows[1]->text()->value(), "ab");
+}
+
 TEST_F(FormViewTests, AVisitToTheMenuBarLeavesTheEditAsItWas) {
     auto row = textRow(std::nullopt, {StringLengthRule::required(true, std::nullopt, "Required")});
     auto* bar = new QMenuBar(window.get());
