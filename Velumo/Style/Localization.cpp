@@ -22,7 +22,7 @@ bool isAsciiDigit(QChar character) {
     return character >= u'0' && character <= u'9';
 }
 
-/// `value` printed by the C conversion `format`, or as plain digits where the format library refuses the spec.
+/// `value` as the conversion `format` prints it, or its plain digits where that conversion cannot print it.
 template <class T>
 QString printed(const std::string& format, T value) {
     try {
