@@ -105,6 +105,18 @@ Bytes gif() {
         "3b");
 }
 
+/// Ends a GIF whose last image's header `file` holds: the compressed pixels in sub-blocks, their terminator, the
+/// trailer.
+void appendPixelsAndTrailer(Bytes& file, const Bytes& data) {
+    for (std::size_t start = 0; start < data.size(); start += 255) {
+        const std::size_t length = std::min<std::size_t>(255, data.size() - start);
+        file.push_back(static_cast<std::uint8_t>(length));
+        file.insert(file.end(), data.begin() + start, data.begin() + start + length);
+    }
+    file.push_back(0x00);
+    file.push_back(0x3b);
+}
+
 /// A screen 200 pixels wide of four colours in a pattern that LZW barely shortens, compressed, as the standard allows,
 /// with no clear code once the code table is full: its last thousand or more codes are read with the full table. It
 /// ends with the last code of the table twice in a row and once more after a one-pixel code, then one-pixel codes up
@@ -128,13 +140,7 @@ struct TableFillingGif {
         height = static_cast<int>(indices.size()) / width;
         const auto size = fmt::format("{:02x}00{:02x}{:02x}", width, height & 0xff, height >> 8);
         file = *decodeHex("474946383961" + size + "f10000ff000000ff000000ffffffff2c00000000" + size + "0002");
-        for (std::size_t start = 0; start < data.size(); start += 255) {
-            const std::size_t length = std::min<std::size_t>(255, data.size() - start);
-            file.push_back(static_cast<std::uint8_t>(length));
-            file.insert(file.end(), data.begin() + start, data.begin() + start + length);
-        }
-        file.push_back(0x00);
-        file.push_back(0x3b);
+        appendPixelsAndTrailer(file, data);
     }
 
     std::vector<Pixel> pixels() const {
@@ -281,13 +287,7 @@ Bytes gifWithCodeSize(int codeSize, int width, int height, const std::vector<std
     const auto size = fmt::format("{:02x}00{:02x}00", width, height);
     Bytes file = *decodeHex("474946383961" + size + "810000ff000000ff000000ffffffff2c00000000" + size +
                             fmt::format("00{:02x}", codeSize));
-    for (std::size_t start = 0; start < data.size(); start += 255) {
-        const std::size_t length = std::min<std::size_t>(255, data.size() - start);
-        file.push_back(static_cast<std::uint8_t>(length));
-        file.insert(file.end(), data.begin() + start, data.begin() + start + length);
-    }
-    file.push_back(0x00);
-    file.push_back(0x3b);
+    appendPixelsAndTrailer(file, data);
     return file;
 }
 
