@@ -135,6 +135,7 @@ void BLEBeaconConnection::centralManagerDidUpdateState(const std::shared_ptr<Cen
 void BLEBeaconConnection::didConnectPeripheral(const std::shared_ptr<CentralManager>&,
                                                const std::shared_ptr<Peripheral>& peripheral) {
     if (!isThisBeacon(peripheral)) return;
+    hasLink_ = true;
     logEvent(ConnectionEstablished, peripheral, nullptr, nullptr, std::nullopt);
     peripheral->discoverServices();
 }
@@ -152,6 +153,11 @@ void BLEBeaconConnection::didDisconnectPeripheral(const std::shared_ptr<CentralM
                                                   const std::optional<Error>& error) {
     if (!isThisBeacon(peripheral)) {
         bleLog(1, "ignoring BLE didDisconnectPeripheral callback for unknown beacon");
+        return;
+    }
+    if (!hasLink_) {
+        // The link of an earlier pairing with this beacon, which is still going down as this one connects.
+        bleLog(1, "ignoring BLE didDisconnectPeripheral callback (not connected)");
         return;
     }
     stop(connectionTimeout_);

@@ -124,6 +124,8 @@ private:
     std::atomic<std::int64_t> handle_ = -1;
     std::atomic<std::int64_t> internalConnectionState_ = notConnected;
     std::atomic<bool> disconnected_ = false;
+    /// The platform has reported this connection's link up; a disconnection before that is another link's.
+    std::atomic<bool> hasLink_ = false;
     // Dropped, and the time-outs stopped, on the central's queue when the link fails or goes down.
     platform::Locked<std::shared_ptr<BLEBeaconEntry>> beacon_;
     platform::Locked<platform::Timer> connectionTimeout_;

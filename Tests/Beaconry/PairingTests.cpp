@@ -616,6 +616,40 @@ TEST(PairingTest, NothingStillQueuedAtTheEndRuns) {
     }
 }
 
+TEST(PairingTest, APairingStartedAsTheLastOneEndsKeepsItsOwnLink) {
+    struct Case {
+        const char* name;
+        bool answers;
+        std::function<void(BeaconWorld&)> end;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"success", true, nullptr, -1},
+        {"stop", false, [](BeaconWorld& world) { world.manager->currentPairing()->stop(); }, 13},
+        {"time-out", false, nullptr, 9},
+    };
+    for (const Case& test : cases) {
+        BeaconWorld world;
+        const auto beacon = world.addBeacon(-50);
+        world.scanFor(3s);
+        const auto first = std::make_shared<RecordingClient>();
+        first->answers = test.answers;
+        world.manager->pairWithClient(first);
+        world.clock.advance(1s);
+        if (test.end) test.end(world);
+        // The next pairing starts as soon as the host hears of the end, before the beacon has let the old link go.
+        for (int step = 0; step < 40'000 && first->completions == 0; ++step) {
+            world.clock.advance(1ms);
+        }
+        ASSERT_EQ(first->failureCode(), test.code) << test.name;
+        const auto next = world.pair();
+        world.clock.advance(2s);
+        EXPECT_EQ(next->completions, 1) << test.name;
+        EXPECT_EQ(next->failureCode(), -1) << test.name;
+        EXPECT_EQ(beacon->received().connections, 2) << test.name;
+    }
+}
+
 TEST(PairingTest, TheReportNamesTheError) {
     BeaconWorld world;
     const Value report = json(world.manager->generatePairingReportForPairingError(std::nullopt));

@@ -8,8 +8,8 @@ namespace zenop {
 
 class ZNLBackendService;
 
-/// Reads and changes whether the customer wants to buy now and pay later. Any thread; it answers on the main queue,
-/// and errors are the transport's or the decoder's.
+/// Reads and changes whether the customer wants to buy now and pay later. Any thread; it answers on a thread of the
+/// shared pool, not on the main queue, and errors are the transport's or the decoder's.
 class ZNLBnplService {
 public:
     virtual ~ZNLBnplService() = default;

@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include <Tests/Support/Backend/BackendFixture.h>
 #include <ZenopLib/Modules/BnplModule/ZNLBnplService.h>
 
@@ -9,18 +11,55 @@ using namespace zenop;
 constexpr auto readRoute = "GET /smartphone/service/v22/privateCustomers/bnplPreferences";
 constexpr auto writeRoute = "PUT /smartphone/service/v22/privateCustomers/bnplPreferences";
 
+/// An outcome that comes on any thread but the main queue.
+template <class T>
+class OffMain {
+public:
+    void operator()(T value) const {
+        const std::lock_guard lock(slot_->mutex);
+        EXPECT_FALSE(Queue::main().isCurrent()) << "Called on the main queue.";
+        EXPECT_FALSE(slot_->value.has_value()) << "The completion was called twice.";
+        slot_->value.emplace(std::move(value));
+    }
+
+    /// Runs the queues until the completion has been called.
+    T get(BackendFixture& fixture) const {
+        const bool arrived = eventually([&] {
+            fixture.settle();
+            const std::lock_guard lock(slot_->mutex);
+            return slot_->value.has_value();
+        });
+        if (!arrived) throw Exception("Timed out", "no completion came");
+        const std::lock_guard lock(slot_->mutex);
+        return *slot_->value;
+    }
+
+private:
+    struct Slot {
+        std::mutex mutex;
+        std::optional<T> value;
+    };
+    std::shared_ptr<Slot> slot_ = std::make_shared<Slot>();
+};
+
 class BnplServiceTest : public BackendTest {
 protected:
-    Awaited<Result<ZNLGetBnplPreferencesResponse>> read() {
-        const Awaited<Result<ZNLGetBnplPreferencesResponse>> outcome;
+    struct Reading {
+        OffMain<Result<ZNLGetBnplPreferencesResponse>> outcome;
+        BnplServiceTest& test;
+        Result<ZNLGetBnplPreferencesResponse> get() const { return outcome.get(test); }
+    };
+
+    Reading read() {
+        const OffMain<Result<ZNLGetBnplPreferencesResponse>> outcome;
         service.bnplPreferences(outcome);
-        return outcome;
+        return {outcome, *this};
     }
 
     Result<> write(bool enabled) {
-        const Awaited<Result<>> outcome;
+        const OffMain<Result<>> outcome;
         service.update({.enabled = enabled}, outcome);
-        return outcome.get();
+        return outcome.get(*this);
     }
 
     ZNLBnplDefaultService service{transport};
@@ -67,6 +106,17 @@ TEST_F(BnplServiceTest, TheTransportsErrorsArriveUnchanged) {
 
     backend.expect(writeRoute, Answer::error(400, "qvapp_refused"));
     EXPECT_TRUE(isZNLErrorWithCode(errorOf(write(true)), 105));
+}
+
+TEST_F(BnplServiceTest, AnswersOffTheMainQueue) {
+    // Each outcome checks the thread it comes on; a read and a write side by side, each answered or refused.
+    backend.expect(readRoute, Answer::json(R"({"bnplPreferences": {"enabled": true}})"));
+    const auto answered = read();
+    backend.expect(writeRoute, Answer::status(401));
+    const OffMain<Result<>> refused;
+    service.update({.enabled = false}, refused);
+    EXPECT_TRUE(valueOf(answered.get()).bnplPreferences.enabled);
+    EXPECT_TRUE(isZNLErrorWithCode(errorOf(refused.get(*this)), 104));
 }
 
 }  // namespace
