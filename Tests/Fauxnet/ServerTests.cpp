@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 
 #include <sys/resource.h>
 
 #include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Queues/Queue.h>
 #include <Tests/Fauxnet/MockWorld.h>
 #include <Tests/Fauxnet/RawClient.h>
 
@@ -48,6 +51,28 @@ public:
 
 private:
     rlimit saved_{};
+};
+
+/// Keeps every thread of the shared pool busy while it lives, as a host's tasks that wait for the mock would.
+class BusyPool {
+public:
+    BusyPool() {
+        for (int task = 0; task < threads; ++task) {
+            Queue::global().post([waiting = waiting_, released = released_] { ++*waiting, released.wait(); });
+        }
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+    ~BusyPool() { release_.set_value(); }
+
+    bool isFull() const { return *waiting_ == threads; }
+
+private:
+    static constexpr int threads = 64;
+
+    std::promise<void> release_;
+    const std::shared_future<void> released_ = release_.get_future().share();
+    const std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
 };
 
 /// A started server whose route "echo" answers every method with the body it was given.
@@ -278,6 +303,22 @@ TEST_F(Server, ADelayHoldsUpEveryRequest) {
     clock.advance(0.2s);
     EXPECT_EQ(Answer(delayed.receive()).body, R"({"zenopFinancialAccountId":"5d65d754-4ea0-4c7e-a20f-081dc4f7c054"})");
     EXPECT_EQ(other.receive(), notFound);
+}
+
+TEST_F(Server, ADelayEndsWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    ManualClock clock;
+    server.financialAccountsServices()->configureDelayedDefaultsAccountResponse();
+    RawClient delayed(server.address());
+    delayed.send(requestFor("/external/users/current/financialaccounts/defaults", "PUT"));
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+
+    // The pool's tasks are still running, so the clock cannot wait for the queues to settle.
+    clock.advance(5s, [] {});
+    ASSERT_TRUE(eventually([&] { return delayed.hasInput(); }));
+    EXPECT_EQ(Answer(delayed.receive()).body, R"({"zenopFinancialAccountId":"5d65d754-4ea0-4c7e-a20f-081dc4f7c054"})");
 }
 
 TEST_F(Server, RoutesChangeWhileRequestsRun) {
