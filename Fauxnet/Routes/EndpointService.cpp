@@ -1,21 +1,8 @@
 #include <Fauxnet/Routes/EndpointService.h>
 
-#include <future>
-
-#include <Platform/Core/Queues/Queue.h>
+#include <Platform/Core/Queues/Clock.h>
 
 namespace fauxnet {
-namespace {
-
-/// Waits for a timer instead of sleeping, so that a manual clock governs the delay too.
-void blockFor(Seconds duration) {
-    std::promise<void> elapsed;
-    const auto done = elapsed.get_future();
-    Queue::global().postAfter(duration, [elapsed = std::move(elapsed)]() mutable { elapsed.set_value(); });
-    done.wait();
-}
-
-}  // namespace
 
 std::shared_ptr<BackendResponse> EndpointDataService::handle(const BackendRequest& request) {
     auto response = statusResponse(StatusCode::ok);
@@ -28,7 +15,7 @@ std::shared_ptr<BackendResponse> EndpointResponseService::handle(const BackendRe
 }
 
 std::shared_ptr<BackendResponse> EndpointDefaultService::handle(const BackendRequest&) {
-    if (const auto seconds = delay().value_or(0); seconds > 0) blockFor(Seconds(seconds));
+    if (const auto seconds = delay().value_or(0); seconds > 0) Clock::sleep(Seconds(seconds));
     return response_;
 }
 

@@ -14,7 +14,7 @@ class LoopbackServer;
 /// of its own answers the requests, one at a time. Routes may change before and after the start.
 ///
 /// It answers from the route table it was made with, whatever `setRouter` is given later.
-class FauxnetServer final : public MockServer {
+class FauxnetServer : public MockServer {
 public:
     explicit FauxnetServer(MockSettings settings = {});
 

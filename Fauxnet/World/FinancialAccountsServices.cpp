@@ -14,6 +14,8 @@ using namespace VRXEndpoints;
 
 constexpr auto anyId = "([0-9]+)";
 constexpr auto placeholderToken = "mock-saferpay-token";
+constexpr auto accountsResource = "mock_financialAccounts-oneEach";
+constexpr auto validFundingsResource = "mock_validFundings";
 constexpr std::uint32_t defaultsDelaySeconds = 5;
 
 constexpr auto confirmationInvalidJson =
@@ -66,10 +68,13 @@ std::shared_ptr<BackendResponse> badRequest() {
 
 std::shared_ptr<EndpointService> validFundingsService() {
     return std::make_shared<EndpointDataService>(
-        [](const BackendRequest&) { return toBytes(FinancialAccountsServices::validFundingJson()); });
+        [](const BackendRequest&) { return toBytes(MockServices::loadJSON(validFundingsResource)); });
 }
 
 }  // namespace
+
+FinancialAccountsServices::FinancialAccountsServices(MockServer& server)
+    : MockServices(server), json_(loadJSON(accountsResource)) {}
 
 VRXFinancialAccounts FinancialAccountsServices::financialAccounts() const {
     return decodeDocument<VRXFinancialAccounts>(json());
@@ -79,12 +84,12 @@ void FinancialAccountsServices::setFinancialAccounts(const VRXFinancialAccounts&
     setJson(encode(accounts));
 }
 
-std::string FinancialAccountsServices::oneEachJSON() {
-    return loadJSON("mock_financialAccounts-oneEach");
+std::string FinancialAccountsServices::oneEachJSON() const {
+    return loadJSON(accountsResource);
 }
 
-std::string FinancialAccountsServices::validFundingJson() {
-    return loadJSON("mock_validFundings");
+std::string FinancialAccountsServices::validFundingJson() const {
+    return loadJSON(validFundingsResource);
 }
 
 // Routes
@@ -176,13 +181,13 @@ void FinancialAccountsServices::configureDefaultsCreditCardResponse() {
 }
 
 void FinancialAccountsServices::configureSaferPayEnabled() {
-    saferpayConfirmationUrl_.set(fmt::format("{}/{}", server().address(), threeDSecurePageName));
+    setSaferpayConfirmationUrl(fmt::format("{}/{}", server().address(), threeDSecurePageName));
     const auto html = fmt::format(threeDSecurePage, server().settings().threeDSecureCallbackHost);
     route(Method::get, threeDSecurePageName, std::make_shared<EndpointHTMLService>(html, StatusCode::ok));
 }
 
 void FinancialAccountsServices::configureSaferPayDisabled() {
-    saferpayConfirmationUrl_.set(std::nullopt);
+    setSaferpayConfirmationUrl(std::nullopt);
 }
 
 std::shared_ptr<EndpointService> FinancialAccountsServices::serviceCalling(Handler handler) {
@@ -268,7 +273,7 @@ std::shared_ptr<BackendResponse> FinancialAccountsServices::replaceCard(const Ba
 }
 
 std::shared_ptr<BackendResponse> FinancialAccountsServices::cardResponse(std::int64_t id) const {
-    return jsonResponse(encode(VRXCreditCardCreateResponse{{id}, saferpayConfirmationUrl_.get(), placeholderToken}));
+    return jsonResponse(encode(VRXCreditCardCreateResponse{{id}, saferpayConfirmationUrl(), placeholderToken}));
 }
 
 }  // namespace fauxnet

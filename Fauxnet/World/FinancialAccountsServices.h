@@ -10,9 +10,9 @@ namespace fauxnet {
 /// override its operations, which also reach each other through the overrides.
 class FinancialAccountsServices : public MockServices, public std::enable_shared_from_this<FinancialAccountsServices> {
 public:
-    using MockServices::MockServices;
+    explicit FinancialAccountsServices(MockServer& server);
 
-    /// The document, at first `oneEachJSON`.
+    /// The document, at first the resource that `oneEachJSON` reads.
     virtual std::string json() const { return json_.get(); }
     virtual void setJson(std::string json) { json_.set(std::move(json)); }
 
@@ -20,8 +20,9 @@ public:
     virtual VRXFinancialAccounts financialAccounts() const;
     virtual void setFinancialAccounts(const VRXFinancialAccounts& accounts);
 
-    static std::string oneEachJSON();
-    static std::string validFundingJson();
+    /// The resources' texts, read afresh on every call. No route uses them.
+    virtual std::string oneEachJSON() const;
+    virtual std::string validFundingJson() const;
 
     /// The eight operations below it.
     virtual void configureDefaultResponses();
@@ -67,6 +68,12 @@ public:
     std::shared_ptr<BackendResponse> replaceCard(const BackendRequest& request);
 
 private:
+    /// Where the answers about a card send the 3-D Secure step; none while it is off.
+    virtual std::optional<std::string> saferpayConfirmationUrl() const { return saferpayConfirmationUrl_.get(); }
+    virtual void setSaferpayConfirmationUrl(std::optional<std::string> url) {
+        saferpayConfirmationUrl_.set(std::move(url));
+    }
+
     using Handler = std::shared_ptr<BackendResponse> (FinancialAccountsServices::*)(const BackendRequest&);
 
     /// The service keeps this group alive.
@@ -76,7 +83,7 @@ private:
     std::shared_ptr<BackendResponse> addCreditCard(const VRXCreditCardCreate& request);
     std::shared_ptr<BackendResponse> cardResponse(std::int64_t id) const;
 
-    Locked<std::string> json_{oneEachJSON()};
+    Locked<std::string> json_;
     Locked<std::optional<std::string>> saferpayConfirmationUrl_;
 };
 

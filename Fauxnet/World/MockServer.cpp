@@ -39,21 +39,37 @@ void MockServer::setHandler(std::string_view pattern, Method method, EndpointRes
 }
 
 void MockServer::configureDefaultResponses() {
-    loginServices()->configureDefaultResponses();
-    financialAccountsServices()->configureDefaultResponses();
+    // The login and accounts groups operation by operation: a host's override of each is what runs, and one of the
+    // group's own defaults changes nothing here.
+    const auto login = loginServices();
+    login->configureJWTDefaultResponse();
+    login->configureSetPinWithSecurityContactResponse();
+    login->configurePinChangeResponse();
+    const auto accounts = financialAccountsServices();
+    accounts->configureGetResponse();
+    accounts->configureAddResponse();
+    accounts->configureReplaceResponse();
+    accounts->configureDeleteResponse();
+    accounts->configureConfirmResponse();
+    accounts->configureCurrentAccountResponse();
+    accounts->configureValidFundingGetResponse();
+    accounts->configureValidFundingsGetOAuthResponse();
     userInformationServices()->configureGetResponse(VRXTestWeakAuthenticated::disabled);
     userInformationServices()->configurePutResponse();
     deviceInformationServices()->configurePutResponse();
     accountLimitsServices()->configureGetAllResponse();
     registrationServices()->configureDefaultResponses();
     deviceConfigurationServices()->configureDefaultResponses();
-    p2pServices()->configureDefaultResponses();
+    p2pServices()->configureGetNamesResponse();
     pushNotificationSettingsServices()->configureGetNotificationSettingsResponse();
     pushNotificationSettingsServices()->configureUpdateNotificationSettingsResponse();
     oauthServices()->configureStartAuthorization(OAuthMockServices::Status::success, VRXOAuthRedirectType::appSwitch,
                                                  VRXOAuthUseCaseType::validFundings);
     oauthServices()->configureCompleteAuthorization(OAuthMockServices::Status::success);
-    bnplServices()->configureDefaultResponses();
+    const auto bnpl = bnplServices();
+    bnpl->configureGetBnplEligibility(true);
+    bnpl->configureGetBnplProfile();
+    bnpl->configurePostBnplPersonalData();
 }
 
 template <class Group>

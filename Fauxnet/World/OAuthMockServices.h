@@ -6,7 +6,7 @@
 namespace fauxnet {
 
 /// The bank's side of an OAuth authorisation: its start, the authentication page and its completion. No request is
-/// read.
+/// read. A host may derive it and override its operations, which also reach each other through the overrides.
 class OAuthMockServices : public MockServices {
 public:
     enum class Status { success, authorizationTypeNotFound, internalError, badRequest };
@@ -17,14 +17,15 @@ public:
     using MockServices::MockServices;
 
     /// Where the authentication page is served.
-    std::string webAuthorizeUri() const;
+    virtual std::string webAuthorizeUri() const;
 
     /// A web view is sent to `webAuthorizeUri` as it is now, so start the server first.
-    void configureStartAuthorization(Status status, VRXOAuthRedirectType redirectType, VRXOAuthUseCaseType type);
-    void configureCompleteAuthorization(Status status);
+    virtual void configureStartAuthorization(Status status, VRXOAuthRedirectType redirectType,
+                                             VRXOAuthUseCaseType type);
+    virtual void configureCompleteAuthorization(Status status);
 
-    void configureAuthenticationWebPage(WebPageMockBehavior behavior);
-    void configure2FAPinReset(std::int64_t statusCode);
+    virtual void configureAuthenticationWebPage(WebPageMockBehavior behavior);
+    virtual void configure2FAPinReset(std::int64_t statusCode);
 };
 
 const WireNames& wireNames(OAuthMockServices::WebPageMockBehavior);

@@ -20,6 +20,7 @@ constexpr auto registrationKobilUser = "public/registration/kobil/users/current"
 constexpr auto registrationKobilStatus = "public/registration/kobil/users/current/status";
 constexpr auto registrationKobilAccounts = "public/registration/kobil/users/current/accounts";
 constexpr auto registrationKobilSelect = "public/registration/kobil/users/current/accounts/(.+)/select";
+constexpr auto reboardingPhoneNumbers = "public/reboarding/issuers/(.+)/phone-numbers";
 constexpr auto reboardingCredential = "public/reboarding/devices/current/credential";
 constexpr auto reboardingKobilStatus = "public/reboarding/kobil/users/current/status";
 constexpr auto reboardingKobilDevice = "public/reboarding/kobil/devices/current";
@@ -129,7 +130,7 @@ void RegistrationServices::configureDefaultResponses() {
     const auto accounts = jsonService(accountsJson);
     const auto codeChallenge = jsonService(codeChallengeJson);
 
-    configureDemoModeResponses();
+    route(Method::post, {registrationPhoneNumbers, reboardingPhoneNumbers}, Service201);
     route(Method::post, {registrationVerifyOtp, "public/reboarding/devices/current/verify-otp"}, Service204);
     route(Method::put, registrationCredential, credential);
     route(Method::post, reboardingCredential, credential);
@@ -143,8 +144,8 @@ void RegistrationServices::configureDefaultResponses() {
           },
           reboardedDevice);
     route(Method::put, {registrationKobilUser, "public/reboarding/kobil/users/current"}, Service201);
-    configureKobilRegistrationCurrentStatus(VRXKobilTransactionStatus::ready);
-    configureKobilReboardingCurrentStatus(VRXKobilTransactionStatus::ready);
+    route(Method::get, registrationKobilStatus, getTransactionStatusService(VRXKobilTransactionStatus::ready));
+    route(Method::get, reboardingKobilStatus, getTransactionStatusService(VRXKobilTransactionStatus::ready));
     route(Method::put, "public/reboarding/app-switch-oauth/devices/current", reboardedAccount);
     route(Method::put, "public/reboarding/debitcard-challenge/users/current/challenge", Service204);
     route(Method::put,
@@ -187,11 +188,11 @@ void RegistrationServices::configureDefaultResponses() {
     route(Method::post,
           {"public/reboarding/devices/current/code-challenge", "public/registration/devices/current/code-challenge"},
           codeChallenge);
-    configurePinResetDuringReboardingOK();
+    route(Method::post, reboardingPinReset, Service204);
 }
 
 void RegistrationServices::configureDemoModeResponses() {
-    route(Method::post, {registrationPhoneNumbers, "public/reboarding/issuers/(.+)/phone-numbers"}, Service201);
+    route(Method::post, {registrationPhoneNumbers, reboardingPhoneNumbers}, Service201);
 }
 
 void RegistrationServices::configureMaintenance() {

@@ -8,52 +8,54 @@ enum class VRXKobilTransactionStatus { canceled, pending, ready, timeout };
 const WireNames& wireNames(VRXKobilTransactionStatus);
 
 /// A new customer enrols a device, or a known one moves to another. The defaults walk every way of doing so to
-/// success; each other operation replaces one route, mostly with a failure. No request is read.
+/// success; each other operation replaces one route, mostly with a failure. No request is read. A host may derive it
+/// and override its operations. The defaults write their routes themselves: of the others they call only
+/// `getTransactionStatusService`, through its override.
 class RegistrationServices : public MockServices {
 public:
     using MockServices::MockServices;
 
-    void configureDefaultResponses();
+    virtual void configureDefaultResponses();
 
     /// Only the phone-number routes of both flows.
-    void configureDemoModeResponses();
+    virtual void configureDemoModeResponses();
 
     // Registration: the phone number.
-    void configureMaintenance();
-    void configureMaintenanceWithMessage();
-    void configurePhoneNumberWrongFormat();
-    void configureUnknownError();
+    virtual void configureMaintenance();
+    virtual void configureMaintenanceWithMessage();
+    virtual void configurePhoneNumberWrongFormat();
+    virtual void configureUnknownError();
 
     // Registration: the device.
-    void configureOTPInvalid();
-    void configurePINWrongFormat();
+    virtual void configureOTPInvalid();
+    virtual void configurePINWrongFormat();
 
     // Registration: the bank login and the choice of account.
-    void configureEBankingLoginFailed();
-    void configureResponseCodeInvalidDebitCard();
-    void configureInvalidCredetials();
-    void configureInvalidAccountSelected();
+    virtual void configureEBankingLoginFailed();
+    virtual void configureResponseCodeInvalidDebitCard();
+    virtual void configureInvalidCredetials();
+    virtual void configureInvalidAccountSelected();
 
     // Registration through kobil.
-    void configureKobilRegistrationContractNumberInvalid();
-    void configureKobilRegistrationContractNumberInternalServerError();
-    void configureKobilRegistrationCurrentStatus(VRXKobilTransactionStatus status);
-    void configureKobilOnboardingCurrentStatusServerError();
-    void configureKobilGetAccountsTransactionNotSuccessful();
-    void configureKobilCompleteWithSelectedAccountInvalidAccount();
+    virtual void configureKobilRegistrationContractNumberInvalid();
+    virtual void configureKobilRegistrationContractNumberInternalServerError();
+    virtual void configureKobilRegistrationCurrentStatus(VRXKobilTransactionStatus status);
+    virtual void configureKobilOnboardingCurrentStatusServerError();
+    virtual void configureKobilGetAccountsTransactionNotSuccessful();
+    virtual void configureKobilCompleteWithSelectedAccountInvalidAccount();
 
     // Re-onboarding.
-    void configureWrongPIN();
-    void configureKobilReboardingCurrentStatus(VRXKobilTransactionStatus status);
-    void configureKobilReboardingCurrentStatusServerError();
-    void configureKobilCompleteWithDeviceInformationTransactionNotSuccessful();
-    void configurePinResetDuringReboardingWrongPIN();
-    void configurePinResetDuringReboardingInvalidDevice();
-    void configurePinResetDuringReboardingServerError();
-    void configurePinResetDuringReboardingOK();
+    virtual void configureWrongPIN();
+    virtual void configureKobilReboardingCurrentStatus(VRXKobilTransactionStatus status);
+    virtual void configureKobilReboardingCurrentStatusServerError();
+    virtual void configureKobilCompleteWithDeviceInformationTransactionNotSuccessful();
+    virtual void configurePinResetDuringReboardingWrongPIN();
+    virtual void configurePinResetDuringReboardingInvalidDevice();
+    virtual void configurePinResetDuringReboardingServerError();
+    virtual void configurePinResetDuringReboardingOK();
 
     /// A new service that reports `status`. It is not registered.
-    std::shared_ptr<EndpointDefaultService> getTransactionStatusService(VRXKobilTransactionStatus status) const;
+    virtual std::shared_ptr<EndpointDefaultService> getTransactionStatusService(VRXKobilTransactionStatus status) const;
 
     // Each is shared by all the routes that use it.
     const std::shared_ptr<EndpointDefaultService> Service201 = withToken(statusService(StatusCode::created));

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
 #include <sys/resource.h>
 
 #include <Platform/Core/Queues/Clock.h>
+#include <Platform/Core/Queues/Queue.h>
 #include <Tests/Fauxnet/MockWorld.h>
 #include <Tests/Fauxnet/RawClient.h>
 
@@ -48,6 +52,48 @@ public:
 
 private:
     rlimit saved_{};
+};
+
+/// Lowers the process's limit of address space to what it uses now and `more` bytes, while it lives.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t more) {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream status("/proc/self/statm");
+        rlim_t pages = 0;
+        status >> pages;
+        rlimit lowered = saved_;
+        lowered.rlim_cur = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + more;
+        ::setrlimit(RLIMIT_AS, &lowered);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+/// Keeps every thread of the shared pool busy while it lives, as a host's tasks that wait for the mock would.
+class BusyPool {
+public:
+    BusyPool() {
+        for (int task = 0; task < threads; ++task) {
+            Queue::global().post([waiting = waiting_, released = released_] { ++*waiting, released.wait(); });
+        }
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+    ~BusyPool() { release_.set_value(); }
+
+    bool isFull() const { return *waiting_ == threads; }
+
+private:
+    static constexpr int threads = 64;
+
+    std::promise<void> release_;
+    const std::shared_future<void> released_ = release_.get_future().share();
+    const std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
 };
 
 /// A started server whose route "echo" answers every method with the body it was given.
@@ -278,6 +324,57 @@ TEST_F(Server, ADelayHoldsUpEveryRequest) {
     clock.advance(0.2s);
     EXPECT_EQ(Answer(delayed.receive()).body, R"({"zenopFinancialAccountId":"5d65d754-4ea0-4c7e-a20f-081dc4f7c054"})");
     EXPECT_EQ(other.receive(), notFound);
+}
+
+TEST_F(Server, ADelayEndsWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    ManualClock clock;
+    server.financialAccountsServices()->configureDelayedDefaultsAccountResponse();
+    RawClient delayed(server.address());
+    delayed.send(requestFor("/external/users/current/financialaccounts/defaults", "PUT"));
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+
+    // The pool's tasks are still running, so the clock cannot wait for the queues to settle.
+    clock.advance(5s, [] {});
+    ASSERT_TRUE(eventually([&] { return delayed.hasInput(); }));
+    EXPECT_EQ(Answer(delayed.receive()).body, R"({"zenopFinancialAccountId":"5d65d754-4ea0-4c7e-a20f-081dc4f7c054"})");
+}
+
+TEST_F(Server, ARequestWhoseRoomCannotBeHadIsRefusedAndTheServerGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers' runtime takes more address space than the limit leaves";
+#endif
+    // In a process of its own, whose address space is limited: each request declares the largest body and sends a
+    // little of it, so that the parser sets room aside for the rest until there is none.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!isServing()) std::_Exit(4);
+            const AddressSpaceLimit limit(640 * 1024 * 1024);
+            std::vector<std::unique_ptr<RawClient>> clients;
+            for (int client = 0; client < 40; ++client) {
+                clients.push_back(std::make_unique<RawClient>(server.address()));
+                clients.back()->send("POST /echo HTTP/1.1\r\nContent-Length: 67108864\r\n\r\n" +
+                                     std::string(1024, 'a'));
+            }
+            const auto refused = [&] {
+                return std::ranges::count_if(clients, [](const auto& client) { return client->hasInput(); });
+            };
+            if (!eventually([&] { return refused() >= 20; })) std::_Exit(1);
+            for (const auto& client : clients) {
+                if (client->hasInput() &&
+                    (client->receive() != "HTTP/1.1 413 Content Too Large\r\nContent-Length: 0\r\nConnection: "
+                                          "close\r\n\r\n" ||
+                     !client->isClosedByServer())) {
+                    std::_Exit(2);
+                }
+            }
+            clients.clear();
+            std::_Exit(isServing() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Server, RoutesChangeWhileRequestsRun) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <list>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -51,6 +52,8 @@ constexpr std::chrono::milliseconds pauseAfterFailedAccept(50);
 constexpr std::string_view continueAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr std::string_view malformedAnswer =
     "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+constexpr std::string_view tooLargeAnswer =
+    "HTTP/1.1 413 Content Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 /// A program that the host launches must not keep the port or a connection open.
 void closeOnExec(int descriptor) {
@@ -232,7 +235,15 @@ private:
 
     void readBody() {
         error_code error;
-        if (parseReadInput(error)) return answer();
+        bool isComplete = false;
+        try {
+            isComplete = parseReadInput(error);
+        } catch (const std::bad_alloc&) {
+            // The parser sets room aside for a declared length at the body's first byte. Where the process cannot
+            // give it, this request goes, not the server.
+            return refuse(tooLargeAnswer);
+        }
+        if (isComplete) return answer();
         if (error) return refuse();
         readMore(&Connection::readBody);
     }
@@ -272,7 +283,7 @@ private:
         socket_.async_read_some(input_.prepare(size), ThenParse{shared_from_this(), next});
     }
 
-    void refuse() { send(malformedAnswer, &Connection::close); }
+    void refuse(std::string_view answer = malformedAnswer) { send(answer, &Connection::close); }
 
     // Written by hand, since a serializer would regroup the headers and fill in an empty status message.
     void answer() {

@@ -13,6 +13,10 @@ Seconds Clock::uptime() {
     return Timetable::shared().uptime();
 }
 
+void Clock::sleep(Seconds duration) {
+    Timetable::shared().sleep(duration);
+}
+
 ManualClock::ManualClock(Date start) {
     Timetable::shared().beginManualTime(start);
 }

@@ -15,6 +15,10 @@ public:
 
     /// Time since an arbitrary start. It never jumps, so it is the one to measure with.
     static Seconds uptime();
+
+    /// Blocks the calling thread until `duration` has passed. It needs no queue, so it ends when every queue is busy
+    /// too; under a `ManualClock` it counts as a waiting timer, which `advance` ends.
+    static void sleep(Seconds duration);
 };
 
 /// While one exists, the clock stands still and moves only by `advance`. For tests and simulations; main thread only,

@@ -60,6 +60,16 @@ Timetable::Entry Timetable::add(Queue queue, Seconds delay, Repeats repeats, Tas
     return timer;
 }
 
+void Timetable::sleep(Seconds delay) {
+    const Ticks wait = toTicks(delay);
+    if (wait == Ticks::zero()) return;
+    const auto timer = std::make_shared<Timer::State>(Timer::State{.queue = Queue::main(), .wakesSleeper = true});
+
+    std::unique_lock lock(mutex_);
+    schedule(timer, currentUptime() + wait);
+    sleepersWoken_.wait(lock, [&] { return !timer->place; });
+}
+
 void Timetable::schedule(const Entry& timer, Ticks due) {
     timer->place = entries_.emplace(due, timer);
     if (!std::exchange(hasWatcher_, true)) std::thread(&Timetable::watch, this).detach();
@@ -95,6 +105,7 @@ void Timetable::fireFirst() {
 }
 
 void Timetable::dispatch(const Entry& timer) {
+    if (timer->wakesSleeper) return sleepersWoken_.notify_all();
     if (!std::exchange(timer->isOnItsQueue, true)) timer->queue.post([this, timer] { run(*timer); });
 }
 

@@ -30,6 +30,8 @@ public:
     Ticks uptime() const;
 
     Entry add(Queue queue, Seconds delay, Repeats repeats, Task task);
+    /// Waits as a timer, which firing wakes where it waits rather than on its queue.
+    void sleep(Seconds delay);
     void cancel(Timer::State& timer);
     bool isActive(const Timer::State& timer) const;
     std::size_t size() const;
@@ -68,6 +70,7 @@ private:
     std::atomic<Ticks::rep> uptimeOffsetTicks_ = 0;
 
     std::condition_variable changed_;
+    std::condition_variable sleepersWoken_;
     bool hasWatcher_ = false;
     Ticks watcherWakesAt_ = Ticks::max();
 };
@@ -80,6 +83,8 @@ struct Timer::State {
     std::optional<Timetable::Ticks> interval;
     std::optional<Timetable::Entries::iterator> place;
     bool isOnItsQueue = false;
+    /// A thread waits for it in `sleep`; its queue and task are not used.
+    bool wakesSleeper = false;
 };
 
 }  // namespace platform
