@@ -140,6 +140,12 @@ void KeychainStore::deleteAllItems() {
     }
 }
 
+bool KeychainStore::isDamaged() {
+    const std::lock_guard lock(mutex_);
+    const auto items = keychain_.items();
+    return !items && items.error().code() == std::to_underlying(KeychainStatus::damaged);
+}
+
 std::optional<Dictionary> KeychainStore::keychainItemAttributesForItemWithKey(std::string_view key) {
     const auto item = find(key);
     require(item, attributesFailed, key);

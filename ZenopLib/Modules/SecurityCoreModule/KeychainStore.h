@@ -48,6 +48,9 @@ public:
     /// Never throws, and also clears a keychain that is damaged.
     void deleteAllItems();
 
+    /// Whether the keychain's items cannot be read at all, so that only `deleteAllItems` can remove them. Never throws.
+    bool isDamaged();
+
     /// The item's "class", "service", "account" and "accessibility".
     std::optional<Dictionary> keychainItemAttributesForItemWithKey(std::string_view key);
 

@@ -384,6 +384,22 @@ TEST_F(Device, UnregisteringKeepsTheCaAndDeletingKeepsNothing) {
     EXPECT_FALSE(service.isOfflineLocked());
 }
 
+TEST_F(Device, DeletingTheKeysClearsADamagedKeychain) {
+    // A torn document reads as nothing at all, so no item of it can be deleted alone.
+    valueOf(vault->save(store->serviceName(), R"({"items": {)"));
+    EXPECT_TRUE(thrownBy([&] { service.getDeviceCertificate(); }).reason().starts_with("Failed to read data"));
+    service.deleteAllKeys();
+    EXPECT_EQ(items(), KeychainItems());
+    EXPECT_FALSE(service.getDeviceCertificate());
+    EXPECT_EQ(outcome(service.initializeKeysWithPin(pin)), "ok");
+
+    // A keychain that cannot be read just now keeps its items, and the deletion still fails.
+    vault->loadFailure = KeychainStatus::inputOutputFailed;
+    EXPECT_TRUE(thrownBy([&] { service.deleteAllKeys(); }).reason().starts_with("Failed to delete item"));
+    vault->loadFailure.reset();
+    EXPECT_TRUE(service.getDeviceCertificate());
+}
+
 TEST_F(Device, APinChangeWrapsTheSameKeysAnew) {
     EXPECT_EQ(outcome(service.getDeviceSignerWithPin(otherPin)), "204/2");
     const KeychainItems before = items();

@@ -179,6 +179,8 @@ bool ZNLSigningFunction::unregister() {
 void ZNLSigningFunction::destroyAll() {
     clearKeyDerivationCache();
     keyPairsCache_.clear();
+    // A damaged keychain reads as nothing, so that none of its items can be deleted alone: clear it whole.
+    if (store_->isDamaged()) return store_->deleteAllItems();
     store_->transaction([&] {
         for (const KeySlot& slot : {caKey(), signingKey()}) {
             deleteKey(slot);
