@@ -384,7 +384,7 @@ TEST_F(Device, UnregisteringKeepsTheCaAndDeletingKeepsNothing) {
     EXPECT_FALSE(service.isOfflineLocked());
 }
 
-TEST_F(Device, DeletingTheKeysClearsADamagedKeychain) {
+TEST_F(Device, ADamagedKeychainIsClearedAtTheStartAndWhenTheKeysAreDeleted) {
     // A torn document reads as nothing at all, so no item of it can be deleted alone.
     valueOf(vault->save(store->serviceName(), R"({"items": {)"));
     EXPECT_TRUE(thrownBy([&] { service.getDeviceCertificate(); }).reason().starts_with("Failed to read data"));
@@ -398,6 +398,16 @@ TEST_F(Device, DeletingTheKeysClearsADamagedKeychain) {
     EXPECT_TRUE(thrownBy([&] { service.deleteAllKeys(); }).reason().starts_with("Failed to delete item"));
     vault->loadFailure.reset();
     EXPECT_TRUE(service.getDeviceCertificate());
+
+    // Torn before the app starts, it is cleared when the service is made, which would otherwise throw at every start.
+    valueOf(vault->save(store->serviceName(), "{}"));
+    const CapturedLog log;
+    Service started{configuration};
+    EXPECT_TRUE(log.contains("The keychain was damaged; its items are removed."));
+    EXPECT_THAT(changedSince({}), ElementsAre(counterItem));
+    EXPECT_EQ(store->integerForKey(counterItem), 0);
+    EXPECT_FALSE(started.getDeviceCertificate());
+    EXPECT_EQ(outcome(started.initializeKeysWithPin(pin)), "ok");
 }
 
 TEST_F(Device, APinChangeWrapsTheSameKeysAnew) {

@@ -58,7 +58,16 @@ ZNLSigningFunction::ZNLSigningFunction(std::shared_ptr<KeychainStore> store,
     verifyFunction();
 }
 
+bool ZNLSigningFunction::clearIfDamaged(std::string_view caller) {
+    // A damaged keychain reads as nothing, so that none of its items can be read or deleted alone.
+    if (!store_->isDamaged()) return false;
+    ZNL_LOG(warning, secCore, " {} - The keychain was damaged; its items are removed.", caller);
+    store_->deleteAllItems();
+    return true;
+}
+
 void ZNLSigningFunction::verifyFunction() {
+    clearIfDamaged(__func__);
     const auto hasCounter = [&] { return store_->dataForKey(configuration_->retryCounterKey()).has_value(); };
     if (hasCounter()) return;
 
@@ -179,8 +188,7 @@ bool ZNLSigningFunction::unregister() {
 void ZNLSigningFunction::destroyAll() {
     clearKeyDerivationCache();
     keyPairsCache_.clear();
-    // A damaged keychain reads as nothing, so that none of its items can be deleted alone: clear it whole.
-    if (store_->isDamaged()) return store_->deleteAllItems();
+    if (clearIfDamaged(__func__)) return;
     store_->transaction([&] {
         for (const KeySlot& slot : {caKey(), signingKey()}) {
             deleteKey(slot);
