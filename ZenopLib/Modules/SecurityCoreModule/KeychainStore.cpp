@@ -140,10 +140,9 @@ void KeychainStore::deleteAllItems() {
     }
 }
 
-bool KeychainStore::isDamaged() {
+bool KeychainStore::clearIfDamaged() {
     const std::lock_guard lock(mutex_);
-    const auto items = keychain_.items();
-    return !items && items.error().code() == std::to_underlying(KeychainStatus::damaged);
+    return keychain_.removeAllIfDamaged().value_or(false);
 }
 
 std::optional<Dictionary> KeychainStore::keychainItemAttributesForItemWithKey(std::string_view key) {

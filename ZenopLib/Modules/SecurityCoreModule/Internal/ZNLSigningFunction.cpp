@@ -59,10 +59,8 @@ ZNLSigningFunction::ZNLSigningFunction(std::shared_ptr<KeychainStore> store,
 }
 
 bool ZNLSigningFunction::clearIfDamaged(std::string_view caller) {
-    // A damaged keychain reads as nothing, so that none of its items can be read or deleted alone.
-    if (!store_->isDamaged()) return false;
+    if (!store_->clearIfDamaged()) return false;
     ZNL_LOG(warning, secCore, " {} - The keychain was damaged; its items are removed.", caller);
-    store_->deleteAllItems();
     return true;
 }
 
