@@ -29,6 +29,8 @@ namespace {
 
 constexpr std::string_view databaseName = "eventlog";
 constexpr std::string_view databaseExtension = "sqlite3";
+/// How long a statement waits for a lock that another connection holds.
+constexpr int busyTimeoutMilliseconds = 1000;
 constexpr char templateData[] =
 #include <eventlog.inc>
     ;
@@ -151,7 +153,8 @@ struct BLEEventLogger::State {
         bleLog(8, "Opening event log database at path: {}", path->string());
         std::optional<SQLite::Database> database;
         try {
-            database.emplace(path->string(), SQLite::OPEN_READWRITE);
+            // Another process of the app may be writing the same file: its lock is no failure of the log.
+            database.emplace(path->string(), SQLite::OPEN_READWRITE, busyTimeoutMilliseconds);
         } catch (const SQLite::Exception&) {
             return std::nullopt;
         }

@@ -103,6 +103,15 @@ Result<> Keychain::removeAll() const {
     return save({});
 }
 
+Result<bool> Keychain::removeAllIfDamaged() const {
+    const auto held = lock();
+    if (!held) return Failure(held.error());
+    const auto current = items();
+    if (current || current.error().code() != static_cast<int>(KeychainStatus::damaged)) return false;
+    if (auto saved = save({}); !saved) return Failure(saved.error());
+    return true;
+}
+
 Result<Subscription> Keychain::lock() const {
     auto held = lockFile(keychainPath(service_, ".lock"));
     if (held) return held;

@@ -52,6 +52,9 @@ public:
     /// Works even when the items can no longer be read.
     Result<> removeAll() const;
 
+    /// Removes every item when the items can no longer be read, and only then; whether it did.
+    Result<bool> removeAllIfDamaged() const;
+
 private:
     Result<Subscription> lock() const;
     Result<> save(const KeychainItems& items) const;

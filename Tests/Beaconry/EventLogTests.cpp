@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -177,6 +179,27 @@ TEST(EventLogTest, SwitchesItselfOffAtTheFirstFailure) {
     // The next logger starts again from the template.
     EXPECT_TRUE(BLEEventLogger::newEventLogger()->isLoggingToDatabase());
     EXPECT_EQ(query(livePath(), "select count(*) from log_entries"), "0\n");
+}
+
+TEST(EventLogTest, WaitsForAnotherConnectionsWriteInsteadOfDeletingTheLog) {
+    const auto logger = BLEEventLogger::newEventLogger();
+    logger->setInsertBatchSize(1);
+    const Path locked = livePath().parent_path() / "locked";
+    std::filesystem::remove(locked);
+    // Another process writes to the same file and holds its lock for a moment.
+    auto other = std::async(std::launch::async, [&] {
+        return runCommand({"sqlite3", livePath().string()},
+                          fmt::format("begin exclusive;\ninsert into log_entries (timestamp, type, data) values (1, 2, "
+                                      "'other');\n.shell touch {}; sleep 0.3\ncommit;\n",
+                                      locked.string()));
+    });
+    while (!std::filesystem::exists(locked))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    logger->logEvent(StateChanged);
+    drain();
+    EXPECT_EQ(other.get().exitStatus, 0);
+    EXPECT_TRUE(logger->isLoggingToDatabase());
+    EXPECT_EQ(query(livePath(), "select type, data from log_entries"), "2|other\n28|\n");
 }
 
 TEST(EventLogTest, DescribesItself) {

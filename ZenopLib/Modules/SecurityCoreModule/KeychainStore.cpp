@@ -140,6 +140,11 @@ void KeychainStore::deleteAllItems() {
     }
 }
 
+bool KeychainStore::clearIfDamaged() {
+    const std::lock_guard lock(mutex_);
+    return keychain_.removeAllIfDamaged().value_or(false);
+}
+
 std::optional<Dictionary> KeychainStore::keychainItemAttributesForItemWithKey(std::string_view key) {
     const auto item = find(key);
     require(item, attributesFailed, key);

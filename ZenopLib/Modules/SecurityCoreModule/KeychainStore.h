@@ -48,6 +48,10 @@ public:
     /// Never throws, and also clears a keychain that is damaged.
     void deleteAllItems();
 
+    /// Clears the keychain when its items cannot be read at all, so that none of them can be read or deleted alone;
+    /// whether it did. Never throws.
+    bool clearIfDamaged();
+
     /// The item's "class", "service", "account" and "accessibility".
     std::optional<Dictionary> keychainItemAttributesForItemWithKey(std::string_view key);
 

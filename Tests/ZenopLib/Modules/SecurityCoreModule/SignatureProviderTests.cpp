@@ -384,6 +384,32 @@ TEST_F(Device, UnregisteringKeepsTheCaAndDeletingKeepsNothing) {
     EXPECT_FALSE(service.isOfflineLocked());
 }
 
+TEST_F(Device, ADamagedKeychainIsClearedAtTheStartAndWhenTheKeysAreDeleted) {
+    // A torn document reads as nothing at all, so no item of it can be deleted alone.
+    valueOf(vault->save(store->serviceName(), R"({"items": {)"));
+    EXPECT_TRUE(thrownBy([&] { service.getDeviceCertificate(); }).reason().starts_with("Failed to read data"));
+    service.deleteAllKeys();
+    EXPECT_EQ(items(), KeychainItems());
+    EXPECT_FALSE(service.getDeviceCertificate());
+    EXPECT_EQ(outcome(service.initializeKeysWithPin(pin)), "ok");
+
+    // A keychain that cannot be read just now keeps its items, and the deletion still fails.
+    vault->loadFailure = KeychainStatus::inputOutputFailed;
+    EXPECT_TRUE(thrownBy([&] { service.deleteAllKeys(); }).reason().starts_with("Failed to delete item"));
+    vault->loadFailure.reset();
+    EXPECT_TRUE(service.getDeviceCertificate());
+
+    // Torn before the app starts, it is cleared when the service is made, which would otherwise throw at every start.
+    valueOf(vault->save(store->serviceName(), "{}"));
+    const CapturedLog log;
+    Service started{configuration};
+    EXPECT_TRUE(log.contains("The keychain was damaged; its items are removed."));
+    EXPECT_THAT(changedSince({}), ElementsAre(counterItem));
+    EXPECT_EQ(store->integerForKey(counterItem), 0);
+    EXPECT_FALSE(started.getDeviceCertificate());
+    EXPECT_EQ(outcome(started.initializeKeysWithPin(pin)), "ok");
+}
+
 TEST_F(Device, APinChangeWrapsTheSameKeysAnew) {
     EXPECT_EQ(outcome(service.getDeviceSignerWithPin(otherPin)), "204/2");
     const KeychainItems before = items();

@@ -58,7 +58,14 @@ ZNLSigningFunction::ZNLSigningFunction(std::shared_ptr<KeychainStore> store,
     verifyFunction();
 }
 
+bool ZNLSigningFunction::clearIfDamaged(std::string_view caller) {
+    if (!store_->clearIfDamaged()) return false;
+    ZNL_LOG(warning, secCore, " {} - The keychain was damaged; its items are removed.", caller);
+    return true;
+}
+
 void ZNLSigningFunction::verifyFunction() {
+    clearIfDamaged(__func__);
     const auto hasCounter = [&] { return store_->dataForKey(configuration_->retryCounterKey()).has_value(); };
     if (hasCounter()) return;
 
@@ -179,6 +186,7 @@ bool ZNLSigningFunction::unregister() {
 void ZNLSigningFunction::destroyAll() {
     clearKeyDerivationCache();
     keyPairsCache_.clear();
+    if (clearIfDamaged(__func__)) return;
     store_->transaction([&] {
         for (const KeySlot& slot : {caKey(), signingKey()}) {
             deleteKey(slot);

@@ -110,6 +110,8 @@ private:
 
     // ZNLSigningFunction.cpp
     void verifyFunction();
+    /// Clears a keychain whose items cannot be read at all; whether it did.
+    bool clearIfDamaged(std::string_view caller);
     KeySlot caKey() const;
     KeySlot signingKey() const;
     bool isStored(const KeySlot& slot);
