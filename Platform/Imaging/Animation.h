@@ -29,6 +29,10 @@ struct Animation {
 /// left out.
 Result<Animation> decodeAnimation(ByteView gif, double scale = 1);
 
+/// Tells at the cost of reading the records alone, and no pixel, what `decodeAnimation` would fail with for bytes
+/// that are no GIF and for a GIF that holds no frame. Any other GIF passes, even one none of whose frames can be read.
+Result<> checkAnimation(ByteView gif);
+
 /// Writes a GIF file. The file exists, readable by its owner only, from `create` on; the frames reach it on `finish`.
 /// Any thread, one at a time.
 class GifWriter {

@@ -1,10 +1,12 @@
 #include <Platform/Core/Files/Files.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,57 @@ Result<> syncDirectoryOf(const Path& path) {
     return {};
 }
 
+/// The name of a draft of `file`, as `writeFileAtomically` makes them: the file's name, ".", and six letters or digits.
+bool isDraftName(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + 7 || !name.starts_with(file) || name[file.size()] != '.') return false;
+    return std::ranges::all_of(name.substr(file.size() + 1), [](char character) {
+        return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+               (character >= '0' && character <= '9');
+    });
+}
+
+/// Removes the drafts that writers left behind when they died. A writer holds a lock on its draft from its creation
+/// until it is renamed, so a draft that can be locked has nobody writing it; the lock is taken before the name goes.
+void removeStaleDrafts(const Path& path) {
+    const Path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string file = path.filename().native();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const Path draft = entry->path();
+        if (!isDraftName(draft.filename().native(), file)) continue;
+        const Descriptor candidate(open(draft.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!candidate.isOpen() || flock(candidate.number(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Still the file under that name, and a plain one.
+        struct stat opened{};
+        struct stat named{};
+        if (fstat(candidate.number(), &opened) != 0 || lstat(draft.c_str(), &named) != 0) continue;
+        if (S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            unlink(draft.c_str());
+        }
+    }
+}
+
+/// A new draft beside `path`, locked for as long as it is open.
+Result<std::pair<std::string, int>> createDraft(const Path& path) {
+    for (;;) {
+        std::string draft = path.native() + ".XXXXXX";
+        const int number = mkostemp(draft.data(), O_CLOEXEC);
+        if (number < 0) return failed("create", path);
+        // Where files take no locks, nobody removes a draft either.
+        int locked = 0;
+        do {
+            locked = flock(number, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // Another writer may have taken it for a stale draft before the lock came, and removed it.
+        struct stat created{};
+        if (locked != 0 || fstat(number, &created) != 0 || created.st_nlink > 0) {
+            return std::pair(std::move(draft), number);
+        }
+        close(number);
+    }
+}
+
 }  // namespace
 
 Result<Bytes> readFile(const Path& path) {
@@ -68,9 +121,11 @@ Result<Bytes> readFile(const Path& path) {
 }
 
 Result<> writeFileAtomically(const Path& path, ByteView contents) {
-    std::string draft = path.native() + ".XXXXXX";
-    const Descriptor file(mkostemp(draft.data(), O_CLOEXEC));
-    if (!file.isOpen()) return failed("create", path);
+    auto created = createDraft(path);
+    if (!created) return Failure(created.error());
+    const std::string draft = std::move(created->first);
+    const Descriptor file(created->second);
+    removeStaleDrafts(path);
     if (writeAll(file, contents) && fsync(file.number()) == 0 && rename(draft.c_str(), path.c_str()) == 0) {
         return syncDirectoryOf(path);
     }

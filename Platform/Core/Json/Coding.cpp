@@ -196,7 +196,15 @@ void Fields::write(Key key, Value value, Rule rule) {
 std::string Fields::print(Describer describer, const void* model) {
     Fields fields(Mode::printing);
     describer(fields, const_cast<void*>(model));
-    return fmt::format("<<<{}: {}>\n{}>>", fields.typeName_, model, fields.printed_);
+    return fmt::format("<<{}\n{}>>", plainDescription(fields.typeName_, model), fields.printed_);
+}
+
+std::string Fields::plainDescription(Describer describer, const void* model) {
+    return plainDescription(nameOf(describer, model), model);
+}
+
+std::string Fields::plainDescription(std::string_view typeName, const void* model) {
+    return fmt::format("<{}: {}>", typeName, model);
 }
 
 void Fields::printLine(Key key, std::string_view text) {

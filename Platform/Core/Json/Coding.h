@@ -107,6 +107,8 @@ public:
     static Value encode(Describer describer, const void* model);
     static std::string print(Describer describer, const void* model);
     static std::string_view nameOf(Describer describer, const void* model);
+    static std::string plainDescription(Describer describer, const void* model);
+    static std::string plainDescription(std::string_view typeName, const void* model);
 
     template <Model T>
     static void describer(Fields& fields, void* model) {
@@ -439,6 +441,12 @@ template <Model T>
 std::string_view modelName() {
     const T blank{};
     return Fields::nameOf(&Fields::describer<T>, &blank);
+}
+
+/// For a model: its plain description, "<" its name, ": ", its address and ">", which its debug text begins with.
+template <Model T>
+std::string description(const T& value) {
+    return Fields::plainDescription(&Fields::describer<T>, &value);
 }
 
 /// For a model: "<<", its name and address, a line "  label: value" per field, and ">>".

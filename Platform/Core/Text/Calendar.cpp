@@ -29,7 +29,7 @@ constexpr std::array<Unit, 6> units{{
 constexpr int largestPart = 1'000'000;
 
 std::unique_ptr<icu::Calendar> calendarAt(const TimeZone& zone, Date date) {
-    auto calendar = gregorianCalendar(zone);
+    auto calendar = makeGregorianCalendar(zone);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toIcu(date), status);
     return calendar;
@@ -54,7 +54,7 @@ DateComponents Calendar::components(Date date) const {
 }
 
 std::optional<Date> Calendar::date(const DateComponents& components) const {
-    const auto calendar = gregorianCalendar(zone_);
+    const auto calendar = makeGregorianCalendar(zone_);
     calendar->clear();
     for (const Unit& unit : units) {
         const int value = (components.*unit.component).value_or(unit.firstValue);

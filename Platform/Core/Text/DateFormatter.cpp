@@ -21,7 +21,7 @@ icu::DateFormat::EStyle icuStyle(DateStyle style) {
 std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& settings) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = toIcu(*settings.locale);
-    locale.setKeywordValue("calendar", "gregorian", status);
+    if (settings.calendar) locale.setKeywordValue("calendar", settings.calendar->c_str(), status);
 
     std::unique_ptr<icu::DateFormat> format;
     if (!settings.pattern.empty()) {

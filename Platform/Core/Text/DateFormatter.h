@@ -11,8 +11,11 @@ namespace platform {
 
 enum class DateStyle { none, short_, medium, long_, full };
 
-/// How to write and read dates, in the Gregorian calendar. It is a plain value that any thread may use; the costly
-/// machinery behind each combination of settings is cached.
+/// The calendar of the dates that machines read and write.
+inline constexpr std::string_view gregorianCalendar = "gregorian";
+
+/// How to write and read dates. It is a plain value that any thread may use; the costly machinery behind each
+/// combination of settings is cached.
 struct DateFormatter {
     /// A Unicode date pattern such as "yyyy-MM-dd". When it is empty the two styles apply, and with both of them none
     /// the text is empty.
@@ -23,6 +26,10 @@ struct DateFormatter {
     /// Absent means the user's, at the time of each call.
     std::optional<Locale> locale;
     std::optional<TimeZone> timeZone;
+
+    /// A calendar such as `gregorianCalendar` or "buddhist". Absent means the locale's own: the one that its
+    /// "calendar" keyword names, or else the one that its region uses.
+    std::optional<std::string> calendar;
 
     std::string format(Date date) const;
 

@@ -55,12 +55,13 @@ public:
         return time + seconds(number(2, 60));
     }
 
-    /// "+01:00", "-0530" or "+01".
-    seconds offset() {
+    /// "+01:00", "-0530" or "+01"; with `isColonRequired` only the first form.
+    seconds offset(bool isColonRequired = false) {
         const bool isWest = accept("-");
         if (!isWest) expect("+");
         seconds offset = hours(number(2, 23));
-        if (accept(":") || isAtDigit()) offset += minutes(number(2, 59));
+        if (isColonRequired) expect(":");
+        if (isColonRequired || accept(":") || isAtDigit()) offset += minutes(number(2, 59));
         return isWest ? -offset : offset;
     }
 
@@ -177,7 +178,8 @@ std::optional<Date> parseIso8601(std::string_view text) {
     const int d = scanner.number(2);
     scanner.expect("T");
     seconds time = scanner.timeOfDay();
-    if (!scanner.accept("Z")) time -= scanner.offset();
+    // An internet date and time: the offset has its hours and minutes, with a colon between them.
+    if (!scanner.accept("Z")) time -= scanner.offset(true);
     return instant(scanner, year(y) / m / d, time);
 }
 

@@ -21,7 +21,8 @@ constexpr double secondsSince1970(Date date) {
     return date.time_since_epoch().count();
 }
 
-/// Reads "2026-03-01T12:30:00Z" or the same with a numeric offset. Fractional seconds are refused.
+/// Reads "2026-03-01T12:30:00Z" or the same with an offset such as "+02:00". Fractional seconds, and offsets such as
+/// "+02" or "+0200", are refused.
 std::optional<Date> parseIso8601(std::string_view text);
 
 /// Writes "2026-03-01T12:30:00Z": in UTC, with whole seconds.

@@ -283,28 +283,62 @@ const Value& Value::operator[](std::string_view key) const {
     return dictionary() ? (*dictionary())[key] : nullValue();
 }
 
-std::string Value::description() const {
-    std::vector<std::string> parts;
-    switch (kind()) {
-        case Kind::null: return "nil";
-        case Kind::flag: return *flag() ? "true" : "false";
-        case Kind::integer: return fmt::to_string(*integer());
-        case Kind::real: return fmt::to_string(*real());
-        case Kind::decimal: return decimal()->toString();
-        case Kind::text: return *text();
-        case Kind::bytes: return fmt::format("{} bytes", bytes()->size());
-        case Kind::list:
-            for (const Value& element : *list()) {
-                parts.push_back(element.description());
-            }
-            break;
-        case Kind::dictionary:
-            for (const auto& [key, value] : *dictionary()) {
-                parts.push_back(key + ": " + value.description());
-            }
-            break;
+namespace {
+
+std::string scalarDescription(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::null: return "nil";
+        case Value::Kind::flag: return *value.flag() ? "true" : "false";
+        case Value::Kind::integer: return fmt::to_string(*value.integer());
+        case Value::Kind::real: return fmt::to_string(*value.real());
+        case Value::Kind::decimal: return value.decimal()->toString();
+        case Value::Kind::text: return *value.text();
+        case Value::Kind::bytes: return fmt::format("{} bytes", value.bytes()->size());
+        case Value::Kind::list:
+        case Value::Kind::dictionary: break;
     }
-    return fmt::format("[{}]", fmt::join(parts, ", "));
+    return "";
+}
+
+}  // namespace
+
+std::string Value::description() const {
+    // A level at a time, as deep values are copied: the collections open here wait for their next element.
+    struct Level {
+        const Value* collection;
+        std::size_t next = 0;
+    };
+    std::string text;
+    std::vector<Level> levels;
+    const auto describe = [&](const Value& value) {
+        if (isCollection(value)) {
+            text += '[';
+            levels.push_back({&value});
+        } else {
+            text += scalarDescription(value);
+        }
+    };
+    describe(*this);
+    while (!levels.empty()) {
+        const Value& collection = *levels.back().collection;
+        const std::size_t index = levels.back().next++;
+        const List* list = collection.list();
+        if (index == (list ? list->size() : collection.dictionary()->size())) {
+            text += ']';
+            levels.pop_back();
+            continue;
+        }
+        if (index > 0) text += ", ";
+        if (list) {
+            describe((*list)[index]);
+        } else {
+            const auto& [key, value] = collection.dictionary()->begin()[index];
+            text += key;
+            text += ": ";
+            describe(value);
+        }
+    }
+    return text;
 }
 
 bool Value::operator==(const Value& other) const {

@@ -375,8 +375,20 @@ Result<Image> decodeGif(ByteView file, double scale) {
 }
 
 Result<Animation> decodeAnimation(ByteView gif, double scale) {
-    if (!asText(gif).starts_with("GIF8")) return imagingFailure(ImagingFailure::unknownFormat, "The bytes are no GIF.");
+    if (const auto checked = checkAnimation(gif); !checked) return Failure(checked.error());
     return decodeFrames(gif, scale, std::numeric_limits<std::size_t>::max());
+}
+
+Result<> checkAnimation(ByteView gif) {
+    if (!asText(gif).starts_with("GIF8")) return imagingFailure(ImagingFailure::unknownFormat, "The bytes are no GIF.");
+    Reader reader(gif);
+    const auto screen = readScreen(reader);
+    if (!screen) return Failure(screen.error());
+    Extensions extensions;
+    // Records that break off before a frame fail the decoding in their own way.
+    const auto first = readFrame(reader, extensions);
+    if (first && !*first) return imagingFailure(ImagingFailure::noFrame, "The GIF holds no frame.");
+    return {};
 }
 
 }  // namespace platform

@@ -1,4 +1,11 @@
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <Platform/Core/Core.h>
 #include <Tests/Support/TestSupport.h>
@@ -23,6 +30,53 @@ TEST(Files, AreReplacedWholeAndPrivateAndLeaveNoDraft) {
     EXPECT_FALSE(createDirectory(folder / "file"));
     EXPECT_EQ(errorOf(readFile(folder / "missing")).code(), ENOENT);
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 2);
+}
+
+TEST(Files, TheNextWriteRemovesTheDraftsOfDeadWritersOnly) {
+    const Path folder = Directories::path(Directory::library);
+    const auto make = [&](const std::string& name) { valueOf(writeFileAtomically(folder / name, asBytes(name))); };
+    // What a killed writer leaves, and names that are no draft of the file.
+    for (const char* name : {"file.json.Ab3xY9", "file.json.zzzzzz", "file.json.bak", "file.json.Ab3xY",
+                             "file.jsonAb3xY9", "other.json.Ab3xY9", "file.json.Ab3-Y9"}) {
+        make(name);
+    }
+    // A draft that a live writer holds, in this process or in another.
+    const Path live = folder / "file.json.LIVE00";
+    make("file.json.LIVE00");
+    const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::filesystem::create_symlink(folder / "other.json.Ab3xY9", folder / "file.json.Link00");
+
+    make("file.json");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename());
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"file.json", "file.json.bak", "file.json.Ab3xY", "file.jsonAb3xY9",
+                                     "other.json.Ab3xY9", "file.json.Ab3-Y9", "file.json.LIVE00", "file.json.Link00"}));
+    EXPECT_EQ(asText(valueOf(readFile(folder / "other.json.Ab3xY9"))), "other.json.Ab3xY9");
+    close(held);
+
+    // Writers of one file at once never take each other's drafts.
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (int writer = 0; writer < 8; ++writer) {
+        writers.emplace_back([&] {
+            for (int round = 0; round < 50; ++round) {
+                failures += !writeFileAtomically(folder / "busy", Bytes(4096, 1));
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(
+        std::ranges::count_if(std::filesystem::directory_iterator(folder),
+                              [](const auto& entry) { return entry.path().filename().native().starts_with("busy"); }),
+        1);
 }
 
 TEST(Directories, LieInTheXdgFoldersUnderTheBundleIdentifier) {

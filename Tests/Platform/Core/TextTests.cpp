@@ -52,6 +52,32 @@ TEST(DateFormatter, UsesTheZoneAndParsesStrictly) {
     EXPECT_FALSE(TimeZone::named("Nowhere/Town"));
 }
 
+TEST(DateFormatter, WritesInTheLocalesCalendarUnlessOneIsNamed) {
+    const Date instant = date("2024-05-31T10:00:00Z");
+    const auto longDate = [&](std::string_view locale, std::optional<std::string> calendar = std::nullopt) {
+        return DateFormatter{.dateStyle = DateStyle::long_,
+                             .locale = Locale(locale),
+                             .timeZone = TimeZone::utc(),
+                             .calendar = std::move(calendar)}
+            .format(instant);
+    };
+    EXPECT_EQ(longDate("th_TH"), "31 พฤษภาคม 2567");
+    EXPECT_EQ(longDate("th_TH", std::string(gregorianCalendar)), "31 พฤษภาคม ค.ศ. 2024");
+    EXPECT_EQ(longDate("th_TH@calendar=gregorian"), "31 พฤษภาคม ค.ศ. 2024");
+    EXPECT_EQ(longDate("en_US", "buddhist"), "May 31, 2567 BE");
+    EXPECT_EQ(longDate("de_CH"), "31. Mai 2024");
+
+    // Each calendar reads its own years back.
+    const DateFormatter thai{.dateStyle = DateStyle::short_, .locale = Locale("th_TH"), .timeZone = TimeZone::utc()};
+    EXPECT_EQ(thai.parse(thai.format(instant)), date("2024-05-31T00:00:00Z"));
+    const DateFormatter fixed{.pattern = "yyyy-MM-dd",
+                              .locale = Locale("th_TH"),
+                              .timeZone = TimeZone::utc(),
+                              .calendar = std::string(gregorianCalendar)};
+    EXPECT_EQ(fixed.format(instant), "2024-05-31");
+    EXPECT_EQ((DateFormatter{.pattern = "yyyy-MM-dd", .locale = Locale::posix()}.format(instant)), "2024-05-31");
+}
+
 TEST(Calendar, KnowsMonthEndsAndSummerTime) {
     const Calendar zurich;
     EXPECT_EQ(zurich.components(date("2026-01-31T23:30:00Z")), (DateComponents{2026, 2, 1, 0, 30, 0}));

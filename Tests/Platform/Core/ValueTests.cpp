@@ -1,3 +1,4 @@
+#include <Platform/Core/Json/Credentials.h>
 #include <Platform/Core/Security/Secret.h>
 #include <Platform/Core/Text/Format.h>
 #include <Platform/Core/Url/Url.h>
@@ -139,7 +140,9 @@ TEST(Date, ReadsAndWritesBothWireForms) {
     for (const char* text :
          {"1994-11-06T08:49:37", "1994-02-30T08:49:37Z", "1994-11-06T24:00:00Z", "1994-11-06T08:60:00Z",
           "1994-11-06T08:49:61Z", "1994-13-06T08:49:37Z", "1994-11-06 08:49:37Z", "1994-11-0xT08:49:37Z",
-          "1994-11-06T08:49:37.5Z", "1994-11-06", ""}) {
+          "1994-11-06T08:49:37.5Z", "1994-11-06", "", "1994-11-06T10:49:37+02", "1994-11-06T10:49:37+0200",
+          "1994-11-06T03:19:37-0530", "1994-11-06T10:49:37+02:", "1994-11-06T10:49:37+2:00",
+          "1994-11-06T10:49:37+02:00Z", "1994-11-06T08:49:37z"}) {
         EXPECT_FALSE(parseIso8601(text)) << text;
     }
     EXPECT_EQ(parseHttpDate("Sun, 06 Nov 1994 09:49:37 +0100"), instant);
@@ -264,6 +267,41 @@ TEST(Value, CopiesAndComparesValuesNestedAsDeepAsTheyAre) {
     EXPECT_FALSE(nestedAround(List{1}, depth) == original);
     EXPECT_FALSE(nestedAround(Dictionary{{"1", "x"}}, depth) == original);
     EXPECT_FALSE(nestedAround(List{1, "x"}, depth - 1) == original);
+}
+
+TEST(Value, DescribesAndMasksValuesNestedAsDeepAsTheyAre) {
+    const Value shallow = Dictionary{{"n", Value()},
+                                     {"list", List{true, 2, 1.5, "t"}},
+                                     {"empty", List{}},
+                                     {"accessToken", List{"abc"}},
+                                     {"pageToken", "p"}};
+    EXPECT_EQ(shallow.description(), "[n: nil, list: [true, 2, 1.5, t], empty: [], accessToken: [abc], pageToken: p]");
+    EXPECT_EQ(maskingCredentialFields(shallow, "***"), (Dictionary{{"n", Value()},
+                                                                   {"list", List{true, 2, 1.5, "t"}},
+                                                                   {"empty", List{}},
+                                                                   {"accessToken", "***"},
+                                                                   {"pageToken", "p"}}));
+    EXPECT_EQ(maskingCredentialFields(List{1, Dictionary{{"pin", 1}}}, "*"), (List{1, Dictionary{{"pin", "*"}}}));
+    EXPECT_EQ(maskingCredentialFields("text", "*"), Value("text"));
+
+    constexpr int depth = 100'000;
+    const Value deep = nestedAround(Dictionary{{"userPin", "1234"}, {"x", 1}}, depth);
+    const std::string text = deep.description();
+    EXPECT_TRUE(text.starts_with("[b: 1, a: [a text too long to be stored in place, [b: 1, a: ")) << text.substr(0, 80);
+    EXPECT_TRUE(text.ends_with("[userPin: 1234, x: 1]" + std::string(depth - 1, ']')));
+    EXPECT_EQ(maskingCredentialFields(deep, "***"), nestedAround(Dictionary{{"userPin", "***"}, {"x", 1}}, depth));
+
+    // Lists alone, deeper still, and walked to their end.
+    const auto listsAround = [](Value innermost) {
+        for (int level = 1; level < 1'000'000; ++level) {
+            List list;
+            list.push_back(std::move(innermost));
+            innermost = std::move(list);
+        }
+        return innermost;
+    };
+    EXPECT_TRUE(holdsCredentialFields(deep));
+    EXPECT_FALSE(holdsCredentialFields(listsAround(Dictionary{{"user", "1"}})));
 }
 
 }  // namespace

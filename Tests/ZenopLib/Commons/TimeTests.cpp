@@ -23,14 +23,15 @@ TEST(ServerTime, RunsOnFromTheLastAnswer) {
     EXPECT_EQ(manager.serverTime(), Clock::now());
 }
 
-TEST(DateFormats, ForTheBackendIgnoreTheUsersZoneAndLocale) {
-    Locale::setCurrent(Locale("ar_EG"));
+TEST(DateFormats, ForTheBackendIgnoreTheUsersZoneLocaleAndCalendar) {
     const Date instant = date("2026-03-01T23:30:05Z");
-
-    EXPECT_EQ(sharedZNLDateAndTimeFormatter().format(instant), "2026-03-01T23:30:05");
-    EXPECT_EQ(sharedZNLDateAndTimeFormatter().parse("2026-03-01T23:30:05"), instant);
-    EXPECT_EQ(sharedZNLDateFormatter().format(instant), "2026-03-01");
-    EXPECT_EQ(sharedRFC2616DateFormatter().parse("Sun, 01 Mar 2026 23:30:05 GMT"), instant);
+    for (const char* locale : {"ar_EG", "th_TH", "fa_IR", "en_US@calendar=japanese"}) {
+        Locale::setCurrent(Locale(locale));
+        EXPECT_EQ(sharedZNLDateAndTimeFormatter().format(instant), "2026-03-01T23:30:05") << locale;
+        EXPECT_EQ(sharedZNLDateAndTimeFormatter().parse("2026-03-01T23:30:05"), instant) << locale;
+        EXPECT_EQ(sharedZNLDateFormatter().format(instant), "2026-03-01") << locale;
+        EXPECT_EQ(sharedRFC2616DateFormatter().parse("Sun, 01 Mar 2026 23:30:05 GMT"), instant) << locale;
+    }
     EXPECT_EQ(sharedRFC2616DateFormatter().parse("yesterday"), std::nullopt);
 
     EXPECT_EQ(znl_stringFromDate(instant), "2026-03-01T23:30:05Z");
@@ -58,6 +59,9 @@ TEST(DateFormats, ForTheBackendSwitchToTheJulianCalendarBefore1582UnlikeIso8601)
 TEST(DateFormats, ForTheUserFollowThem) {
     Locale::setCurrent(Locale("de_CH"));
     EXPECT_EQ(znl_userReadableStringFromDate(date("2026-03-01T23:30:05Z")), "02.03.26, 00:30:05");
+    // In the year of the locale's calendar.
+    Locale::setCurrent(Locale("th_TH"));
+    EXPECT_EQ(znl_userReadableStringFromDate(date("2026-03-01T23:30:05Z")), "2/3/69 00:30:05");
 }
 
 TEST(DateFormats, CountMilliseconds) {

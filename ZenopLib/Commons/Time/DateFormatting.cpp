@@ -15,7 +15,10 @@ double millisecondsSince1970(Date date) {
 }
 
 DateFormatter utcFormatter(std::string pattern) {
-    return {.pattern = std::move(pattern), .locale = Locale("de_CH_POSIX"), .timeZone = TimeZone::utc()};
+    return {.pattern = std::move(pattern),
+            .locale = Locale("de_CH_POSIX"),
+            .timeZone = TimeZone::utc(),
+            .calendar = std::string(gregorianCalendar)};
 }
 
 }  // namespace

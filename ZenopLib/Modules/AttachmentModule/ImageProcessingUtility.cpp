@@ -203,9 +203,9 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
         });
     }
 
-    auto animation = decodeAnimation(data);
-    if (!animation) {
-        if (auto failure = splittingFailure(animation.error())) {
+    // Only the records are read here, so that the call returns at once; the frames' pixels are read on the queue.
+    if (const auto checked = checkAnimation(data); !checked) {
+        if (auto failure = splittingFailure(checked.error())) {
             if (!call->claim()) return;
             if (Queue::main().isCurrent()) {
                 call->timeout.cancel();
@@ -215,8 +215,6 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
             call->completion(std::unexpected(std::move(*failure)));
             return;
         }
-    } else {
-        call->frames = std::move(animation->frames);
     }
 
     const Path file = Directories::path(Directory::temporary) / (Uuid::random().toString() + ".gif");
@@ -230,27 +228,34 @@ void ImageProcessingUtility::processGif(Bytes data, const GifProcessing& process
     // Held here too: the final operation lets the call's hold go, perhaps before the last `addOperation` returned.
     const auto frameQueue = std::make_shared<OperationQueue>("ImageProcessingUtility.gifFrames", concurrentFrames);
     call->frameQueue = frameQueue;
-    const auto final = std::make_shared<WorkOperation>([call, writer, file] {
-        const auto queue = std::move(call->frameQueue);
-        writeGif(call, *writer, file);
-    });
-    std::vector<std::shared_ptr<Operation>> frameOperations;
-    for (std::size_t index = 0; index < call->frames.size(); ++index) {
-        auto operation = std::make_shared<WorkOperation>([call, index] {
-            const ProcessedImage jpeg =
-                ImageProcessingUtility().process(call->frames[index].image, call->processing.configuration);
-            if (auto decoded = Image::decode(jpeg.data())) {
-                const std::lock_guard lock(call->framesLock);
-                call->processedFrames.emplace(index, std::move(*decoded));
-            }
+    frameQueue->addOperation(std::make_shared<WorkOperation>([call, writer, file, data = std::move(data)] {
+        // Each frame is drawn over those before it, so they are read in turn; a GIF of which none can be read goes
+        // on without frames.
+        if (auto animation = decodeAnimation(data)) call->frames = std::move(animation->frames);
+        const auto final = std::make_shared<WorkOperation>([call, writer, file] {
+            const auto queue = std::move(call->frameQueue);
+            writeGif(call, *writer, file);
         });
-        final->addDependency(operation);
-        frameOperations.push_back(std::move(operation));
-    }
-    for (auto& operation : frameOperations) {
-        frameQueue->addOperation(std::move(operation));
-    }
-    frameQueue->addOperation(final);
+        std::vector<std::shared_ptr<Operation>> frameOperations;
+        for (std::size_t index = 0; index < call->frames.size(); ++index) {
+            auto operation = std::make_shared<WorkOperation>([call, index] {
+                const ProcessedImage jpeg =
+                    ImageProcessingUtility().process(call->frames[index].image, call->processing.configuration);
+                if (auto decoded = Image::decode(jpeg.data())) {
+                    const std::lock_guard lock(call->framesLock);
+                    call->processedFrames.emplace(index, std::move(*decoded));
+                }
+            });
+            final->addDependency(operation);
+            frameOperations.push_back(std::move(operation));
+        }
+        // The final operation holds the queue, which this operation runs on, until it runs itself.
+        const std::shared_ptr<OperationQueue> queue = call->frameQueue;
+        for (auto& operation : frameOperations) {
+            queue->addOperation(std::move(operation));
+        }
+        queue->addOperation(final);
+    }));
 }
 
 }  // namespace zenop

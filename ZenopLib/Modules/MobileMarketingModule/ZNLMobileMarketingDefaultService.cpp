@@ -247,8 +247,8 @@ void Service::trackZenopMoreItemTappedWithZenopMoreItem(ZNLZenopMoreItem item, O
                                                         OnFailure onFailure) {
     webService_->trackZenopMoreItemTappedWithZenopMoreItem(
         item, std::move(onSuccess), [item, onFailure = std::move(onFailure)](const Error& error) {
-            ZNL_APP_LOG(warning, "Failed to track ZenopMoreItem tapped: {} with error: {}", debugDescription(item),
-                        error.localizedDescription());
+            ZNL_APP_LOG(warning, "Failed to track ZenopMoreItem tapped: {} with error: {}", description(item),
+                        error.description());
             onFailure(error);
         });
 }

@@ -52,6 +52,10 @@ std::string debugDescription(const ZNLZenopMoreItem& item) {
     return std::visit([](const auto& entry) { return platform::debugDescription(entry); }, item);
 }
 
+std::string description(const ZNLZenopMoreItem& item) {
+    return std::visit([](const auto& entry) { return platform::description(entry); }, item);
+}
+
 bool isSameZenopMoreItem(const ZNLZenopMoreItem& one, const ZNLZenopMoreItem& other) {
     return inAppLink(one) == inAppLink(other) && fullIconPath(one) == fullIconPath(other) &&
            messageTypeId(one) == messageTypeId(other);

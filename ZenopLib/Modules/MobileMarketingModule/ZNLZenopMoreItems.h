@@ -65,6 +65,8 @@ std::string inAppLink(const ZNLZenopMoreItem& item);
 std::string fullIconPath(const ZNLZenopMoreItem& item);
 std::string messageTypeId(const ZNLZenopMoreItem& item);
 std::string debugDescription(const ZNLZenopMoreItem& item);
+/// The plain description of the entry that the item holds: its type name and address.
+std::string description(const ZNLZenopMoreItem& item);
 
 /// The same entry, whatever its kind: equal link, icon path and message type id.
 bool isSameZenopMoreItem(const ZNLZenopMoreItem& one, const ZNLZenopMoreItem& other);

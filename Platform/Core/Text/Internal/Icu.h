@@ -42,7 +42,8 @@ inline Date fromIcu(UDate milliseconds) {
     return dateSince1970(milliseconds / 1000);
 }
 
-inline std::unique_ptr<icu::Calendar> gregorianCalendar(const TimeZone& zone, const Locale& locale = Locale::posix()) {
+inline std::unique_ptr<icu::Calendar> makeGregorianCalendar(const TimeZone& zone,
+                                                            const Locale& locale = Locale::posix()) {
     UErrorCode status = U_ZERO_ERROR;
     return std::make_unique<icu::GregorianCalendar>(toIcu(zone).release(), toIcu(locale), status);
 }

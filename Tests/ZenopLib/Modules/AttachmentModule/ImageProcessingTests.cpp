@@ -63,6 +63,49 @@ Bytes gifOf(int width, int height, int frames) {
     return valueOf(readFile(path));
 }
 
+/// A GIF of a 1 by 1 screen whose frames are `side` by `side` pixels of one colour: a small file of many pixels.
+Bytes largeFramesGif(int side, int frames) {
+    Bytes file = *decodeHex(
+        "474946383961"
+        "01000100810000"
+        "000000ff000000ff000000ff");
+    const std::size_t pixels = static_cast<std::size_t>(side) * side;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto low = static_cast<std::uint8_t>(side & 0xff);
+        const auto high = static_cast<std::uint8_t>(side >> 8);
+        file.insert(file.end(), {0x2c, 0, 0, 0, 0, low, high, low, high, 0, 2});
+        // After the code of one pixel, each code is the next one of the table: one pixel longer than the last.
+        Bytes codes;
+        std::uint32_t bits = 0;
+        int bitCount = 0;
+        const auto put = [&](int code, int width) {
+            bits |= static_cast<std::uint32_t>(code) << bitCount;
+            for (bitCount += width; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+                codes.push_back(static_cast<std::uint8_t>(bits));
+            }
+        };
+        int width = 3;
+        int nextCode = 6;
+        put(0, width);
+        for (std::size_t written = 1; written < pixels;) {
+            const int code = std::min(nextCode, 4095);
+            put(code, width);
+            written += static_cast<std::size_t>(code - 4);
+            if (nextCode < 4096 && ++nextCode == 1 << width && width < 12) ++width;
+        }
+        if (bitCount > 0) codes.push_back(static_cast<std::uint8_t>(bits));
+        for (std::size_t place = 0; place < codes.size(); place += 255) {
+            const std::size_t length = std::min<std::size_t>(255, codes.size() - place);
+            file.push_back(static_cast<std::uint8_t>(length));
+            file.insert(file.end(), codes.begin() + static_cast<std::ptrdiff_t>(place),
+                        codes.begin() + static_cast<std::ptrdiff_t>(place + length));
+        }
+        file.push_back(0);
+    }
+    file.push_back(0x3b);
+    return file;
+}
+
 std::size_t gifsLeftBehind() {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Directories::path(Directory::temporary))) {
@@ -224,6 +267,28 @@ TEST_F(ImageProcessingTest, ATimeOutEndsTheCallOnce) {
               ImageProcessingError(ImageProcessingErrorType::timeout, std::string("Image encoding timeout")));
 
     // The frames' late result is dropped, and their file goes.
+    clock.settle();
+    EXPECT_EQ(gifsLeftBehind(), 0U);
+}
+
+TEST_F(ImageProcessingTest, TheCallReturnsBeforeAnyFrameIsRead) {
+    using std::chrono::steady_clock;
+    const Bytes source = largeFramesGif(1024, 2);
+    const auto decodingStart = steady_clock::now();
+    const Animation animation = valueOf(decodeAnimation(source));
+    const auto decoding = steady_clock::now() - decodingStart;
+    ASSERT_EQ(animation.frames.size(), 2U);
+    EXPECT_EQ(animation.frames[1].image.width(), 1024);
+
+    const Awaited<ImageProcessingResult> outcome;
+    const auto callStart = steady_clock::now();
+    utility.processGif(source, outcome);
+    const auto call = steady_clock::now() - callStart;
+    EXPECT_LT(call * 10, decoding);
+    EXPECT_FALSE(outcome.hasArrived());
+    const Decoded result = gifFrames(outcome.get()->data());
+    EXPECT_EQ(result.width, 220);
+    EXPECT_EQ(result.delays.size(), 2U);
     clock.settle();
     EXPECT_EQ(gifsLeftBehind(), 0U);
 }

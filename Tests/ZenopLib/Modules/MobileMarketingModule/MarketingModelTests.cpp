@@ -233,6 +233,13 @@ TEST(ChallengeModelTest, DatesAreInstantsAndStatusesExactTexts) {
     EXPECT_EQ(decoded.status, ZNLChallengeStatus::redeemed);
     EXPECT_FALSE(decoded.drawDate);
     EXPECT_TRUE(valueOf(parseJson(encode(decoded)))["drawDate"].isNull());
+    // An offset has its hours and minutes, with a colon; a date without a time is no date either.
+    for (const std::string_view endDate :
+         {"2024-05-31T23:59:59+02", "2024-05-31T23:59:59+0200", "2024-05-31T18:29:59-0530", "2024-05-31"}) {
+        std::string text = withStatus("REDEEMED");
+        text.replace(text.find("2024-05-31T23:59:59+02:00"), 25, endDate);
+        EXPECT_FALSE(decode<ZNLChallenge>(text)) << endDate;
+    }
 
     const auto page = decode<ZNLPastChallengesResponse>("{\"pastChallenges\": [" + withStatus("redeemed") + "]}");
     EXPECT_EQ(errorOf(page).localizedDescription(), "Unsupported case: redeemed for ZNLChallengeStatus");

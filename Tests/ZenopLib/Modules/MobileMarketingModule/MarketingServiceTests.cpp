@@ -363,10 +363,19 @@ TEST_F(MarketingServiceTest, ARemovedFeaturedItemLeavesTheFavourites) {
 
     const CapturedLog log;
     backend.expect(statusRoute, Answer::error(500, "qvapp_down"));
-    EXPECT_FALSE(act([&](auto onSuccess, auto onFailure) {
+    const auto tapped = act([&](auto onSuccess, auto onFailure) {
         service->trackZenopMoreItemTappedWithZenopMoreItem(featured, onSuccess, onFailure);
-    }));
-    EXPECT_TRUE(log.contains("Failed to track ZenopMoreItem tapped: "));
+    });
+    // The item's plain description and the error's full one, not their debug and localised texts.
+    const std::string error = errorOf(tapped).description();
+    const auto texts = log.texts();
+    const auto warning = std::ranges::find_if(
+        texts, [](const std::string& text) { return text.starts_with("Failed to track ZenopMoreItem tapped: "); });
+    ASSERT_NE(warning, texts.end());
+    EXPECT_THAT(*warning, testing::MatchesRegex("Failed to track ZenopMoreItem tapped: <ZNLZenopMoreFeaturedItem: "
+                                                "0x[0-9a-f]+> with error: .*"));
+    EXPECT_TRUE(warning->ends_with(" with error: " + error)) << *warning;
+    EXPECT_NE(errorOf(tapped).localizedDescription(), error);
 }
 
 TEST_F(MarketingServiceTest, ChallengesAreActivatedByTheirStatusAndFetchedByASafeId) {

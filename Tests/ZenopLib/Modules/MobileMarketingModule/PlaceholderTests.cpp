@@ -7,6 +7,7 @@
 #include <Tests/Support/TestSupport.h>
 #include <ZenopLib/Commons/Errors/ZNLException.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingFunction.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLVariablePlaceHolders.h>
 
 namespace tests {
 namespace {
@@ -103,6 +104,19 @@ TEST(PlaceholderProcessorTest, VariablePlaceholdersFollowTheLocaleAndLeakNoSetti
                                "|25%|@NOVALUE@|@GONE@|@DAY@ Anna");
     ASSERT_TRUE(item->limitPercentage());
     EXPECT_EQ(item->limitPercentage()->value, decimal("0.25"));
+}
+
+TEST(PlaceholderProcessorTest, DatesFollowTheLocalesCalendar) {
+    const ZNLVariablePlaceHolders placeholders = valueOf(decode<ZNLVariablePlaceHolders>(
+        R"({"dateValues": [{"dateStyle": "LONG", "value": 1717149600, "name": "DAY"}]})"));
+    const auto day = [&](std::string_view locale) {
+        Locale::setCurrent(Locale(locale));
+        return ZNLVariablePlaceHoldersFormater(placeholders, std::make_shared<NumberFormatter>())
+            .mappedValues()["@DAY@"];
+    };
+    EXPECT_EQ(day("th_TH"), "31 พฤษภาคม 2567");
+    EXPECT_EQ(day("th_TH@calendar=gregorian"), "31 พฤษภาคม ค.ศ. 2024");
+    EXPECT_EQ(day("en_GB"), "31 May 2024");
 }
 
 TEST(PlaceholderProcessorTest, AMessageWithoutUsablePlaceholdersKeepsTheTokens) {

@@ -51,6 +51,11 @@ TEST(SignedTextTest, AConfirmationIsSignedNowAndItsTextCanBeRebuilt) {
     const auto text = ZNLPaymentConfirmationToXMLStringTransformer::transformedValue(confirmation);
     ASSERT_TRUE(text);
     EXPECT_TRUE(isSignedBy(signer->getCertificate(), *decodeBase64(confirmation.signature), asBytes(*text)));
+
+    // A currency that no amount can hold gives no text, where making the amount would stop the app.
+    ZNLPaymentConfirmation foreign = confirmation;
+    foreign.amount.currency = "EUR";
+    EXPECT_EQ(ZNLPaymentConfirmationToXMLStringTransformer::transformedValue(foreign), std::nullopt);
 }
 
 TEST(FailureReasonTest, TheFailingCallAndATimeOutGiveTheReason) {
