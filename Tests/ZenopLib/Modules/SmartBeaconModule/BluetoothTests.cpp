@@ -46,6 +46,41 @@ TEST(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
     Radio::setDefault(nullptr);
 }
 
+TEST(BluetoothServiceTest, AHostsOwnStateIsWhatTheServiceComparesAndKeeps) {
+    // Keeps the state apart from the service's own, so that only the accessors can carry it.
+    struct HostState : BluetoothService {
+        BluetoothServiceState state() const override { return kept; }
+        void setState(BluetoothServiceState state) override {
+            kept = state;
+            ++sets;
+        }
+        BluetoothServiceState kept = BluetoothServiceState::poweredOn;
+        int sets = 0;
+    };
+    ManualClock clock;
+    const auto radio = std::make_shared<simulators::SimulatedRadio>();
+    Radio::setDefault(radio);
+    const auto service = std::make_shared<HostState>();
+    int posts = 0;
+    const Subscription observer = NotificationCenter::defaultCenter().addObserver(
+        BluetoothService::didUpdateStateNotification, service.get(), [&](const auto&) { ++posts; });
+    EXPECT_TRUE(service->isBluetoothEnabled());
+
+    // The radio reports what the host already holds: nothing changes.
+    service->initialize();
+    clock.settle();
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(service->sets, 0);
+
+    radio->setState(BluetoothState::poweredOff);
+    clock.settle();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(service->sets, 1);
+    EXPECT_EQ(service->kept, BluetoothServiceState::poweredOff);
+    EXPECT_FALSE(service->isBluetoothEnabled());
+    Radio::setDefault(nullptr);
+}
+
 TEST(BluetoothServiceTest, MakesStatesOnlyFromKnownValues) {
     EXPECT_EQ(makeBluetoothServiceState(5), BluetoothServiceState::poweredOn);
     EXPECT_EQ(makeBluetoothServiceState(4), BluetoothServiceState::poweredOff);
