@@ -43,7 +43,7 @@ public:
     virtual void fetchAccountSummary(Completion<ZNLAccountSummaryResponse> completion) = 0;
 };
 
-class ZNLAccountDefaultService final : public ZNLAccountService {
+class ZNLAccountDefaultService : public ZNLAccountService {
 public:
     explicit ZNLAccountDefaultService(std::shared_ptr<ZNLBackendService> service) : service_(std::move(service)) {}
 
