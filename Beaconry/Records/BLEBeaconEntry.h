@@ -33,6 +33,10 @@ public:
 
     BLERSSIFilter* filter() const { return filter_.get(); }
     BLERSSIClassifier* classifier() const { return classifier_.get(); }
+    // A host's own signal objects, set under the device table's lock like every use of them; none leaves the
+    // beacon out of the strategy's decisions.
+    void setFilter(std::unique_ptr<BLERSSIFilter> filter) { filter_ = std::move(filter); }
+    void setClassifier(std::unique_ptr<BLERSSIClassifier> classifier) { classifier_ = std::move(classifier); }
     BLESignalBin& signalBin() { return signalBin_; }
 
     std::uint64_t supportedPaymentMethod() const { return supportedPaymentMethod_; }
@@ -67,8 +71,8 @@ public:
 private:
     const std::string serviceUUID_;
     const std::shared_ptr<platform::Peripheral> cbPeripheral_;
-    const std::unique_ptr<BLERSSIFilter> filter_;
-    const std::unique_ptr<BLERSSIClassifier> classifier_;
+    std::unique_ptr<BLERSSIFilter> filter_;
+    std::unique_ptr<BLERSSIClassifier> classifier_;
     BLESignalBin signalBin_{32};
     const std::uint64_t supportedPaymentMethod_;
     const std::int64_t handle_;

@@ -53,9 +53,10 @@ std::shared_ptr<BeaconryManager> BeaconryManager::create(std::shared_ptr<Central
     bleLog(8, "init {}: creating BeaconryManager", static_cast<const void*>(manager.get()));
     manager->observeApplication();
     manager->eventLogger_ = BLEEventLogger::defaultEventLogger();
-    manager->pairingStrategy_ =
+    const auto strategy =
         std::make_shared<BLETimeDiscretePairingStrategy>(manager->processingQueue_, manager->devices_);
-    manager->pairingStrategy_->setPairingStrategyDelegate(manager);
+    strategy->setPairingStrategyDelegate(manager);
+    manager->setPairingStrategy(strategy);
     manager->periodicDebugInfo();
     if (cbManager) {
         const std::lock_guard lock(cbManager->delegateMutex());
@@ -135,7 +136,7 @@ void BeaconryManager::setBeaconInfos(const std::map<std::string, BLEBeaconInfo>&
         return deltas;
     });
     onMain([deltas](BeaconryManager& self) {
-        self.pairingStrategy_->setBeaconDeltaThresholds(deltas);
+        self.pairingStrategy()->setBeaconDeltaThresholds(deltas);
         self.removeAllDevices();
         bleLog(8, "restart scanning after beacon info changes");
         self.restartScanning();
@@ -240,7 +241,7 @@ void BeaconryManager::cbManagerStartScanning() {
     bleLog(8, "--- {}: Started scanning for SmartBeacons. ---", static_cast<const void*>(this));
     armRestartTimer();
     armDeadDeviceTimer();
-    pairingStrategy_->startScanning();
+    pairingStrategy()->startScanning();
     logEvent(ScanningStarted);
 }
 
@@ -256,7 +257,7 @@ void BeaconryManager::cbManagerStopScanning() {
         internalCbManager_->stopScan();
     }
     bleLog(8, "--- {}: Stopped scanning for SmartBeacons. ---", static_cast<const void*>(this));
-    pairingStrategy_->stopScanning();
+    pairingStrategy()->stopScanning();
     logEvent(ScanningStopped);
 }
 
@@ -318,7 +319,7 @@ void BeaconryManager::didDiscoverPeripheral(const std::shared_ptr<CentralManager
         if (const auto entry = findOrCreateEntry(deviceKey, *service, peripheral)) {
             entry->updateFromManufacturerData(data.manufacturerData);
             logSample(rssi, deviceKey);
-            pairingStrategy_->processRssiValue(static_cast<float>(rssi), entry);
+            pairingStrategy()->processRssiValue(static_cast<float>(rssi), entry);
         }
     } else {
         logSample(rssi, deviceKey);
@@ -403,7 +404,7 @@ void BeaconryManager::removeAllDevices() {
             logEvent(BeaconLost, Dictionary{{"h", entry->handle()}});
         devices_->devices.clear();
     }
-    createDebugInfoEventLogEntryWithDetails(pairingStrategy_->pairingContext(), "cleanup");
+    createDebugInfoEventLogEntryWithDetails(pairingStrategy()->pairingContext(), "cleanup");
 }
 
 std::map<std::string, double> BeaconryManager::currentRSSIForBeacons() const {
@@ -542,7 +543,7 @@ void BeaconryManager::observeApplication() {
 }
 
 void BeaconryManager::applicationChanged(std::string_view notification) {
-    const auto context = pairingStrategy_->pairingContext();
+    const auto context = pairingStrategy()->pairingContext();
     if (notification == Application::willResignActiveNotification) {
         bleLog(8, "BeaconryManager.appWillResignActive");
         logEvent(AppInBackground, Dictionary{{"transition", "willResignActive"}});

@@ -22,6 +22,7 @@
 #include <Beaconry/Strategy/BLETimeDiscretePairingStrategy.h>
 #include <Beaconry/Timeline/BLETimeline.h>
 #include <Platform/Bluetooth/CentralManager.h>
+#include <Platform/Core/Utilities/Locked.h>
 #include <Platform/Core/Utilities/Subscription.h>
 
 namespace beaconry {
@@ -94,7 +95,12 @@ public:
     void createDebugInfoEventLogEntryWithDetails(const std::shared_ptr<BeaconryContext>& details, std::string reason);
     std::shared_ptr<Beaconry> currentPairing() const { return currentPairing_.get(); }
     const std::shared_ptr<BLEDeviceTable>& devices() const { return devices_; }
-    const std::shared_ptr<BLETimeDiscretePairingStrategy>& pairingStrategy() const { return pairingStrategy_; }
+    /// The processing queue, on which the central's callbacks, the strategy's ticks and the sweep run.
+    const platform::Queue& processingQueue() const { return processingQueue_; }
+    /// A `BLETimeDiscretePairingStrategy` with the manager as its delegate, unless the host sets its own.
+    std::shared_ptr<BeaconryStrategy> pairingStrategy() const { return pairingStrategy_.get(); }
+    /// Only stores it: a host's strategy made on `processingQueue()` and `devices()` names its own delegate.
+    void setPairingStrategy(std::shared_ptr<BeaconryStrategy> strategy) { pairingStrategy_.set(std::move(strategy)); }
     const std::shared_ptr<platform::CentralManager>& internalCbManager() const { return internalCbManager_; }
     std::shared_ptr<BLEBeaconEntry> beaconAvailableForPairing() const;
     void restartScanning();
@@ -152,7 +158,7 @@ private:
     const platform::Queue processingQueue_;
     const std::shared_ptr<BLEDeviceTable> devices_;
     std::shared_ptr<BLEEventLogger> eventLogger_;
-    std::shared_ptr<BLETimeDiscretePairingStrategy> pairingStrategy_;
+    platform::Locked<std::shared_ptr<BeaconryStrategy>> pairingStrategy_;
     std::shared_ptr<platform::CentralManager> internalCbManager_;
 
     std::atomic<bool> scanning_ = false;

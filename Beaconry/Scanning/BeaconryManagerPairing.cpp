@@ -13,7 +13,7 @@ using namespace platform;
 
 void BeaconryManager::pairWithClient(std::weak_ptr<BeaconryClient> client) {
     logEvent(APICommunication, Dictionary{{"method", "pairWithClient:"}});
-    const auto context = pairingStrategy_->pairingContext();
+    const auto context = pairingStrategy()->pairingContext();
     logEvent(PairingRequested);
     createDebugInfoEventLogEntryWithDetails(context, "intentToPair");
 
@@ -40,7 +40,7 @@ void BeaconryManager::pairWithClient(std::weak_ptr<BeaconryClient> client) {
 }
 
 std::shared_ptr<BeaconryContext> BeaconryManager::pairingContext() const {
-    return pairingStrategy_->pairingContext();
+    return pairingStrategy()->pairingContext();
 }
 
 void BeaconryManager::didCompletePairing(const std::shared_ptr<Beaconry>& pairing) {

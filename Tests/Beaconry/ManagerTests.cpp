@@ -89,6 +89,30 @@ TEST(ManagerTest, AStopCallsOffAStartOnItsWay) {
     EXPECT_FALSE(world.manager->internalCbManager()->isScanning());
 }
 
+TEST(ManagerTest, AHostsOwnStrategyIsFedStartedStoppedAndAskedForItsDecision) {
+    struct HostStrategy : BeaconryStrategy {
+        using BeaconryStrategy::BeaconryStrategy;
+        void processRssiValue(float, const std::shared_ptr<BLEBeaconEntry>&) override { ++samples; }
+        void startScanning() override { ++starts; }
+        void stopScanning() override { ++stops; }
+        std::shared_ptr<BeaconryContext> pairingContext() const override { return decision; }
+        std::atomic<int> samples = 0, starts = 0, stops = 0;
+        std::shared_ptr<BeaconryContext> decision =
+            std::make_shared<BeaconryContext>(1.0, 500, BLEDevices(), nullptr, 11);
+    };
+    BeaconWorld world;
+    const auto strategy = std::make_shared<HostStrategy>(world.manager->processingQueue(), world.manager->devices());
+    world.manager->setPairingStrategy(strategy);
+    EXPECT_EQ(world.manager->pairingStrategy(), strategy);
+    world.addBeacon(-50);
+    world.scanFor(2s);
+    EXPECT_EQ(strategy->starts, 1);
+    EXPECT_GT(strategy->samples, 0);
+    EXPECT_EQ(world.manager->pairingContext(), strategy->decision);
+    world.manager->stopBeaconScanning();
+    EXPECT_EQ(strategy->stops, 1);
+}
+
 TEST(ManagerTest, WaitsForTheAppToBecomeActive) {
     BeaconWorld world;
     world.addBeacon(-50);

@@ -140,6 +140,45 @@ TEST(StrategyTest, ASilentBeaconFadesOrIsReset) {
     EXPECT_EQ(world.delegate->fed.back(), -200.0);
 }
 
+TEST(StrategyTest, AHostsOwnSignalObjectsDecideForTheirBeacon) {
+    struct HostFilter : BLERSSIFilter {
+        float filterValue(double value) override {
+            ++fed;
+            lastUpdate_ = 1;
+            currentRSSI_ = value;
+            return static_cast<float>(value);
+        }
+        void reset() override { ++resets; }
+        platform::Dictionary debugInfoState() const override { return {{"host", true}}; }
+        int fed = 0, resets = 0;
+    };
+    // Finds every sample close, where the slope classifier would find a weak one far.
+    struct HostClassifier : BLERSSIClassifier {
+        HostClassifier() : BLERSSIClassifier(0) {}
+        bool classify(float) override { return true; }
+        platform::Dictionary debugInfoState() const override { return {{"close", true}}; }
+    };
+    StrategyWorld world(-30, -50);
+    const auto beacon = world.add(-90.0F);
+    auto filter = std::make_unique<HostFilter>();
+    const HostFilter* hostFilter = filter.get();
+    {
+        const std::lock_guard lock(world.table->mutex);
+        beacon->setFilter(std::move(filter));
+        beacon->setClassifier(std::make_unique<HostClassifier>());
+    }
+    world.run(40);
+    EXPECT_GT(hostFilter->fed, 0);
+    ASSERT_FALSE(world.delegate->closest.empty());
+    EXPECT_EQ(world.delegate->closest.front(), beacon);
+    const platform::Dictionary state = beacon->debugInfoState();
+    EXPECT_EQ(state["f"], (platform::Dictionary{{"host", true}}));
+    EXPECT_EQ(state["c"], (platform::Dictionary{{"close", true}}));
+    // More than 32 samples in its life and none in the window: its filter starts over.
+    world.run(33, false);
+    EXPECT_GT(hostFilter->resets, 0);
+}
+
 TEST(StrategyTest, AStoppedStrategyDoesNotTick) {
     StrategyWorld world(-30, -50);
     world.add(-60.0F);

@@ -19,7 +19,7 @@ public:
     void start() override;
     void finish() override;
 
-    bool isAsynchronous() const { return true; }
+    virtual bool isAsynchronous() const { return true; }
     std::optional<Date> startDate() const { return startDate_.get(); }
 
 private:

@@ -49,7 +49,7 @@ struct ZNLCreatePairingResponse {
 };
 void describe(Fields& fields, ZNLCreatePairingResponse& pairing);
 
-struct ZNLCreatePairingHTTPRequest final : JSONBodyRequest<ZNLCreatePairingRequest> {
+struct ZNLCreatePairingHTTPRequest : JSONBodyRequest<ZNLCreatePairingRequest> {
     explicit ZNLCreatePairingHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/pairings", std::move(body)) {}
 };
@@ -63,7 +63,7 @@ struct ZNLMonitorPairingResponse {
 void describe(Fields& fields, ZNLMonitorPairingResponse& response);
 
 /// The long poll that follows a paired payment. `appState` is the status that the app knows.
-struct ZNLMonitorPairingHTTPRequest final : JSONRequest {
+struct ZNLMonitorPairingHTTPRequest : JSONRequest {
     ZNLMonitorPairingHTTPRequest(ZNLPaymentInformationResponseState appState, bool bnplEligible, Uuid pairingUuid);
 
     std::optional<QueryItems> queryItems() const override;

@@ -36,13 +36,13 @@ struct ZNLCombinedPaymentWithUofCancellationRequest {
 };
 void describe(Fields& fields, ZNLCombinedPaymentWithUofCancellationRequest& request);
 
-struct ZNLCancelOrderHTTPRequest final : JSONBodyRequest<ZNLPaymentCancellationRequest> {
+struct ZNLCancelOrderHTTPRequest : JSONBodyRequest<ZNLPaymentCancellationRequest> {
     explicit ZNLCancelOrderHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/cancellations", std::move(body),
                           sendsJSON()) {}
 };
 
-struct ZNLCancelWithUofHTTPRequest final : JSONBodyRequest<ZNLCombinedPaymentWithUofCancellationRequest> {
+struct ZNLCancelWithUofHTTPRequest : JSONBodyRequest<ZNLCombinedPaymentWithUofCancellationRequest> {
     explicit ZNLCancelWithUofHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/cancelWithUof", std::move(body)) {}
 };

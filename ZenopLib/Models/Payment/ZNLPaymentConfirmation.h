@@ -53,12 +53,12 @@ struct ZNLConfirmPaymentResponse {
 };
 void describe(Fields& fields, ZNLConfirmPaymentResponse& response);
 
-struct ZNLConfirmPaymentHTTPRequest final : JSONBodyRequest<ZNLPaymentConfirmation> {
+struct ZNLConfirmPaymentHTTPRequest : JSONBodyRequest<ZNLPaymentConfirmation> {
     explicit ZNLConfirmPaymentHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/confirmations", std::move(body)) {}
 };
 
-struct ZNLConfirmWithAdditionalIssuerAuthenticationHTTPRequest final
+struct ZNLConfirmWithAdditionalIssuerAuthenticationHTTPRequest
     : JSONBodyRequest<ZNLPaymentConfirmationWithAdditionalAuthentication> {
     explicit ZNLConfirmWithAdditionalIssuerAuthenticationHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/confirmWithAdditionalIssuerAuthentication",

@@ -23,7 +23,7 @@ struct ZNLConfirmPaymentWithBnplResponse {
 };
 void describe(Fields& fields, ZNLConfirmPaymentWithBnplResponse& response);
 
-struct ZNLConfirmPaymentWithBnplHTTPRequest final : JSONBodyRequest<ZNLConfirmPaymentWithBnplRequest> {
+struct ZNLConfirmPaymentWithBnplHTTPRequest : JSONBodyRequest<ZNLConfirmPaymentWithBnplRequest> {
     explicit ZNLConfirmPaymentWithBnplHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/confirmWithBnpl", std::move(body)) {}
 };

@@ -40,12 +40,12 @@ struct ZNLConfirmPaymentWithUofResponse {
 };
 void describe(Fields& fields, ZNLConfirmPaymentWithUofResponse& response);
 
-struct ZNLConfirmWithUofHTTPRequest final : JSONBodyRequest<ZNLPaymentWithUofConfirmation> {
+struct ZNLConfirmWithUofHTTPRequest : JSONBodyRequest<ZNLPaymentWithUofConfirmation> {
     explicit ZNLConfirmWithUofHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/confirmWithUof", std::move(body)) {}
 };
 
-struct ZNLConfirmWithUofAndAdditionalAuthenticationHTTPRequest final
+struct ZNLConfirmWithUofAndAdditionalAuthenticationHTTPRequest
     : JSONBodyRequest<ZNLPaymentWithUofConfirmationAndAdditionalAuthentication> {
     explicit ZNLConfirmWithUofAndAdditionalAuthenticationHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/payments/confirmWithUofAndAdditionalAuthentication",

@@ -43,7 +43,7 @@ public:
     virtual void fetchAccountSummary(Completion<ZNLAccountSummaryResponse> completion) = 0;
 };
 
-class ZNLAccountDefaultService final : public ZNLAccountService {
+class ZNLAccountDefaultService : public ZNLAccountService {
 public:
     explicit ZNLAccountDefaultService(std::shared_ptr<ZNLBackendService> service) : service_(std::move(service)) {}
 
@@ -60,11 +60,14 @@ enum class ZNLComparisonResult { orderedAscending = -1, orderedSame = 0, ordered
 /// Orders CAT1 < CAT2 < CAT3A < CAT3B < CAT4, below which stands the empty category.
 class ZNLClientCategoryComparator {
 public:
-    /// -1 when the first is the higher one, 1 when it is the lower one.
-    ZNLComparisonResult compare(ZNLClientCategory first, ZNLClientCategory second) const;
+    virtual ~ZNLClientCategoryComparator() = default;
 
-    bool isCategoryHigherThanOrEqualTo(ZNLClientCategory category, ZNLClientCategory other) const;
-    bool isCategoryLowerThanOrEqualTo(ZNLClientCategory category, ZNLClientCategory other) const;
+    /// -1 when the first is the higher one, 1 when it is the lower one.
+    virtual ZNLComparisonResult compare(ZNLClientCategory first, ZNLClientCategory second) const;
+
+    // Both ask `compare`.
+    virtual bool isCategoryHigherThanOrEqualTo(ZNLClientCategory category, ZNLClientCategory other) const;
+    virtual bool isCategoryLowerThanOrEqualTo(ZNLClientCategory category, ZNLClientCategory other) const;
 };
 
 /// For the host, which gives the states their meaning.

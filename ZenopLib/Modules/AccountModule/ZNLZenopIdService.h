@@ -18,7 +18,7 @@ struct ZNLImportZenopIdHTTPRequest final : JSONRequest {
     ZNLImportZenopIdHTTPRequest();
 };
 
-struct ZNLCreateOrUpdateZenopIdHTTPRequest final : JSONBodyRequest<ZNLCreateOrUpdateZenopIdRequest> {
+struct ZNLCreateOrUpdateZenopIdHTTPRequest : JSONBodyRequest<ZNLCreateOrUpdateZenopIdRequest> {
     explicit ZNLCreateOrUpdateZenopIdHTTPRequest(Body body);
 };
 
@@ -40,7 +40,7 @@ public:
 };
 
 /// Keeps nothing between calls, and a call does not keep it alive.
-class ZNLZenopIdDefaultService final : public ZNLZenopIdService {
+class ZNLZenopIdDefaultService : public ZNLZenopIdService {
 public:
     explicit ZNLZenopIdDefaultService(std::shared_ptr<ZNLBackendService> service) : service_(std::move(service)) {}
 

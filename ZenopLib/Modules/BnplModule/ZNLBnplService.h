@@ -19,7 +19,7 @@ public:
     virtual void update(ZNLBnplPreferences bnplPreferences, Completion<> completion) = 0;
 };
 
-class ZNLBnplDefaultService final : public ZNLBnplService {
+class ZNLBnplDefaultService : public ZNLBnplService {
 public:
     explicit ZNLBnplDefaultService(std::shared_ptr<ZNLBackendService> service);
 

@@ -49,7 +49,7 @@ struct ZNLQrCodeProcessingResponse {
 };
 void describe(Fields& fields, ZNLQrCodeProcessingResponse& response);
 
-struct ZNLQrCodeScanHTTPRequest final : JSONBodyRequest<ZNLQrCodeProcessingRequest> {
+struct ZNLQrCodeScanHTTPRequest : JSONBodyRequest<ZNLQrCodeProcessingRequest> {
     explicit ZNLQrCodeScanHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/qrCodes", std::move(body)) {}
 };

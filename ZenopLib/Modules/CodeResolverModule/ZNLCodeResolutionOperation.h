@@ -13,7 +13,7 @@ namespace zenop {
 /// completion runs where the data source answers, after the operation has finished, and at most once.
 ///
 /// Cancelling it only keeps the completion from being called: the request that is under way still holds the queue.
-class ZNLCodeResolutionOperation final : public ZNLAsyncOperation {
+class ZNLCodeResolutionOperation : public ZNLAsyncOperation {
 public:
     ZNLCodeResolutionOperation(std::string code, ZNLCodeResolutionOptions options,
                                std::shared_ptr<ZNLCodeResolverDataSource> dataSource,

@@ -31,12 +31,12 @@ public:
     ZNL_STORED_ATTRIBUTE(std::int32_t, programTitleThemeValue, setProgramTitleThemeValue)
 
     /// Dark for 0, light for any other value.
-    ZNLLoyaltyProgramTitleTheme programTitleTheme() const;
-    void setProgramTitleTheme(ZNLLoyaltyProgramTitleTheme theme);
+    virtual ZNLLoyaltyProgramTitleTheme programTitleTheme() const;
+    virtual void setProgramTitleTheme(ZNLLoyaltyProgramTitleTheme theme);
 
     /// The barcode type; a value that names none reads as none.
-    ZNLLoyaltyProgramBarcodeType programType() const;
-    void setProgramType(ZNLLoyaltyProgramBarcodeType type);
+    virtual ZNLLoyaltyProgramBarcodeType programType() const;
+    virtual void setProgramType(ZNLLoyaltyProgramBarcodeType type);
 };
 
 using LocalLoyaltySubscriptions = std::vector<std::shared_ptr<LocalLoyaltySubscription>>;

@@ -28,8 +28,9 @@ void describe(Fields& fields, RedeemedItemForm& item) {
 }
 
 std::optional<std::string> couponImage(const ZNLMobileMarketingItem& item) {
-    const auto entry = item.attributes().find("imageWallet");
-    return entry == item.attributes().end() ? std::nullopt : std::optional(entry->second);
+    const auto attributes = item.attributes();
+    const auto entry = attributes.find("imageWallet");
+    return entry == attributes.end() ? std::nullopt : std::optional(entry->second);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace zenop {
 
 /// A coupon that can be redeemed with the payment. It has no cache key.
-class ZNLRedeemableMarketingItem final : public ZNLMobileMarketingItem {
+class ZNLRedeemableMarketingItem : public ZNLMobileMarketingItem {
 public:
     ZNLRedeemableMarketingItem(std::string originalSASMessage, std::string originalCMSContent,
                                ZNLSASMessageType messageType, Uuid contentId,
@@ -35,7 +35,7 @@ private:
 };
 
 /// A coupon redeemed in a past order. It has no cache key, and its message type may come from its content.
-class ZNLRedeemedMarketingItem final : public ZNLMobileMarketingItem {
+class ZNLRedeemedMarketingItem : public ZNLMobileMarketingItem {
 public:
     ZNLRedeemedMarketingItem(std::string originalSASMessage, std::string originalCMSContent,
                              ZNLSASMessageType messageType, Uuid contentId,

@@ -88,7 +88,7 @@ std::string ZNLWalletItem::cacheableIdentifier() const {
 }
 
 std::string ZNLWalletItem::toJSONString() const {
-    return encode(WalletItemForm{status_, *message_, fields()});
+    return encode(WalletItemForm{status(), *message_, fields()});
 }
 
 Result<std::shared_ptr<ZNLWalletItem>> ZNLWalletItem::fromJSON(std::string_view json) {

@@ -7,7 +7,7 @@
 
 namespace zenop {
 
-class ZNLMarketplaceItem final : public ZNLMobileMarketingItem {
+class ZNLMarketplaceItem : public ZNLMobileMarketingItem {
 public:
     ZNLMarketplaceItem(std::string originalSASMessage, std::string originalCMSContent, ZNLSASMessageType messageType,
                        Uuid contentId,
@@ -15,7 +15,7 @@ public:
 
     const ZNLMarketplaceMessageDataFromSAS& marketplaceMessageDataFromSAS() const { return *message_; }
 
-    std::optional<std::string> individualDiscountFormatted() const { return individualDiscount(); }
+    virtual std::optional<std::string> individualDiscountFormatted() const { return individualDiscount(); }
 
     std::string cachePageName() const override;
     /// The message's `messageTypeId`, or else the whole message.
@@ -33,15 +33,15 @@ private:
     std::shared_ptr<const ZNLMarketplaceMessageDataFromSAS> message_;
 };
 
-class ZNLWalletItem final : public ZNLMobileMarketingItem {
+class ZNLWalletItem : public ZNLMobileMarketingItem {
 public:
     ZNLWalletItem(std::string originalSASMessage, std::string originalCMSContent, ZNLSASMessageType messageType,
                   Uuid contentId, ZNLSASMessageStatus status,
                   std::shared_ptr<const ZNLWalletMessageDataFromSAS> walletMessageDataFromSAS);
 
     /// The message's state, which changes when the user activates the item for the next payment.
-    ZNLSASMessageStatus status() const { return status_; }
-    void setStatus(ZNLSASMessageStatus status) { status_ = status; }
+    virtual ZNLSASMessageStatus status() const { return status_; }
+    virtual void setStatus(ZNLSASMessageStatus status) { status_ = status; }
 
     const ZNLWalletMessageDataFromSAS& walletMessageDataFromSAS() const { return *message_; }
 

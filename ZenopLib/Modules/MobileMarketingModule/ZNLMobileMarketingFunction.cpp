@@ -138,8 +138,9 @@ std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> applyContentMessageType(
     std::vector<std::shared_ptr<ZNLRedeemedMarketingItem>> items) {
     const ZNLSASMessageTypeTransformer transformer;
     for (const auto& item : items) {
-        const auto attribute = item->attributes().find("message_type");
-        if (attribute == item->attributes().end()) continue;
+        const auto attributes = item->attributes();
+        const auto attribute = attributes.find("message_type");
+        if (attribute == attributes.end()) continue;
         if (const auto type = transformer.messageTypeFromString(attribute->second)) item->setMessageType(*type);
     }
     return items;

@@ -79,8 +79,17 @@ ZNLMobileMarketingItem::ZNLMobileMarketingItem(std::string originalSASMessage, s
               .messageType = messageType,
               .contentId = contentId} {}
 
+ZNLMobileMarketingItemFields ZNLMobileMarketingItem::fields() const {
+    ZNLMobileMarketingItemFields fields = fields_;
+    fields.messageType = messageType();
+    fields.attributes = attributes();
+    fields.position = position();
+    fields.limitPercentage = limitPercentage();
+    return fields;
+}
+
 std::optional<std::string> ZNLMobileMarketingItem::imageId() const {
-    return attribute(fields_.attributes, "image");
+    return attribute(attributes(), "image");
 }
 
 std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAssets(ZNLAssetType type,
@@ -90,7 +99,7 @@ std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAssets(ZNLAss
     switch (type) {
         case ZNLAssetType::banner:
         case ZNLAssetType::icon: file = imageId(); break;
-        case ZNLAssetType::logo: file = attribute(fields_.attributes, "merchantLogo"); break;
+        case ZNLAssetType::logo: file = attribute(attributes(), "merchantLogo"); break;
         default: return std::nullopt;
     }
     if (!file) return std::nullopt;
@@ -109,7 +118,7 @@ std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAssets(ZNLAss
 }
 
 std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAnimation() const {
-    const auto animation = attribute(fields_.attributes, "animation");
+    const auto animation = attribute(attributes(), "animation");
     // The name comes from campaign content; the path it makes is fetched with the user's token.
     if (!animation || leavesItsFolder(*animation)) return std::nullopt;
     std::string path(assetFolder);
@@ -117,7 +126,7 @@ std::optional<std::string> ZNLMobileMarketingItem::localizedPathForAnimation() c
 }
 
 std::string ZNLMobileMarketingItem::toJSONString() const {
-    return encode(fields_);
+    return encode(fields());
 }
 
 Result<std::shared_ptr<ZNLMobileMarketingItem>> ZNLMobileMarketingItem::fromJSON(std::string_view json) {

@@ -54,33 +54,37 @@ public:
     const std::string& originalCMSContent() const { return fields_.originalCMSContent; }
     const Uuid& contentId() const { return fields_.contentId; }
 
-    ZNLSASMessageType messageType() const { return fields_.messageType; }
-    void setMessageType(ZNLSASMessageType type) { fields_.messageType = type; }
-    const std::map<std::string, std::string>& attributes() const { return fields_.attributes; }
-    void setAttributes(std::map<std::string, std::string> attributes) { fields_.attributes = std::move(attributes); }
-    std::int64_t position() const { return fields_.position; }
-    void setPosition(std::int64_t position) { fields_.position = position; }
-    const std::optional<ZNLNumberValuePlaceholder>& limitPercentage() const { return fields_.limitPercentage; }
-    void setLimitPercentage(std::optional<ZNLNumberValuePlaceholder> limit) {
+    // A subclass may answer these itself; the item's paths and JSON form read them through these accessors.
+    virtual ZNLSASMessageType messageType() const { return fields_.messageType; }
+    virtual void setMessageType(ZNLSASMessageType type) { fields_.messageType = type; }
+    virtual std::map<std::string, std::string> attributes() const { return fields_.attributes; }
+    virtual void setAttributes(std::map<std::string, std::string> attributes) {
+        fields_.attributes = std::move(attributes);
+    }
+    virtual std::int64_t position() const { return fields_.position; }
+    virtual void setPosition(std::int64_t position) { fields_.position = position; }
+    virtual std::optional<ZNLNumberValuePlaceholder> limitPercentage() const { return fields_.limitPercentage; }
+    virtual void setLimitPercentage(std::optional<ZNLNumberValuePlaceholder> limit) {
         fields_.limitPercentage = std::move(limit);
     }
-    const ZNLMobileMarketingItemFields& fields() const { return fields_; }
+    /// The fields as the accessors answer them.
+    ZNLMobileMarketingItemFields fields() const;
 
     /// The attribute "image"; coupon items name another one.
     virtual std::optional<std::string> imageId() const;
 
     /// "smartphone/camp/messages/<content UUID>_<language>/<file><scale>". Banners and icons show `imageId`, logos the
     /// attribute "merchantLogo"; other types have no asset. A language other than "de", "fr", "it" and "en" gives "en".
-    std::optional<std::string> localizedPathForAssets(ZNLAssetType type, std::string_view screenScale,
-                                                      std::string_view language) const;
+    virtual std::optional<std::string> localizedPathForAssets(ZNLAssetType type, std::string_view screenScale,
+                                                              std::string_view language) const;
     /// With the scale of the main screen.
-    std::optional<std::string> localizedPathForAssets(ZNLAssetType type, std::string_view language) const;
+    virtual std::optional<std::string> localizedPathForAssets(ZNLAssetType type, std::string_view language) const;
     /// In the app's first preferred localisation.
-    std::optional<std::string> localizedPathForAssets(ZNLAssetType type) const;
+    virtual std::optional<std::string> localizedPathForAssets(ZNLAssetType type) const;
 
     /// The attribute "animation" in the app's language folder, without a scale. Nothing for a name that would climb
     /// out of the item's folder with a ".." segment.
-    std::optional<std::string> localizedPathForAnimation() const;
+    virtual std::optional<std::string> localizedPathForAnimation() const;
 
     /// The item's own JSON form.
     virtual std::string toJSONString() const;
@@ -119,7 +123,7 @@ std::optional<std::string> plainDecimalText(const std::optional<Decimal>& number
 std::optional<std::string> userReadableDay(const std::optional<DateComponents>& day);
 
 /// The message as the item of a home stream.
-class ZNLHomeStreamItem final : public ZNLMobileMarketingItem {
+class ZNLHomeStreamItem : public ZNLMobileMarketingItem {
 public:
     ZNLHomeStreamItem(std::string originalSASMessage, std::string originalCMSContent, ZNLSASMessageType messageType,
                       Uuid contentId,
@@ -128,10 +132,10 @@ public:
     const ZNLHomestreamMessageDataFromSAS& homeStreamMessageDataFromSAS() const { return *message_; }
 
     /// "<content UUID>+<P2P transaction UUID>+<message type id>", with empty texts for what is absent.
-    std::string identifier() const;
+    virtual std::string identifier() const;
 
     /// Puts the contact book's name in place of the value of each of these attributes, where it knows one.
-    void replacePhoneNumberAttribute(const std::vector<std::string>& keys, ZNLContactBookService& service);
+    virtual void replacePhoneNumberAttribute(const std::vector<std::string>& keys, ZNLContactBookService& service);
 
     std::string cachePageName() const override;
     /// The message's `listId`.

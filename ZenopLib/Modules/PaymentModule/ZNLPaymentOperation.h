@@ -12,7 +12,7 @@ class ZNLPaymentService;
 /// Occupies the blocking queue for the whole of one payment. It does no work, and only cancelling ends it, which its
 /// payment service does when the payment ends. It keeps that service alive until then, also one that the factory has
 /// dropped meanwhile. Any thread.
-class ZNLPaymentOperation final : public ZNLAsyncOperation, public ZNLBlockingOperation {
+class ZNLPaymentOperation : public ZNLAsyncOperation, public ZNLBlockingOperation {
 public:
     explicit ZNLPaymentOperation(std::shared_ptr<ZNLPaymentService> paymentService);
 

@@ -15,7 +15,7 @@ enum class ZNLOSType {
 const WireNames& wireNames(ZNLOSType);
 
 /// All its values are the host's.
-struct ZNLGetConfigurationsHTTPRequest final : JSONRequest {
+struct ZNLGetConfigurationsHTTPRequest : JSONRequest {
     ZNLGetConfigurationsHTTPRequest(std::string clientAppVersion, ZNLOSType clientOSName, std::string clientZnlVersion,
                                     std::string issuerAppId, std::optional<std::string> clientOSVersion);
 

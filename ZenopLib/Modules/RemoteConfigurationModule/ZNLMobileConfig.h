@@ -16,7 +16,7 @@ struct ZNLMobileDeviceCharacteristics {
 };
 void describe(Fields& fields, ZNLMobileDeviceCharacteristics& device);
 
-struct ZNLGetMobileConfigHTTPRequest final : JSONBodyRequest<ZNLMobileDeviceCharacteristics> {
+struct ZNLGetMobileConfigHTTPRequest : JSONBodyRequest<ZNLMobileDeviceCharacteristics> {
     explicit ZNLGetMobileConfigHTTPRequest(Body body)
         : JSONBodyRequest(RestMethodPost, "/smartphone/service/v22/mobile/config", std::move(body)) {}
 };

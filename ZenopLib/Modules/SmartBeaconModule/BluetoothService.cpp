@@ -40,8 +40,8 @@ void BluetoothService::initialize() {
 
 void BluetoothService::centralManagerDidUpdateState(const std::shared_ptr<platform::CentralManager>& central) {
     const BluetoothServiceState state = bluetoothServiceStateFromPlatform(central->state());
-    if (state == state_) return;
-    state_ = state;
+    if (state == this->state()) return;
+    setState(state);
     NotificationCenter::defaultCenter().post(didUpdateStateNotification, this, std::any(shared_from_this()));
 }
 

@@ -44,20 +44,20 @@ public:
 
 /// Watches the Bluetooth power state through a central of its own, apart from the beacon library's, and posts
 /// "BluetoothServiceDidUpdateStateNotification" on the default center, with itself as sender, whenever it changes.
-class BluetoothService final : public BluetoothServiceProtocol,
-                               public platform::CentralManagerDelegate,
-                               public std::enable_shared_from_this<BluetoothService> {
+class BluetoothService : public BluetoothServiceProtocol,
+                         public platform::CentralManagerDelegate,
+                         public std::enable_shared_from_this<BluetoothService> {
 public:
     static constexpr std::string_view didUpdateStateNotification = "BluetoothServiceDidUpdateStateNotification";
 
     BluetoothServiceAuthorization authorization() const override;
     BluetoothServiceState state() const override { return state_; }
     /// Posts nothing; the next report is compared with this value.
-    void setState(BluetoothServiceState state) { state_ = state; }
+    virtual void setState(BluetoothServiceState state) { state_ = state; }
     bool isBluetoothAuthorized() const override {
         return authorization() == BluetoothServiceAuthorization::allowedAlways;
     }
-    bool isBluetoothEnabled() const override { return state_ == BluetoothServiceState::poweredOn; }
+    bool isBluetoothEnabled() const override { return state() == BluetoothServiceState::poweredOn; }
     void initialize() override;
 
     void centralManagerDidUpdateState(const std::shared_ptr<platform::CentralManager>& central) override;

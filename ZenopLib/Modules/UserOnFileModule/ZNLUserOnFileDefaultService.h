@@ -14,7 +14,7 @@
 namespace zenop {
 
 /// Knows which registrations are under way, and leaves the work to the two functions. Any thread.
-class ZNLUserOnFileDefaultService final : public ZNLUserOnFileService {
+class ZNLUserOnFileDefaultService : public ZNLUserOnFileService {
 public:
     /// Both functions work on `service`.
     ZNLUserOnFileDefaultService(std::shared_ptr<ZNLUserOnFileRemoteService> service,
@@ -56,10 +56,10 @@ public:
         registrationOperation_.set(std::move(operation));
     }
 
-    std::optional<ZNLUofRegistrationResponse> currentCombineRegistration() const {
+    virtual std::optional<ZNLUofRegistrationResponse> currentCombineRegistration() const {
         return currentCombineRegistration_.get();
     }
-    void setCurrentCombineRegistration(std::optional<ZNLUofRegistrationResponse> combineRegistration) {
+    virtual void setCurrentCombineRegistration(std::optional<ZNLUofRegistrationResponse> combineRegistration) {
         currentCombineRegistration_.set(std::move(combineRegistration));
     }
 

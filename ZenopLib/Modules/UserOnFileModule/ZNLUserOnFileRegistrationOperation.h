@@ -8,12 +8,12 @@ namespace zenop {
 
 /// Occupies the blocking queue while the customer decides on a merchant's offer. It does no work, and only confirming
 /// or cancelling ends it. Any thread.
-class ZNLUserOnFileRegistrationOperation final : public ZNLAsyncOperation, public ZNLBlockingOperation {
+class ZNLUserOnFileRegistrationOperation : public ZNLAsyncOperation, public ZNLBlockingOperation {
 public:
     explicit ZNLUserOnFileRegistrationOperation(ZNLUofRegistrationResponse registration)
         : registration_(std::move(registration)) {}
 
-    void confirmRegistration() { finish(); }
+    virtual void confirmRegistration() { finish(); }
 
     void cancel() override {
         ZNLAsyncOperation::cancel();

@@ -7,18 +7,18 @@
 
 namespace zenop {
 
-struct ZNLCreateUofRegistrationHTTPRequest final : JSONBodyRequest<ZNLUofRegistrationRequest> {
+struct ZNLCreateUofRegistrationHTTPRequest : JSONBodyRequest<ZNLUofRegistrationRequest> {
     explicit ZNLCreateUofRegistrationHTTPRequest(Body body);
 };
 
-struct ZNLCancelUofRegistrationHTTPRequest final : JSONRequest {
+struct ZNLCancelUofRegistrationHTTPRequest : JSONRequest {
     explicit ZNLCancelUofRegistrationHTTPRequest(Uuid orderUuid);
 
     const Uuid orderUuid;
 };
 
 /// The long poll for the merchant's decision. `appState` is what the device knows so far.
-struct ZNLMonitorUofRegistrationHTTPRequest final : JSONRequest {
+struct ZNLMonitorUofRegistrationHTTPRequest : JSONRequest {
     ZNLMonitorUofRegistrationHTTPRequest(ZNLUofConnectionRegistrationState appState, Uuid uofConnectionUuid);
 
     std::optional<QueryItems> queryItems() const override;
@@ -31,13 +31,13 @@ struct ZNLFindUofConnectionsHTTPRequest final : JSONRequest {
     ZNLFindUofConnectionsHTTPRequest();
 };
 
-struct ZNLUpdateUofConnectionsHTTPRequest final : JSONBodyRequest<ZNLUofConnectionUpdateRequest> {
+struct ZNLUpdateUofConnectionsHTTPRequest : JSONBodyRequest<ZNLUofConnectionUpdateRequest> {
     ZNLUpdateUofConnectionsHTTPRequest(Body body, Uuid connectionUuid);
 
     const Uuid connectionUuid;
 };
 
-struct ZNLCancelUofConnectionHTTPRequest final : JSONRequest {
+struct ZNLCancelUofConnectionHTTPRequest : JSONRequest {
     explicit ZNLCancelUofConnectionHTTPRequest(Uuid connectionUuid);
 
     const Uuid connectionUuid;

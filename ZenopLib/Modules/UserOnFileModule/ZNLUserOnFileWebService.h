@@ -34,7 +34,7 @@ public:
                                   OnSuccess<> onSuccess, OnFailure onFailure) = 0;
 };
 
-class ZNLUserOnFileWebService final : public ZNLUserOnFileRemoteService {
+class ZNLUserOnFileWebService : public ZNLUserOnFileRemoteService {
 public:
     explicit ZNLUserOnFileWebService(std::shared_ptr<ZNLBackendService> backendService);
 

@@ -166,5 +166,18 @@ TEST(ClientCategoryTest, TheHigherFirstCategoryComparesAsMinusOne) {
     EXPECT_TRUE(authenticationState(7));
 }
 
+TEST(ClientCategoryTest, AHostsOwnComparisonDecidesBothChecks) {
+    // Ranks every category the same: the checks hold both ways where the default rank says otherwise.
+    struct EveryCategoryAlike : ZNLClientCategoryComparator {
+        ZNLComparisonResult compare(ZNLClientCategory, ZNLClientCategory) const override {
+            return ZNLComparisonResult::orderedSame;
+        }
+    };
+    const EveryCategoryAlike alike;
+    const ZNLClientCategoryComparator& comparator = alike;
+    EXPECT_TRUE(comparator.isCategoryHigherThanOrEqualTo(ZNLClientCategory::cat3a, ZNLClientCategory::cat3b));
+    EXPECT_TRUE(comparator.isCategoryLowerThanOrEqualTo(ZNLClientCategory::cat2, ZNLClientCategory::cat1));
+}
+
 }  // namespace
 }  // namespace tests

@@ -9,6 +9,7 @@
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLCouponItems.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMarketplaceAndWalletItems.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMessageStatusUpdate.h>
+#include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingFunction.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLMobileMarketingRequests.h>
 #include <ZenopLib/Modules/MobileMarketingModule/ZNLZenopMoreItems.h>
 
@@ -167,6 +168,96 @@ TEST(MarketingItemTest, ABaseItemReadsBackWithoutALimitWhenItHadNone) {
     EXPECT_EQ(readBack->position(), 4);
     EXPECT_EQ(readBack->messageType(), ZNLSASMessageType::tipZenop);
     EXPECT_FALSE(ZNLMobileMarketingItem::fromJSON(R"({"originalSASMessage": "", "originalCMSContent": ""})"));
+}
+
+/// An item kind whose accessors answer the host's values and leave the item's own fields alone.
+template <class Item>
+struct HostItem : Item {
+    using Item::Item;
+    using Item::localizedPathForAssets;
+    ZNLSASMessageType messageType() const override { return ZNLSASMessageType::tipZenop; }
+    std::map<std::string, std::string> attributes() const override {
+        return {{"image", "host"}, {"imageWallet", "hostWallet"}, {"merchantLogo", "hostLogo"}, {"animation", "a"}};
+    }
+    std::int64_t position() const override { return 9; }
+    std::optional<ZNLNumberValuePlaceholder> limitPercentage() const override {
+        return ZNLNumberValuePlaceholder{.name = "LIMIT_PERCENTAGE"};
+    }
+    // The shorter forms ask this one.
+    std::optional<std::string> localizedPathForAssets(ZNLAssetType type, std::string_view screenScale,
+                                                      std::string_view) const override {
+        return Item::localizedPathForAssets(type, screenScale, "it");
+    }
+};
+
+TEST(MarketingItemTest, EachItemKindReadsAHostsAccessorsForItsPathsAndItsForm) {
+    const auto coupon = std::make_shared<const ZNLCouponDataFromSAS>();
+    const auto marketplace = std::make_shared<const ZNLMarketplaceMessageDataFromSAS>();
+    const auto wallet = std::make_shared<const ZNLWalletMessageDataFromSAS>();
+    const auto home = std::make_shared<const ZNLHomestreamMessageDataFromSAS>(homeStreamMessage());
+    const auto id = uuid(contentId);
+    const auto none = ZNLSASMessageType::none;
+    const std::pair<std::shared_ptr<ZNLMobileMarketingItem>, std::string> kinds[] = {
+        {std::make_shared<HostItem<ZNLMobileMarketingItem>>("{}", "{}", none, id), "host"},
+        {std::make_shared<HostItem<ZNLHomeStreamItem>>("{}", "{}", none, id, home), "host"},
+        {std::make_shared<HostItem<ZNLMarketplaceItem>>("{}", "{}", none, id, marketplace), "host"},
+        {std::make_shared<HostItem<ZNLWalletItem>>("{}", "{}", none, id, ZNLSASMessageStatus::stored, wallet), "host"},
+        {std::make_shared<HostItem<ZNLRedeemableMarketingItem>>("{}", "{}", none, id, coupon), "hostWallet"},
+        {std::make_shared<HostItem<ZNLRedeemedMarketingItem>>("{}", "{}", none, id,
+                                                              std::make_shared<const ZNLOrderDetailCoupon>()),
+         "hostWallet"},
+    };
+    const std::string folder = std::string("smartphone/camp/messages/") + lowerContentId;
+    Application::setScreenScale(2.0);
+    for (const auto& [item, image] : kinds) {
+        EXPECT_EQ(item->imageId(), image);
+        EXPECT_EQ(item->localizedPathForAssets(ZNLAssetType::banner), folder + "_it/" + image + "@2x");
+        EXPECT_EQ(item->localizedPathForAssets(ZNLAssetType::logo, "fr"), folder + "_it/hostLogo@2x");
+        EXPECT_EQ(item->localizedPathForAnimation(), folder + "_en/a");
+
+        const Value written = valueOf(parseJson(item->toJSONString()));
+        const Value& fields = written.dictionary()->contains("super") ? written["super"] : written;
+        EXPECT_EQ(fields["messageType"], static_cast<int>(ZNLSASMessageType::tipZenop)) << image;
+        EXPECT_EQ(fields["position"], 9);
+        EXPECT_EQ(fields["attributes"]["image"], "host");
+        EXPECT_EQ(fields["limitPercentage"]["name"], "LIMIT_PERCENTAGE");
+    }
+}
+
+TEST(MarketingItemTest, TheKindsOwnAdditionsAreReachedThroughAHostsOverrides) {
+    struct HostHomeStream : ZNLHomeStreamItem {
+        using ZNLHomeStreamItem::ZNLHomeStreamItem;
+        void replacePhoneNumberAttribute(const std::vector<std::string>& keys, ZNLContactBookService&) override {
+            replaced = keys;
+        }
+        std::vector<std::string> replaced;
+    };
+    struct HostMarketplace : ZNLMarketplaceItem {
+        using ZNLMarketplaceItem::ZNLMarketplaceItem;
+        std::optional<std::string> individualDiscount() const override { return "7"; }
+    };
+    struct HostWallet : ZNLWalletItem {
+        using ZNLWalletItem::ZNLWalletItem;
+        ZNLSASMessageStatus status() const override { return ZNLSASMessageStatus::activated; }
+    };
+    const auto id = uuid(contentId);
+    const auto home = std::make_shared<HostHomeStream>("{}", "{}", ZNLSASMessageType::p2p, id,
+                                                       std::make_shared<const ZNLHomestreamMessageDataFromSAS>(
+                                                           homeStreamMessage(R"(, "p2pMobilePhoneNumber": "079")")));
+    home->setAttributes({{"who", "079"}, {"text", "hi"}});
+    struct Book : ZNLContactBookService {
+        std::optional<std::string> contactDisplayNameWithPhoneNumber(std::string_view) override { return "Ben"; }
+    } book;
+    replacePhoneNumbers({home}, book);
+    EXPECT_EQ(home->replaced, std::vector<std::string>{"who"});
+    EXPECT_EQ(home->attributes().at("who"), "079");
+
+    const HostMarketplace marketplace("{}", "{}", ZNLSASMessageType::none, id,
+                                      std::make_shared<const ZNLMarketplaceMessageDataFromSAS>());
+    EXPECT_EQ(static_cast<const ZNLMarketplaceItem&>(marketplace).individualDiscountFormatted(), "7");
+    const HostWallet wallet("{}", "{}", ZNLSASMessageType::none, id, ZNLSASMessageStatus::stored,
+                            std::make_shared<const ZNLWalletMessageDataFromSAS>());
+    EXPECT_EQ(valueOf(parseJson(wallet.toJSONString()))["status"], 1);
 }
 
 TEST(StatusUpdateTest, ItemsBecomeRecordsOfTheirScreen) {

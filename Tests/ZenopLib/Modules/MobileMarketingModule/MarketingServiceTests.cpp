@@ -444,6 +444,33 @@ TEST_F(MarketingServiceTest, AnAnimationIsLoadedOnlyFromInsideItsFolder) {
     download.request();
 }
 
+TEST_F(MarketingServiceTest, AHostsOwnItemsAreChangedAndLoadedThroughTheirOverrides) {
+    struct HostWallet : ZNLWalletItem {
+        using ZNLWalletItem::ZNLWalletItem;
+        void setStatus(ZNLSASMessageStatus status) override { set.push_back(status); }
+        std::vector<ZNLSASMessageStatus> set;
+    };
+    struct HostAnimation : ZNLMobileMarketingItem {
+        using ZNLMobileMarketingItem::ZNLMobileMarketingItem;
+        std::optional<std::string> localizedPathForAnimation() const override { return "host/fx.json"; }
+    };
+    const auto wallet = std::make_shared<HostWallet>(
+        "{}", "{}", ZNLSASMessageType::couponZenop, uuid(first), ZNLSASMessageStatus::stored,
+        std::make_shared<const ZNLWalletMessageDataFromSAS>(ZNLWalletMessageDataFromSAS{.messageId = "W1"}));
+    backend.expect(statusRoute, Answer::status(200));
+    const Outcome<ZNLItems<ZNLMobileMarketingItem>> activated;
+    service->activateItemsForNextPayment({wallet}, true, activated, activated.onFailure());
+    valueOf(activated.get());
+    EXPECT_EQ(wallet->set, std::vector{ZNLSASMessageStatus::activated});
+
+    const Exchange download = backend.expect("GET /host/fx.json", Answer::data("frames", "application/json"));
+    const Outcome<Bytes> loaded;
+    service->loadAdditionalDataFor(std::make_shared<HostAnimation>("{}", "{}", ZNLSASMessageType::none, uuid(first)),
+                                   loaded, loaded.onFailure());
+    EXPECT_EQ(asText(valueOf(loaded.get())), "frames");
+    download.request();
+}
+
 TEST_F(MarketingServiceTest, TheSettingsFollowTheDevicesLocation) {
     DeviceLocation::setAuthorization(LocationAuthorization::whenInUse);
     ZNLHomeStreamSettings copy = service->getDefaultHomeStreamSettings();

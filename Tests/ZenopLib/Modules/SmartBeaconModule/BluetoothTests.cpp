@@ -13,14 +13,25 @@ namespace {
 using namespace platform;
 using namespace zenop;
 
-TEST(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
+/// A powered radio, and a count of the service's announcements.
+class BluetoothServiceTest : public testing::Test {
+protected:
+    BluetoothServiceTest() { Radio::setDefault(radio); }
+    ~BluetoothServiceTest() override { Radio::setDefault(nullptr); }
+
+    Subscription countPosts(const BluetoothService& service) {
+        return NotificationCenter::defaultCenter().addObserver(BluetoothService::didUpdateStateNotification, &service,
+                                                               [this](const auto&) { ++posts; });
+    }
+
     ManualClock clock;
-    const auto radio = std::make_shared<simulators::SimulatedRadio>();
-    Radio::setDefault(radio);
-    const auto service = std::make_shared<BluetoothService>();
+    const std::shared_ptr<simulators::SimulatedRadio> radio = std::make_shared<simulators::SimulatedRadio>();
     int posts = 0;
-    const Subscription observer = NotificationCenter::defaultCenter().addObserver(
-        BluetoothService::didUpdateStateNotification, service.get(), [&](const auto&) { ++posts; });
+};
+
+TEST_F(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
+    const auto service = std::make_shared<BluetoothService>();
+    const Subscription observer = countPosts(*service);
     clock.settle();
     EXPECT_FALSE(service->isBluetoothEnabled());
 
@@ -43,10 +54,38 @@ TEST(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
     radio->setState(BluetoothState::poweredOn);
     clock.settle();
     EXPECT_EQ(posts, 2);
-    Radio::setDefault(nullptr);
 }
 
-TEST(BluetoothServiceTest, MakesStatesOnlyFromKnownValues) {
+TEST_F(BluetoothServiceTest, AHostsOwnStateIsWhatTheServiceComparesAndKeeps) {
+    // Keeps the state apart from the service's own, so that only the accessors can carry it.
+    struct HostState : BluetoothService {
+        BluetoothServiceState state() const override { return kept; }
+        void setState(BluetoothServiceState state) override {
+            kept = state;
+            ++sets;
+        }
+        BluetoothServiceState kept = BluetoothServiceState::poweredOn;
+        int sets = 0;
+    };
+    const auto service = std::make_shared<HostState>();
+    const Subscription observer = countPosts(*service);
+    EXPECT_TRUE(service->isBluetoothEnabled());
+
+    // The radio reports what the host already holds: nothing changes.
+    service->initialize();
+    clock.settle();
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(service->sets, 0);
+
+    radio->setState(BluetoothState::poweredOff);
+    clock.settle();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(service->sets, 1);
+    EXPECT_EQ(service->kept, BluetoothServiceState::poweredOff);
+    EXPECT_FALSE(service->isBluetoothEnabled());
+}
+
+TEST_F(BluetoothServiceTest, MakesStatesOnlyFromKnownValues) {
     EXPECT_EQ(makeBluetoothServiceState(5), BluetoothServiceState::poweredOn);
     EXPECT_EQ(makeBluetoothServiceState(4), BluetoothServiceState::poweredOff);
     EXPECT_FALSE(makeBluetoothServiceState(6));

@@ -347,6 +347,51 @@ TEST_F(RegistrationTest, WhatTheServiceHoldsCanBeReplaced) {
     EXPECT_EQ(valueOf(cancelled.get()).orderUuid, uuid(orderId));
 }
 
+TEST_F(RegistrationTest, AHostsOwnOfferAndOperationAreWhatTheServiceReaches) {
+    // Keeps the combined offer apart from the service's own, so that only the accessors can carry it.
+    struct HostService : ZNLUserOnFileDefaultService {
+        using ZNLUserOnFileDefaultService::ZNLUserOnFileDefaultService;
+        std::optional<Offer> currentCombineRegistration() const override { return held; }
+        void setCurrentCombineRegistration(std::optional<Offer> offer) override {
+            held = std::move(offer);
+            ++sets;
+        }
+        std::optional<Offer> held;
+        int sets = 0;
+    };
+    struct HostOperation : ZNLUserOnFileRegistrationOperation {
+        using ZNLUserOnFileRegistrationOperation::ZNLUserOnFileRegistrationOperation;
+        void confirmRegistration() override {
+            ++confirmations;
+            ZNLUserOnFileRegistrationOperation::confirmRegistration();
+        }
+        std::atomic<int> confirmations = 0;
+    };
+    const auto host = std::make_shared<HostService>(
+        webService, queue, std::make_shared<ZNLUserOnFileConnectionFunction>(webService),
+        ZNLUserOnFileRegistrationFunction::create(webService, ZNLUrlObserver::create(transport)));
+    service = host;
+
+    service->prepare(offer);
+    EXPECT_EQ(host->sets, 1);
+    EXPECT_EQ(valueOf(service->createRegistrationRequest(*ca, std::nullopt)).orderUuid, uuid(orderId));
+    service->cancelPendingRegistration();
+    EXPECT_EQ(host->sets, 2);
+    EXPECT_FALSE(host->held);
+
+    const auto operation = std::make_shared<HostOperation>(offer);
+    {
+        const std::lock_guard lock(*queue);
+        valueOf(queue->addIfIdle(operation));
+    }
+    service->setRegistrationOperation(operation);
+    backend.expect(uploadRoute, refusal());
+    const Awaited<Result<Connection>> refused;
+    service->confirmRegistration(*ca, std::nullopt, nullptr, withQueueFree(refused));
+    EXPECT_FALSE(refused.get());
+    EXPECT_EQ(operation->confirmations, 1);
+}
+
 class ObservationTest : public UserOnFileTest {
 protected:
     Awaited<Result<>> observe(const std::string& id = connectionId) {

@@ -36,7 +36,7 @@ public:
     virtual void deleteAllObjects() = 0;
 };
 
-class PersistenceDefaultService final : public PersistenceService {
+class PersistenceDefaultService : public PersistenceService {
 public:
     PersistenceDefaultService(std::shared_ptr<CoreDataStack> coreDataStack,
                               std::shared_ptr<TransactionStoreWrapper> transactionStore,
