@@ -276,9 +276,11 @@ void ZNLSmartBeaconDefaultService::pairingDidFail(const Error& error) {
 }
 
 void ZNLSmartBeaconDefaultService::stopPairing() {
-    // Whoever stops the check-in learns nothing more of it.
+    // Whoever stops the check-in learns nothing more of it. Its pairing's own end is then dropped, so the decision
+    // is cleared here, where that end would have cleared it: the next check-in starts undecided.
     checkIn_.reset();
     if (pairing_) pairing_->stop();
+    reset();
 }
 
 void ZNLSmartBeaconDefaultService::sendTransactionCode(std::optional<Bytes> code) {

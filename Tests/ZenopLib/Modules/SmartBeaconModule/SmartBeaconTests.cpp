@@ -163,6 +163,29 @@ TEST_F(BeaconCheckoutTest, ALookupThatAnswersAfterItsCheckInEndedIsDropped) {
     EXPECT_FALSE(service->merchantInfo());
 }
 
+TEST_F(BeaconCheckoutTest, ACheckInStoppedFromOutsideLeavesTheNextOneUndecided) {
+    addBeacon();
+    // The first check-in decides offline and is stopped before the beacon has its authorisation.
+    backend.expect(merchantRoute, Answer::status(500));
+    approach();
+    checkIn();
+    ASSERT_THAT(delegate->events, ElementsAre("asked", "started", "no merchant", "succeeded offline"));
+    service->stopPairing();
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(service->internetConnectionType(), InternetConnectionType::undefined);
+    EXPECT_FALSE(service->merchantInfo());
+
+    // The next one authenticates while its lookup is still on its way, which counts as online.
+    delegate->events.clear();
+    const Exchange lookup = backend.hold(merchantRoute);
+    approach();
+    checkIn();
+    EXPECT_THAT(delegate->events, ElementsAre("asked", "started", "succeeded online"));
+    service->stopPairing();
+    lookup.answer(Answer::json(merchantJson()));
+    advance(std::chrono::seconds(2));
+}
+
 TEST_F(BeaconCheckoutTest, ALookupThatAnswersAfterAnOnlinePairingCompletedOnlyFillsInTheMerchant) {
     const auto beacon = addBeacon();
     const Exchange lookup = backend.hold(merchantRoute);
