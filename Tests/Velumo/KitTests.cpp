@@ -108,6 +108,45 @@ public:
     void didSelectRowAt(TableView&, IndexPath indexPath) override { selected.push_back(indexPath); }
 };
 
+TEST_F(KitTest, ATableReloadsForANewDataSourceDelegateOrRowHeightAtItsNextLayout) {
+    Rows rows;
+    rows.texts = {"a", "b", "c"};
+    TableView table(&window());
+    table.setGeometry(0, 0, 320, 400);
+    table.show();
+    table.registerCellClass("Row", [&rows] {
+        ++rows.made;
+        auto* cell = new TableViewCell;
+        (new QVBoxLayout(cell->contentView()))->addWidget(new QLabel);
+        return cell;
+    });
+    // What sets the table up finishes before any cell is made; the event loop lays it out, or a layout asked for.
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    table.setRowHeight(50);
+    EXPECT_EQ(rows.made, 0);
+    EXPECT_TRUE(table.visibleCells().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(table.visibleCells().size(), 3u);
+    EXPECT_EQ(table.rectForRow({0, 2}).top(), 100);
+    table.selectRow(IndexPath::forRow(1, 0), false, TableViewScrollPosition::none);
+    // The cells stay until that layout, which gives them back; only a new source or delegate drops the selection.
+    auto* before = table.cellForRow({0, 0});
+    table.setRowHeight(60);
+    EXPECT_EQ(table.cellForRow({0, 0}), before);
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.rectForRow({0, 2}).top(), 120);
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(1, 0));
+    table.setDelegate(&rows);
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(1, 0));
+    table.layoutIfNeeded();
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    table.setDataSource(nullptr);
+    EXPECT_EQ(table.visibleCells().size(), 3u);
+    QApplication::processEvents();
+    EXPECT_TRUE(table.visibleCells().empty());
+}
+
 TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     Rows rows;
     for (int index = 0; index < 100; ++index) {

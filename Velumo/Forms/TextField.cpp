@@ -190,6 +190,8 @@ void CustomizableTextField::cut() {
 }
 
 void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
+    // A field out of sight, such as one of a cell waiting for reuse, still shows its last row: it takes no keys.
+    if (!isVisible()) return event->ignore();
     if (!editing_ && hasFocus()) beginEditing();
     auto current = QLineEdit::text();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -232,6 +234,7 @@ void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
 }
 
 void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isVisible()) return event->ignore();
     if (!editing_ && hasFocus()) beginEditing();
     if (event->commitString().isEmpty() && event->replacementLength() == 0) {
         QLineEdit::inputMethodEvent(event);

@@ -230,17 +230,31 @@ TableView::~TableView() {
 
 void TableView::setDataSource(TableViewDataSource* dataSource) {
     dataSource_ = dataSource;
-    reloadData();
+    setNeedsReload(true);
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
     delegate_ = delegate;
-    reloadData();
+    setNeedsReload(true);
+}
+
+void TableView::setNeedsReload(bool dropsSelection) {
+    // The table reloads at its next layout, not here: whoever sets it up finishes first, before any cell is made, and
+    // no cell that gives up the focus runs the host's handlers in the middle of it.
+    dropsSelection_ = dropsSelection_ || dropsSelection;
+    if (std::exchange(needsReload_, true)) return;
+    QMetaObject::invokeMethod(this, [this] { layoutContent(); }, Qt::QueuedConnection);
+}
+
+void TableView::reloadIfNeeded() {
+    if (!std::exchange(needsReload_, false)) return;
+    if (std::exchange(dropsSelection_, false)) selected_.reset();
+    dropCells(false);
 }
 
 void TableView::setRowHeight(double height) {
     rowHeight_ = height;
-    dataChanged();
+    setNeedsReload(false);
 }
 
 void TableView::setSeparatorColor(const QColor& color) {
@@ -291,6 +305,11 @@ void TableView::recycle(CollectionReusableView* view) {
 }
 
 void TableView::dataChanged(bool keepHeights) {
+    dropCells(keepHeights);
+    layoutContent();
+}
+
+void TableView::dropCells(bool keepHeights) {
     // Taken out and the layout made stale first: a recycled cell that had the focus can make the table lay out while
     // this goes on, and that layout must ask the data source only for the rows it has now.
     const auto cells = std::exchange(visible_, {});
@@ -305,7 +324,6 @@ void TableView::dataChanged(bool keepHeights) {
         recycle(cell);
     for (const auto& [key, view] : views)
         recycle(view);
-    layoutContent();
 }
 
 void TableView::moveRows(const std::function<std::optional<IndexPath>(IndexPath)>& to) {
@@ -364,6 +382,8 @@ void TableView::moveSections(const std::function<std::optional<int>(int)>& to) {
 }
 
 void TableView::reloadData() {
+    needsReload_ = false;
+    dropsSelection_ = false;
     selected_.reset();
     dataChanged();
 }
@@ -599,6 +619,7 @@ void TableView::layoutIfNeeded() {
 
 void TableView::layoutContent() {
     if (laying_) return;
+    reloadIfNeeded();
     laying_ = true;
     // Measuring a row can move the rows after it, and a cell that the table calls can change the rows: go round until
     // the heights hold.
@@ -766,6 +787,7 @@ TableViewCell* TableView::cellForRow(IndexPath indexPath) const {
 }
 
 TableViewCell* TableView::cellForRowMadeNow(IndexPath indexPath) {
+    reloadIfNeeded();
     if (!layoutValid_) computeLayout();
     if (TableViewCell* cell = cellForRow(indexPath)) return cell;
     if (!rowAt(indexPath)) return nullptr;
@@ -802,6 +824,7 @@ QRectF TableView::rectForRow(IndexPath indexPath) const {
 }
 
 void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated) {
+    reloadIfNeeded();
     if (!layoutValid_) computeLayout();
     const QRectF rect = rectForRow(indexPath);
     if (rect.isNull()) return;

@@ -1972,6 +1972,62 @@ TEST_F(FormViewTests, HandlersThatReplaceTheFormWhileARowPublishesLeaveNothingBe
     EXPECT_EQ(typed->text()->value(), "a");
 }
 
+TEST_F(FormViewTests, AnInputThatStartsFocusedIsBoundToTheNewControllerAndStartsClearOfThePanelUnvalidated) {
+    // The row that starts focused lies where the input panel will cover it; with a rule and without one.
+    for (const bool ruled : {true, false}) {
+        SCOPED_TRACE(ruled);
+        std::vector<std::shared_ptr<InputFieldFormItem>> rows;
+        std::vector<std::shared_ptr<FormItem>> items;
+        const auto makeRows = [&] {
+            rows.clear();
+            items.clear();
+            for (int index = 0; index < 20; ++index) {
+                auto rules = ruled ? std::vector<ValidationRulePointer>{StringRegexRule::email("Not an e-mail")}
+                                   : std::vector<ValidationRulePointer>{};
+                rows.push_back(textRow("text", std::move(rules)));
+                items.push_back(rows.back());
+            }
+        };
+        // Measured on rows of the same kind without a focus: the first row whose bottom lies under the panel's top.
+        makeRows();
+        show({section(items)});
+        makeRows();
+        auto* table = screen->tableView();
+        int covered = 0;
+        while (table->rectForRow(IndexPath::forRow(covered, 0)).bottom() <= screen->height() - 44)
+            ++covered;
+        ASSERT_LT(table->rectForRow(IndexPath::forRow(covered, 0)).top(), screen->height());
+        rows[std::size_t(covered)]->isFirstResponder()->setValue(true);
+        // The controllers that the cells reach while the screen sets up, against the one it keeps.
+        std::vector<FormTableViewCellDelegate*> reached;
+        Owner owner;
+        rows[std::size_t(covered)]->isFirstResponder()->addObserver(&owner, false, false, [&](bool) {
+            if (auto* cell = dynamic_cast<AnyFormTableViewCell*>(table->cellForRow(IndexPath::forRow(covered, 0))))
+                reached.push_back(cell->delegate());
+        });
+        form = std::make_shared<Form>(std::vector{section(items)});
+        EXPECT_NO_THROW({
+            screen->setForm(form);
+            settle();
+        });
+        auto* field = fieldAt(covered);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        for (auto* controller : reached)
+            EXPECT_EQ(controller, screen->formController());
+        // Nobody typed: the row is not validated in the user's eyes, and no error shows.
+        EXPECT_FALSE(rows[std::size_t(covered)]->userDidTriggerValidation());
+        auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(covered);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->inputFieldView()->isErrorShown());
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        const auto panel = *InputPanel::of(window.get())->frame();
+        EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y(), panel.top());
+        field->clearFocus();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
     auto titled = [](std::optional<std::string> header, std::optional<std::string> footer, std::string row) {
         return std::make_shared<FormSection>(std::move(header),
