@@ -994,6 +994,10 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     EXPECT_TRUE(cellAt<SplitPaymentFormItemCell>(1)->amountTextField()->isHidden());
 
     auto* cell = cellAt<SplitPaymentFormItemCell>(0);
+    // The note names no colour: it has a label's own.
+    EXPECT_EQ(cell->amountInfoLabel()->font(), zenopRegularFont(11));
+    EXPECT_EQ(cell->amountInfoLabel()->palette().color(QPalette::WindowText),
+              QLabel().palette().color(QPalette::WindowText));
     auto* field = cell->amountTextField();
     EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "0.00");
     focus(field);
@@ -1498,23 +1502,32 @@ TEST_F(FormViewTests, StripsAndPreviewsStartFromTheirOwnRowWhenRecycled) {
     EXPECT_EQ(previewCell->imageHeight(), 0);
 }
 
-TEST_F(FormViewTests, PreviewImageKeepsItsProportionsWhenTheTableNarrows) {
+TEST_F(FormViewTests, PreviewImageTakesItsHeightFromTheWidthWhenTheImageArrives) {
+    // A 300-point image view: a 200 x 100 image is 150 high, and stays so when the table widens.
+    window->resize(332, 667);
+    screen->setGeometry(0, 0, 332, 667);
     auto image = Observable<std::optional<QImage>>::make(QImage(200, 100, QImage::Format_RGB32));
     show({section({std::make_shared<PreviewImageFormItem>(image, nullptr, nullptr)})});
     auto* cell = cellAt<PreviewImageFormItemCell>(0);
     ASSERT_TRUE(cell);
-    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
-    int wide = cell->itemImageView()->width();
+    ASSERT_EQ(cell->itemImageView()->width(), 300);
+    EXPECT_EQ(cell->itemImageView()->height(), 150);
+    auto* table = screen->tableView();
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 166);
 
-    window->resize(300, 667);
-    screen->setGeometry(0, 0, 300, 667);
+    window->resize(432, 667);
+    screen->setGeometry(0, 0, 432, 667);
     settle();
     cell = cellAt<PreviewImageFormItemCell>(0);
     ASSERT_TRUE(cell);
-    ASSERT_LT(cell->itemImageView()->width(), wide);
-    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
-    EXPECT_NEAR(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), cell->itemImageView()->height() + 16,
-                1);
+    ASSERT_EQ(cell->itemImageView()->width(), 400);
+    EXPECT_EQ(cell->itemImageView()->height(), 150);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 166);
+    // The next value is measured at the width the view has then.
+    image->setValue(QImage(200, 100, QImage::Format_RGB32));
+    settle();
+    EXPECT_EQ(cell->itemImageView()->height(), 200);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 216);
 }
 
 TEST_F(FormViewTests, DisplayRowsAreChosenByATapOnTheirTexts) {
@@ -2026,6 +2039,53 @@ TEST_F(FormViewTests, AnInputThatStartsFocusedIsBoundToTheNewControllerAndStarts
         field->clearFocus();
         QApplication::processEvents();
     }
+}
+
+TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
+    struct HostFooter : TableFooterView {
+        std::optional<std::string> title() const override { return "host"; }
+        void setTitle(std::optional<std::string> title) override {
+            titles.push_back(title);
+            TableFooterView::setTitle(std::move(title));
+        }
+        void adjustInsets(TableViewStyle style) override {
+            ++adjusted;
+            TableFooterView::adjustInsets(style);
+        }
+        std::vector<std::optional<std::string>> titles;
+        int adjusted = 0;
+    };
+    // A host may put its own footer class in place of the library's once the controller is configured: the table
+    // makes its views only at its next layout.
+    TableView table(window.get());
+    table.setGeometry(0, 0, 375, 667);
+    table.show();
+    auto footed = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{std::make_shared<FormSection>(
+        std::nullopt, std::vector<std::shared_ptr<FormItem>>{textRow("a", {})}, "Below", std::nullopt, false)});
+    FormController controller(footed);
+    controller.configure(&table);
+    table.registerHeaderFooterClass(TableFooterView::reuseIdentifier(), [] { return new HostFooter; });
+    table.layoutIfNeeded();
+    std::vector<HostFooter*> footers;
+    for (auto* widget : table.findChildren<QWidget*>()) {
+        if (auto* footer = dynamic_cast<HostFooter*>(widget)) footers.push_back(footer);
+    }
+    ASSERT_EQ(footers.size(), 1u);
+    EXPECT_EQ(footers[0]->titles, std::vector<std::optional<std::string>>{"Below"});
+    EXPECT_EQ(footers[0]->adjusted, 1);
+
+    struct HostScreen : FormViewController {
+        using FormViewController::FormViewController;
+        FormController* formController() const override {
+            ++reads;
+            return FormViewController::formController();
+        }
+        mutable int reads = 0;
+    };
+    auto* host = new HostScreen(TableViewStyle::plain, window.get());
+    host->setForm(footed);
+    host->show();
+    EXPECT_EQ(host->reads, 1);  // the screen asks its controller to deselect as it appears
 }
 
 TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
