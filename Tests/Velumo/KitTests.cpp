@@ -141,6 +141,13 @@ TEST_F(KitTest, ATableReloadsForANewDataSourceDelegateOrRowHeightAtItsNextLayout
     EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(1, 0));
     table.layoutIfNeeded();
     EXPECT_FALSE(table.indexPathForSelectedRow());
+    // A selection made before that layout is one of the new rows, and stays.
+    table.setDataSource(&rows);
+    table.selectRow(IndexPath::forRow(2, 0), false, TableViewScrollPosition::none);
+    QApplication::processEvents();
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(2, 0));
+    ASSERT_TRUE(table.cellForRow({0, 2}));
+    EXPECT_TRUE(table.cellForRow({0, 2})->isSelected());
     table.setDataSource(nullptr);
     EXPECT_EQ(table.visibleCells().size(), 3u);
     QApplication::processEvents();

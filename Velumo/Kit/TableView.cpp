@@ -398,6 +398,7 @@ void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewR
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     const auto reloaded = [&](int section) { return std::ranges::find(sections, section) != sections.end(); };
     // Dropped and put back: the rows of these sections get new cells and are measured anew.
     moveSections([&](int section) { return reloaded(section) ? std::nullopt : std::optional(section); });
@@ -406,6 +407,7 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     auto sorted = indexPaths;
     std::ranges::sort(sorted);
     // In rising order each position already counts the rows inserted before it.
@@ -420,6 +422,7 @@ void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRo
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    reloadIfNeeded();
     auto sorted = indexPaths;
     std::ranges::sort(sorted, std::greater<>());
     // In falling order a deletion leaves the positions of the rows still to delete as they were.
@@ -434,6 +437,7 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRo
 }
 
 void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     auto sorted = sections;
     std::ranges::sort(sorted);
     for (const int inserted : sorted)
@@ -443,6 +447,7 @@ void TableView::insertSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    reloadIfNeeded();
     auto sorted = sections;
     std::ranges::sort(sorted, std::greater<>());
     for (const int deleted : sorted) {
@@ -455,6 +460,7 @@ void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::invalidateRowHeight(IndexPath indexPath) {
+    reloadIfNeeded();
     if (invalidatedHeights_) {
         invalidatedHeights_->push_back(indexPath);
         return;
@@ -493,6 +499,7 @@ void TableView::remeasureRow(IndexPath indexPath) {
 }
 
 void TableView::performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion) {
+    reloadIfNeeded();
     if (invalidatedHeights_) {
         // Inside another batch: its end measures.
         if (updates) updates();
@@ -841,6 +848,7 @@ void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition positio
 }
 
 void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position) {
+    reloadIfNeeded();
     if (selected_) {
         if (TableViewCell* previous = cellForRow(*selected_)) previous->setSelected(false, animated);
     }
@@ -851,6 +859,7 @@ void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, Tab
 }
 
 void TableView::deselectRow(IndexPath indexPath, bool animated) {
+    reloadIfNeeded();
     if (selected_ != indexPath) return;
     selected_.reset();
     if (TableViewCell* cell = cellForRow(indexPath)) cell->setSelected(false, animated);

@@ -128,7 +128,8 @@ public:
     TableViewStyle style() const { return style_; }
 
     // Setting either, or the row height, reloads the table at its next layout, as `layoutIfNeeded` or the event loop
-    // runs it.
+    // runs it, or before an edit, a selection or a scroll that the table is asked for in the meantime: these act on
+    // the new rows.
     TableViewDataSource* dataSource() const { return dataSource_; }
     void setDataSource(TableViewDataSource* dataSource);
     TableViewDelegate* delegate() const { return delegate_; }
