@@ -46,9 +46,18 @@ InputFieldFormView::InputFieldFormView(QWidget* parent)
     textField_->onEditingChanged = [this] { onEditingChanged(); };
     textField_->onEditingDidEnd = [this] { onEditingDidEnd(); };
     textField_->shouldChangeCharacters = [this](TextRange range, std::string_view replacement) {
-        return !formattingHandler_ || formattingHandler_->textField(*textField_, range, replacement);
+        return textField(*textField_, range, replacement);
     };
-    textField_->onShouldReturn = [this] { return !onTextFieldShouldReturn || onTextFieldShouldReturn(); };
+    textField_->onShouldReturn = [this] { return textFieldShouldReturn(*textField_); };
+}
+
+bool InputFieldFormView::textField(CustomizableTextField& field, TextRange range, std::string_view replacement) {
+    return !formattingHandler_ || formattingHandler_->textField(field, range, replacement);
+}
+
+bool InputFieldFormView::textFieldShouldReturn(CustomizableTextField&) {
+    const auto& handler = onTextFieldShouldReturn();
+    return !handler || handler();
 }
 
 void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& item) {
@@ -229,12 +238,12 @@ void installInputFieldView(TableViewCell& cell, InputFieldFormView& view,
             delegate->updateHeight(*weakCell);
         }
     };
-    view.onTextFieldShouldReturn = [weakCell, currentItem] {
+    view.setOnTextFieldShouldReturn([weakCell, currentItem] {
         if (!weakCell) return false;
         auto* delegate = static_cast<AnyFormTableViewCell*>(weakCell.data())->delegate();
         auto item = currentItem();
         return delegate && item ? delegate->moveToNextInput(*item) : false;
-    };
+    });
     view.onAccessibilityLabelChange = [weakCell](const std::optional<std::string>& label) {
         if (weakCell) weakCell->setAccessibleName(label ? QString::fromStdString(*label) : QString());
     };

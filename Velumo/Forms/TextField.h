@@ -36,7 +36,7 @@ public:
     void setSecureTextEntry(bool secure);
 
     /// Blank padding at both ends.
-    void setInsets(double left, double right);
+    virtual void setInsets(double left, double right);
     double leftInset() const { return leftInset_; }
     double rightInset() const { return rightInset_; }
 

@@ -2088,6 +2088,81 @@ TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
     EXPECT_EQ(host->reads, 1);  // the screen asks its controller to deselect as it appears
 }
 
+TEST_F(FormViewTests, AHostsInputViewRowAndKeyboardHandlerAreReachedThroughWhatTheyOverride) {
+    std::vector<std::string> calls;
+    struct HostRow : InputFieldFormItem {
+        HostRow(std::vector<std::string>& calls)
+            : InputFieldFormItem(textObservable(), std::nullopt, textObservable(), InputFieldConfiguration::fullName(),
+                                 std::nullopt, nullptr, {}, flag(false), flag(true), ValidationTrigger::editingDidEnd,
+                                 flag(true), std::nullopt, flag(true), false),
+              calls(calls) {}
+        void setUserDidTriggerValidation(bool triggered) override {
+            calls.push_back("setUserDidTriggerValidation");
+            InputFieldFormItem::setUserDidTriggerValidation(triggered);
+        }
+        std::vector<std::string>& calls;
+    };
+    struct HostView : InputFieldFormView {
+        HostView(QWidget* parent, std::vector<std::string>& calls) : InputFieldFormView(parent), calls(calls) {}
+        using InputFieldFormView::textField;  // the field, beside the edit check of the same name
+        bool textField(CustomizableTextField& field, TextRange range, std::string_view replacement) override {
+            calls.push_back("shouldChange");
+            return InputFieldFormView::textField(field, range, replacement);
+        }
+        bool textFieldShouldReturn(CustomizableTextField& field) override {
+            calls.push_back("shouldReturn");
+            return InputFieldFormView::textFieldShouldReturn(field);
+        }
+        const std::function<bool()>& onTextFieldShouldReturn() const override {
+            calls.push_back("onTextFieldShouldReturn");
+            return InputFieldFormView::onTextFieldShouldReturn();
+        }
+        void onEditingChanged() override {
+            calls.push_back("onEditingChanged");
+            InputFieldFormView::onEditingChanged();
+        }
+        void onEditingDidEnd() override {
+            calls.push_back("onEditingDidEnd");
+            InputFieldFormView::onEditingDidEnd();
+        }
+        std::vector<std::string>& calls;
+    };
+    struct HostHandler : KeyboardNotificationHandler {
+        HostHandler(ScrollView* scroll, std::vector<std::string>& calls)
+            : KeyboardNotificationHandler(scroll), calls(calls) {}
+        ScrollView* scrollView() const override {
+            calls.push_back("scrollView");
+            return KeyboardNotificationHandler::scrollView();
+        }
+        std::vector<std::string>& calls;
+    };
+    ScrollView scroll(window.get());
+    scroll.setGeometry(0, 0, 375, 567);
+    scroll.show();
+    HostHandler handler(&scroll, calls);
+    auto* view = new HostView(&scroll, calls);
+    view->setGeometry(0, 0, 375, 60);
+    view->show();
+    auto row = std::make_shared<HostRow>(calls);
+    view->configure(row);
+    focus(view->textField());
+    QTest::keyClicks(view->textField(), "a");
+    QTest::keyClick(view->textField(), Qt::Key_Return);
+    QApplication::processEvents();
+    const std::vector<std::string> expected{"scrollView",
+                                            "shouldChange",
+                                            "onEditingChanged",
+                                            "shouldReturn",
+                                            "onTextFieldShouldReturn",
+                                            "onEditingDidEnd",
+                                            "setUserDidTriggerValidation"};
+    std::vector<std::string> seen;
+    for (const auto& name : expected)
+        seen.push_back(std::ranges::find(calls, name) != calls.end() ? name : "missing " + name);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(row->text()->value(), "a");
+}
+
 TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
     auto titled = [](std::optional<std::string> header, std::optional<std::string> footer, std::string row) {
         return std::make_shared<FormSection>(std::move(header),
