@@ -106,23 +106,32 @@ public:
         return cell;
     }
     void didSelectRowAt(TableView&, IndexPath indexPath) override { selected.push_back(indexPath); }
+
+    /// Shows the table at 320 by 400 and serves it, with cells of a wrapping label counted in `made`.
+    void install(TableView& table) {
+        table.setGeometry(0, 0, 320, 400);
+        table.show();
+        table.registerCellClass("Row", [this] {
+            ++made;
+            auto* cell = new TableViewCell;
+            auto* column = new QVBoxLayout(cell->contentView());
+            column->setContentsMargins(16, 11, 16, 11);
+            auto* label = new QLabel;
+            label->setWordWrap(true);
+            column->addWidget(label);
+            return cell;
+        });
+        table.setDataSource(this);
+        table.setDelegate(this);
+    }
 };
 
 TEST_F(KitTest, ATableReloadsForANewDataSourceDelegateOrRowHeightAtItsNextLayout) {
     Rows rows;
     rows.texts = {"a", "b", "c"};
     TableView table(&window());
-    table.setGeometry(0, 0, 320, 400);
-    table.show();
-    table.registerCellClass("Row", [&rows] {
-        ++rows.made;
-        auto* cell = new TableViewCell;
-        (new QVBoxLayout(cell->contentView()))->addWidget(new QLabel);
-        return cell;
-    });
     // What sets the table up finishes before any cell is made; the event loop lays it out, or a layout asked for.
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
+    rows.install(table);
     table.setRowHeight(50);
     EXPECT_EQ(rows.made, 0);
     EXPECT_TRUE(table.visibleCells().empty());
@@ -160,20 +169,7 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
         rows.texts.push_back(index == 1 ? QString("A long line that wraps. ").repeated(8) : QString::number(index));
     }
     TableView table(&window());
-    table.setGeometry(0, 0, 320, 400);
-    table.show();
-    table.registerCellClass("Row", [&rows] {
-        ++rows.made;
-        auto* cell = new TableViewCell;
-        auto* column = new QVBoxLayout(cell->contentView());
-        column->setContentsMargins(16, 11, 16, 11);
-        auto* label = new QLabel;
-        label->setWordWrap(true);
-        column->addWidget(label);
-        return cell;
-    });
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
+    rows.install(table);
     settle();
     EXPECT_LT(rows.made, 20);
     const double wrapped = table.rectForRow({0, 1}).height();
