@@ -158,10 +158,11 @@ void InputFieldFormView::updateError(const std::optional<std::string>& message) 
     place(width());
     updateGeometry();
     refreshAccessibilityLabel();
-    if (onHeightChange) onHeightChange();
+    if (const auto& changed = onHeightChange()) changed();
 }
 
 void InputFieldFormView::refreshAccessibilityLabel() {
+    const auto& onAccessibilityLabelChange = this->onAccessibilityLabelChange();
     if (!onAccessibilityLabelChange) return;
     if (!errorLabel_->text().isEmpty()) return onAccessibilityLabelChange(errorLabel_->text().toStdString());
     // A secret that is typed never becomes a label that is read out.
@@ -232,21 +233,21 @@ void installInputFieldView(TableViewCell& cell, InputFieldFormView& view,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&view);
     QPointer<TableViewCell> weakCell = &cell;
-    view.onHeightChange = [weakCell] {
+    view.setOnHeightChange([weakCell] {
         if (!weakCell) return;
         if (auto* delegate = static_cast<AnyFormTableViewCell*>(weakCell.data())->delegate()) {
             delegate->updateHeight(*weakCell);
         }
-    };
+    });
     view.setOnTextFieldShouldReturn([weakCell, currentItem] {
         if (!weakCell) return false;
         auto* delegate = static_cast<AnyFormTableViewCell*>(weakCell.data())->delegate();
         auto item = currentItem();
         return delegate && item ? delegate->moveToNextInput(*item) : false;
     });
-    view.onAccessibilityLabelChange = [weakCell](const std::optional<std::string>& label) {
+    view.setOnAccessibilityLabelChange([weakCell](const std::optional<std::string>& label) {
         if (weakCell) weakCell->setAccessibleName(label ? QString::fromStdString(*label) : QString());
-    };
+    });
 }
 
 SuggestedIBANView::SuggestedIBANView(QWidget* parent)
@@ -331,10 +332,10 @@ void IBANInputFieldFormItemCell::updateSuggestion(const std::optional<std::strin
         view->ibanLabel()->setText(QString::fromStdString(DefaultIBANFieldFormatter().format(*suggestion)));
         if (input->accessoryRow() == view) return;
         input->setAccessoryRow(view);
-        if (input->onHeightChange) input->onHeightChange();
+        if (const auto& changed = input->onHeightChange()) changed();
     } else if (input->accessoryRow() == view) {
         input->setAccessoryRow(nullptr);
-        if (input->onHeightChange) input->onHeightChange();
+        if (const auto& changed = input->onHeightChange()) changed();
     }
 }
 

@@ -29,12 +29,22 @@ class InputFieldFormView : public View {
 public:
     explicit InputFieldFormView(QWidget* parent = nullptr);
 
-    CustomizableTextField* textField() const { return textField_; }
     ErrorLabel* errorLabel() const { return errorLabel_; }
     bool isErrorShown() const { return !errorContainer_->isHidden(); }
-    const std::shared_ptr<InputFieldFormItem>& formItem() const { return formItem_; }
 
     // A host's subclass may override these; the view and its cell reach them through here.
+    virtual CustomizableTextField* textField() const { return textField_; }
+    virtual const std::shared_ptr<InputFieldFormItem>& formItem() const { return formItem_; }
+    /// Called after the error's text or visibility changed, and by the IBAN cell after it changed what it shows.
+    virtual const std::function<void()>& onHeightChange() const { return onHeightChange_; }
+    virtual void setOnHeightChange(std::function<void()> handler) { onHeightChange_ = std::move(handler); }
+    /// Given the text that serves as the accessibility label.
+    virtual const std::function<void(const std::optional<std::string>&)>& onAccessibilityLabelChange() const {
+        return onAccessibilityLabelChange_;
+    }
+    virtual void setOnAccessibilityLabelChange(std::function<void(const std::optional<std::string>&)> handler) {
+        onAccessibilityLabelChange_ = std::move(handler);
+    }
     /// Consulted when the user presses return: true lets the field give up the focus.
     virtual const std::function<bool()>& onTextFieldShouldReturn() const { return onTextFieldShouldReturn_; }
     virtual void setOnTextFieldShouldReturn(std::function<bool()> handler) {
@@ -57,9 +67,6 @@ public:
     void setAccessoryRow(QWidget* view);
     QWidget* accessoryRow() const { return accessoryRow_; }
 
-    std::function<void()> onHeightChange;
-    std::function<void(const std::optional<std::string>&)> onAccessibilityLabelChange;
-
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -80,6 +87,8 @@ private:
     std::shared_ptr<InputFieldFormItem> formItem_;
     std::shared_ptr<InputFieldFormatting> formattingHandler_;
     std::vector<std::function<void()>> bindings_;
+    std::function<void()> onHeightChange_;
+    std::function<void(const std::optional<std::string>&)> onAccessibilityLabelChange_;
     std::function<bool()> onTextFieldShouldReturn_;
     EdgeInsets insets_;
     EdgeInsets errorInsets_;

@@ -2104,7 +2104,14 @@ TEST_F(FormViewTests, AHostsInputViewRowAndKeyboardHandlerAreReachedThroughWhatT
     };
     struct HostView : InputFieldFormView {
         HostView(QWidget* parent, std::vector<std::string>& calls) : InputFieldFormView(parent), calls(calls) {}
-        using InputFieldFormView::textField;  // the field, beside the edit check of the same name
+        CustomizableTextField* textField() const override {
+            calls.push_back("textField");
+            return InputFieldFormView::textField();
+        }
+        const std::function<void()>& onHeightChange() const override {
+            calls.push_back("onHeightChange");
+            return InputFieldFormView::onHeightChange();
+        }
         bool textField(CustomizableTextField& field, TextRange range, std::string_view replacement) override {
             calls.push_back("shouldChange");
             return InputFieldFormView::textField(field, range, replacement);
@@ -2149,18 +2156,30 @@ TEST_F(FormViewTests, AHostsInputViewRowAndKeyboardHandlerAreReachedThroughWhatT
     QTest::keyClicks(view->textField(), "a");
     QTest::keyClick(view->textField(), Qt::Key_Return);
     QApplication::processEvents();
+    // An error that shows changes the view's height.
+    row->errorMessage()->setValue("Wrong");
     const std::vector<std::string> expected{"scrollView",
                                             "shouldChange",
                                             "onEditingChanged",
                                             "shouldReturn",
                                             "onTextFieldShouldReturn",
                                             "onEditingDidEnd",
-                                            "setUserDidTriggerValidation"};
+                                            "setUserDidTriggerValidation",
+                                            "onHeightChange"};
     std::vector<std::string> seen;
     for (const auto& name : expected)
         seen.push_back(std::ranges::find(calls, name) != calls.end() ? name : "missing " + name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(row->text()->value(), "a");
+
+    // A field that a host's subclass keeps from input refuses a paste.
+    struct LockedField : CustomizableTextField {
+        using CustomizableTextField::CustomizableTextField;
+        bool isInputEnabled() const override { return false; }
+    };
+    LockedField locked(window.get());
+    EXPECT_FALSE(locked.canPerformAction("paste:"));
+    EXPECT_TRUE(CustomizableTextField(window.get()).canPerformAction("paste:"));
 }
 
 TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
