@@ -106,7 +106,62 @@ public:
         return cell;
     }
     void didSelectRowAt(TableView&, IndexPath indexPath) override { selected.push_back(indexPath); }
+
+    /// Shows the table at 320 by 400 and serves it, with cells of a wrapping label counted in `made`.
+    void install(TableView& table) {
+        table.setGeometry(0, 0, 320, 400);
+        table.show();
+        table.registerCellClass("Row", [this] {
+            ++made;
+            auto* cell = new TableViewCell;
+            auto* column = new QVBoxLayout(cell->contentView());
+            column->setContentsMargins(16, 11, 16, 11);
+            auto* label = new QLabel;
+            label->setWordWrap(true);
+            column->addWidget(label);
+            return cell;
+        });
+        table.setDataSource(this);
+        table.setDelegate(this);
+    }
 };
+
+TEST_F(KitTest, ATableReloadsForANewDataSourceDelegateOrRowHeightAtItsNextLayout) {
+    Rows rows;
+    rows.texts = {"a", "b", "c"};
+    TableView table(&window());
+    // What sets the table up finishes before any cell is made; the event loop lays it out, or a layout asked for.
+    rows.install(table);
+    table.setRowHeight(50);
+    EXPECT_EQ(rows.made, 0);
+    EXPECT_TRUE(table.visibleCells().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(table.visibleCells().size(), 3u);
+    EXPECT_EQ(table.rectForRow({0, 2}).top(), 100);
+    table.selectRow(IndexPath::forRow(1, 0), false, TableViewScrollPosition::none);
+    // The cells stay until that layout, which gives them back; only a new source or delegate drops the selection.
+    auto* before = table.cellForRow({0, 0});
+    table.setRowHeight(60);
+    EXPECT_EQ(table.cellForRow({0, 0}), before);
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.rectForRow({0, 2}).top(), 120);
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(1, 0));
+    table.setDelegate(&rows);
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(1, 0));
+    table.layoutIfNeeded();
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    // A selection made before that layout is one of the new rows, and stays.
+    table.setDataSource(&rows);
+    table.selectRow(IndexPath::forRow(2, 0), false, TableViewScrollPosition::none);
+    QApplication::processEvents();
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath::forRow(2, 0));
+    ASSERT_TRUE(table.cellForRow({0, 2}));
+    EXPECT_TRUE(table.cellForRow({0, 2})->isSelected());
+    table.setDataSource(nullptr);
+    EXPECT_EQ(table.visibleCells().size(), 3u);
+    QApplication::processEvents();
+    EXPECT_TRUE(table.visibleCells().empty());
+}
 
 TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
     Rows rows;
@@ -114,20 +169,7 @@ TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {
         rows.texts.push_back(index == 1 ? QString("A long line that wraps. ").repeated(8) : QString::number(index));
     }
     TableView table(&window());
-    table.setGeometry(0, 0, 320, 400);
-    table.show();
-    table.registerCellClass("Row", [&rows] {
-        ++rows.made;
-        auto* cell = new TableViewCell;
-        auto* column = new QVBoxLayout(cell->contentView());
-        column->setContentsMargins(16, 11, 16, 11);
-        auto* label = new QLabel;
-        label->setWordWrap(true);
-        column->addWidget(label);
-        return cell;
-    });
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
+    rows.install(table);
     settle();
     EXPECT_LT(rows.made, 20);
     const double wrapped = table.rectForRow({0, 1}).height();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -37,8 +38,8 @@ QByteArray pulseBytes() {
     return QByteArray(pulse, sizeof pulse - 1);
 }
 
-/// A GIF of `frames` frames of `side` by `side` pixels, each a tenth of a second and one colour.
-QByteArray gifOf(int frames, int side) {
+/// A GIF of `side` by `side` pixels and one colour, a frame for each delay, in hundredths of a second.
+QByteArray gifWithDelays(const std::vector<int>& delays, int side) {
     QByteArray bytes("GIF89a");
     auto little = [&](int value) {
         bytes.append(char(value & 0xFF));
@@ -47,8 +48,10 @@ QByteArray gifOf(int frames, int side) {
     little(side);
     little(side);
     bytes.append("\x80\x00\x00\xFF\x00\x00\x00\x00\x00", 9);  // two colours: red, black
-    for (int frame = 0; frame < frames; ++frame) {
-        bytes.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+    for (const int delay : delays) {
+        bytes.append("\x21\xF9\x04\x00", 4);
+        little(delay);
+        bytes.append("\x00\x00", 2);
         bytes.append("\x2C\x00\x00\x00\x00", 5);
         little(side);
         little(side);
@@ -57,6 +60,11 @@ QByteArray gifOf(int frames, int side) {
     }
     bytes.append(';');
     return bytes;
+}
+
+/// A GIF of `frames` frames of `side` by `side` pixels, each a tenth of a second and one colour.
+QByteArray gifOf(int frames, int side) {
+    return gifWithDelays(std::vector<int>(std::size_t(frames), 10), side);
 }
 
 TEST(GIF, FitsItsProportionsIntoABound) {
@@ -189,6 +197,29 @@ TEST_F(GIFTest, AnEndlessStillGIFRunsNoFrameTimer) {
     advance(0.25);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(player->replayButton()->isVisible());
+}
+
+TEST(AnimatedImage, EachFrameTakesTheDelayItsFileGivesIt) {
+    struct Case {
+        std::vector<int> hundredths;
+        std::vector<double> seconds;
+    };
+    const Case cases[] = {
+        {{30, 60, 90}, {0.3, 0.6, 0.9}},
+        {{250}, {2.5}},
+        // Under two hundredths plays as a tenth, as browsers do.
+        {{1, 0, 2}, {0.1, 0.1, 0.02}},
+    };
+    for (const auto& [hundredths, seconds] : cases) {
+        const auto image = AnimatedImage::fromData(gifWithDelays(hundredths, 2));
+        ASSERT_TRUE(image);
+        std::vector<double> played;
+        for (const auto& frame : (*image)->frames())
+            played.push_back(frame.delay.count());
+        ASSERT_EQ(played.size(), seconds.size());
+        for (std::size_t index = 0; index < seconds.size(); ++index)
+            EXPECT_NEAR(played[index], seconds[index], 1e-9) << index;
+    }
 }
 
 TEST_F(GIFTest, KeepsOnlyTheFramesThatFitInMemory) {

@@ -11,6 +11,16 @@
 
 namespace velumo {
 
+EdgeInsets ButtonPadding::insets() const {
+    struct Resolve {
+        EdgeInsets operator()(const Custom& custom) const { return custom.insets; }
+        EdgeInsets operator()(const DefaultPadding&) const { return {30, 15, 30, 15}; }
+        EdgeInsets operator()(const ZeroVertical&) const { return {0, 15, 0, 15}; }
+        EdgeInsets operator()(const Zero&) const { return {}; }
+    };
+    return std::visit(Resolve{}, case_);
+}
+
 namespace {
 
 ObservablePointer<bool> alwaysEnabled() {

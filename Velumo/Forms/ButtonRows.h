@@ -13,19 +13,46 @@
 
 namespace velumo {
 
-/// The button's distances to the cell's edges.
+/// The button's distances to the cell's edges: one of four cases, each resolving to its insets.
 class ButtonPadding {
 public:
-    static ButtonPadding custom(EdgeInsets insets) { return ButtonPadding(insets); }
-    static ButtonPadding defaultPadding() { return ButtonPadding({30, 15, 30, 15}); }
-    static ButtonPadding zeroVertical() { return ButtonPadding({0, 15, 0, 15}); }
-    static ButtonPadding zero() { return ButtonPadding({0, 0, 0, 0}); }
+    /// The insets it carries.
+    struct Custom {
+        EdgeInsets insets;
+        bool operator==(const Custom&) const = default;
+    };
+    /// 30 above and below, 15 at the sides.
+    struct DefaultPadding {
+        bool operator==(const DefaultPadding&) const = default;
+    };
+    /// 15 at the sides only.
+    struct ZeroVertical {
+        bool operator==(const ZeroVertical&) const = default;
+    };
+    struct Zero {
+        bool operator==(const Zero&) const = default;
+    };
+    using Case = std::variant<Custom, DefaultPadding, ZeroVertical, Zero>;
 
-    EdgeInsets insets() const { return insets_; }
+    /// A case is a padding: `ButtonPadding::Zero{}` stands wherever a padding is asked for.
+    ButtonPadding(Case value) : case_(value) {}
+    static ButtonPadding custom(EdgeInsets insets) { return ButtonPadding(Custom{insets}); }
+    static ButtonPadding defaultPadding() { return ButtonPadding(DefaultPadding{}); }
+    static ButtonPadding zeroVertical() { return ButtonPadding(ZeroVertical{}); }
+    static ButtonPadding zero() { return ButtonPadding(Zero{}); }
+
+    /// Which case it is, with the payload of `custom`.
+    const Case& value() const { return case_; }
+    template <class C>
+    bool is() const {
+        return std::holds_alternative<C>(case_);
+    }
+    EdgeInsets insets() const;
+
+    bool operator==(const ButtonPadding&) const = default;
 
 private:
-    explicit ButtonPadding(EdgeInsets insets) : insets_(insets) {}
-    EdgeInsets insets_;
+    Case case_;
 };
 
 class PrimaryButtonFormItem final : public FormItem {

@@ -226,9 +226,9 @@ FormViewController::~FormViewController() = default;
 void FormViewController::setForm(std::shared_ptr<Form> form) {
     form_ = std::move(form);
     if (form_) {
-        auto controller = std::make_unique<FormController>(form_);
-        controller->configure(tableView_);
-        formController_ = std::move(controller);
+        // Stored first: what runs while the table is configured reaches this controller, and the previous one is gone.
+        formController_ = std::make_unique<FormController>(form_);
+        formController_->configure(tableView_);
     } else {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
@@ -239,7 +239,7 @@ void FormViewController::setForm(std::shared_ptr<Form> form) {
 
 void FormViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (formController_) formController_->deselectSelectedRow(false);
+    if (FormController* controller = formController()) controller->deselectSelectedRow(false);
 }
 
 }  // namespace velumo

@@ -103,10 +103,12 @@ public:
     explicit FormViewController(TableViewStyle tableStyle = TableViewStyle::plain, QWidget* parent = nullptr);
     ~FormViewController() override;
 
-    const std::shared_ptr<Form>& form() const { return form_; }
-    /// Makes a new controller for the form, even the same one, and reloads the table.
-    void setForm(std::shared_ptr<Form> form);
-    FormController* formController() const { return formController_.get(); }
+    // A host's subclass may override these; the screen reaches them through here.
+    virtual const std::shared_ptr<Form>& form() const { return form_; }
+    /// Makes a new controller for the form, even the same one, and stores it before it configures the table; then
+    /// reloads the table.
+    virtual void setForm(std::shared_ptr<Form> form);
+    virtual FormController* formController() const { return formController_.get(); }
     TableView* tableView() const { return tableView_; }
 
 protected:

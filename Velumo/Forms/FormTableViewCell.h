@@ -136,7 +136,7 @@ private:
 };
 
 /// A section's note below its rows, on the page background.
-class TableFooterView final : public TableHeaderView, public Reusable<TableFooterView> {
+class TableFooterView : public TableHeaderView, public Reusable<TableFooterView> {
 public:
     using Reusable<TableFooterView>::reuseIdentifier;
 

@@ -45,7 +45,7 @@ private:
     std::shared_ptr<const IBANFieldFormatter> fieldFormatter_;
 };
 
-class IBANInputFieldFormItem final : public InputFieldFormItem {
+class IBANInputFieldFormItem : public InputFieldFormItem {
 public:
     struct Configuration {
         /// The title above the suggestion.

@@ -51,7 +51,7 @@ private:
 };
 
 /// Fails with an empty message while the length is wrong (a number still being typed), else with `errorMessage`.
-class IBANValidationRule final : public ValidationRule {
+class IBANValidationRule : public ValidationRule {
 public:
     IBANValidationRule(std::shared_ptr<IBANValidator> validator, std::string errorMessage);
 
@@ -66,7 +66,7 @@ private:
 };
 
 /// Refuses the accounts of the bank Orvalis, whose bank codes start with 0900.
-class ExcludeOrvalisIBANRule final : public ValidationRule {
+class ExcludeOrvalisIBANRule : public ValidationRule {
 public:
     explicit ExcludeOrvalisIBANRule(std::string errorMessage);
 

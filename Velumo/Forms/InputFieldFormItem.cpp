@@ -30,7 +30,7 @@ InputFieldFormItem::InputFieldFormItem(
 InputFieldFormItem::~InputFieldFormItem() = default;
 
 void InputFieldFormItem::validate() {
-    userDidTriggerValidation_ = true;
+    setUserDidTriggerValidation(true);
     validate(text_->value());
 }
 

@@ -47,8 +47,8 @@ public:
 
     /// Whether the user asked for validation, by an editing event that matches the trigger or by `validate()`. Only
     /// then does the view show the error. Never reset.
-    bool userDidTriggerValidation() const { return userDidTriggerValidation_; }
-    void setUserDidTriggerValidation(bool triggered) { userDidTriggerValidation_ = triggered; }
+    virtual bool userDidTriggerValidation() const { return userDidTriggerValidation_; }
+    virtual void setUserDidTriggerValidation(bool triggered) { userDidTriggerValidation_ = triggered; }
 
     void validate() override;
 

@@ -46,9 +46,18 @@ InputFieldFormView::InputFieldFormView(QWidget* parent)
     textField_->onEditingChanged = [this] { onEditingChanged(); };
     textField_->onEditingDidEnd = [this] { onEditingDidEnd(); };
     textField_->shouldChangeCharacters = [this](TextRange range, std::string_view replacement) {
-        return !formattingHandler_ || formattingHandler_->textField(*textField_, range, replacement);
+        return textField(*textField_, range, replacement);
     };
-    textField_->onShouldReturn = [this] { return !onTextFieldShouldReturn || onTextFieldShouldReturn(); };
+    textField_->onShouldReturn = [this] { return textFieldShouldReturn(*textField_); };
+}
+
+bool InputFieldFormView::textField(CustomizableTextField& field, TextRange range, std::string_view replacement) {
+    return !formattingHandler_ || formattingHandler_->textField(field, range, replacement);
+}
+
+bool InputFieldFormView::textFieldShouldReturn(CustomizableTextField&) {
+    const auto& handler = onTextFieldShouldReturn();
+    return !handler || handler();
 }
 
 void InputFieldFormView::configure(const std::shared_ptr<InputFieldFormItem>& item) {
@@ -149,10 +158,11 @@ void InputFieldFormView::updateError(const std::optional<std::string>& message) 
     place(width());
     updateGeometry();
     refreshAccessibilityLabel();
-    if (onHeightChange) onHeightChange();
+    if (const auto& changed = onHeightChange()) changed();
 }
 
 void InputFieldFormView::refreshAccessibilityLabel() {
+    const auto& onAccessibilityLabelChange = this->onAccessibilityLabelChange();
     if (!onAccessibilityLabelChange) return;
     if (!errorLabel_->text().isEmpty()) return onAccessibilityLabelChange(errorLabel_->text().toStdString());
     // A secret that is typed never becomes a label that is read out.
@@ -223,21 +233,21 @@ void installInputFieldView(TableViewCell& cell, InputFieldFormView& view,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&view);
     QPointer<TableViewCell> weakCell = &cell;
-    view.onHeightChange = [weakCell] {
+    view.setOnHeightChange([weakCell] {
         if (!weakCell) return;
         if (auto* delegate = static_cast<AnyFormTableViewCell*>(weakCell.data())->delegate()) {
             delegate->updateHeight(*weakCell);
         }
-    };
-    view.onTextFieldShouldReturn = [weakCell, currentItem] {
+    });
+    view.setOnTextFieldShouldReturn([weakCell, currentItem] {
         if (!weakCell) return false;
         auto* delegate = static_cast<AnyFormTableViewCell*>(weakCell.data())->delegate();
         auto item = currentItem();
         return delegate && item ? delegate->moveToNextInput(*item) : false;
-    };
-    view.onAccessibilityLabelChange = [weakCell](const std::optional<std::string>& label) {
+    });
+    view.setOnAccessibilityLabelChange([weakCell](const std::optional<std::string>& label) {
         if (weakCell) weakCell->setAccessibleName(label ? QString::fromStdString(*label) : QString());
-    };
+    });
 }
 
 SuggestedIBANView::SuggestedIBANView(QWidget* parent)
@@ -322,10 +332,10 @@ void IBANInputFieldFormItemCell::updateSuggestion(const std::optional<std::strin
         view->ibanLabel()->setText(QString::fromStdString(DefaultIBANFieldFormatter().format(*suggestion)));
         if (input->accessoryRow() == view) return;
         input->setAccessoryRow(view);
-        if (input->onHeightChange) input->onHeightChange();
+        if (const auto& changed = input->onHeightChange()) changed();
     } else if (input->accessoryRow() == view) {
         input->setAccessoryRow(nullptr);
-        if (input->onHeightChange) input->onHeightChange();
+        if (const auto& changed = input->onHeightChange()) changed();
     }
 }
 

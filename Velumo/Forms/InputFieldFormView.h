@@ -29,14 +29,36 @@ class InputFieldFormView : public View {
 public:
     explicit InputFieldFormView(QWidget* parent = nullptr);
 
-    CustomizableTextField* textField() const { return textField_; }
     ErrorLabel* errorLabel() const { return errorLabel_; }
     bool isErrorShown() const { return !errorContainer_->isHidden(); }
-    const std::shared_ptr<InputFieldFormItem>& formItem() const { return formItem_; }
 
-    void configure(const std::shared_ptr<InputFieldFormItem>& item);
+    // A host's subclass may override these; the view and its cell reach them through here.
+    virtual CustomizableTextField* textField() const { return textField_; }
+    virtual const std::shared_ptr<InputFieldFormItem>& formItem() const { return formItem_; }
+    /// Called after the error's text or visibility changed, and by the IBAN cell after it changed what it shows.
+    virtual const std::function<void()>& onHeightChange() const { return onHeightChange_; }
+    virtual void setOnHeightChange(std::function<void()> handler) { onHeightChange_ = std::move(handler); }
+    /// Given the text that serves as the accessibility label.
+    virtual const std::function<void(const std::optional<std::string>&)>& onAccessibilityLabelChange() const {
+        return onAccessibilityLabelChange_;
+    }
+    virtual void setOnAccessibilityLabelChange(std::function<void(const std::optional<std::string>&)> handler) {
+        onAccessibilityLabelChange_ = std::move(handler);
+    }
+    /// Consulted when the user presses return: true lets the field give up the focus.
+    virtual const std::function<bool()>& onTextFieldShouldReturn() const { return onTextFieldShouldReturn_; }
+    virtual void setOnTextFieldShouldReturn(std::function<bool()> handler) {
+        onTextFieldShouldReturn_ = std::move(handler);
+    }
+    virtual void configure(const std::shared_ptr<InputFieldFormItem>& item);
     /// Ends the bindings; the cell calls it before it shows another row.
-    void unbind();
+    virtual void unbind();
+    /// Whether an edit of the field goes through, as the row's formatter decides. A subclass that overrides it brings
+    /// the field's accessor of the same name back with a using-declaration.
+    virtual bool textField(CustomizableTextField& field, TextRange range, std::string_view replacement);
+    virtual bool textFieldShouldReturn(CustomizableTextField& field);
+    virtual void onEditingChanged();
+    virtual void onEditingDidEnd();
 
     bool becomeFirstResponder();
     bool resignFirstResponder();
@@ -44,10 +66,6 @@ public:
     /// A view below the field and its error, such as the IBAN suggestion; null removes it.
     void setAccessoryRow(QWidget* view);
     QWidget* accessoryRow() const { return accessoryRow_; }
-
-    std::function<void()> onHeightChange;
-    std::function<void(const std::optional<std::string>&)> onAccessibilityLabelChange;
-    std::function<bool()> onTextFieldShouldReturn;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -57,8 +75,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void onEditingChanged();
-    void onEditingDidEnd();
     void updateError(const std::optional<std::string>& message);
     void refreshAccessibilityLabel();
     void applyLayout(const std::optional<InputFieldConfiguration::LayoutAdjustments>& adjustments);
@@ -71,6 +87,9 @@ private:
     std::shared_ptr<InputFieldFormItem> formItem_;
     std::shared_ptr<InputFieldFormatting> formattingHandler_;
     std::vector<std::function<void()>> bindings_;
+    std::function<void()> onHeightChange_;
+    std::function<void(const std::optional<std::string>&)> onAccessibilityLabelChange_;
+    std::function<bool()> onTextFieldShouldReturn_;
     EdgeInsets insets_;
     EdgeInsets errorInsets_;
     double spacing_ = 6;

@@ -214,6 +214,8 @@ void KeyboardAccessoryToolbar::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 60));
 }
 
+KeyboardNotificationHandler::~KeyboardNotificationHandler() = default;
+
 KeyboardNotificationHandler::KeyboardNotificationHandler(ScrollView* scrollView)
     : scrollView_(scrollView),
       originalContentInsets_(scrollView->contentInset()),
@@ -236,29 +238,31 @@ KeyboardNotificationHandler::KeyboardNotificationHandler(ScrollView* scrollView)
 }
 
 void KeyboardNotificationHandler::keyboardWillShow(const KeyboardNotificationInfo& info) {
-    if (!scrollView_) return;
+    ScrollView* const scroll = scrollView();
+    if (!scroll) return;
     keyboardFrame_ = info.keyboardFrameEnd;
-    QWidget* reference = scrollView_->window();
-    auto topLeft = scrollView_->mapTo(reference, QPoint(0, 0));
-    double bottom = topLeft.y() + scrollView_->height();
+    QWidget* reference = scroll->window();
+    auto topLeft = scroll->mapTo(reference, QPoint(0, 0));
+    double bottom = topLeft.y() + scroll->height();
     double overlap = std::max(0.0, bottom - (reference->height() - keyboardFrame_->height()));
     auto content = originalContentInsets_;
     content.bottom += overlap;
     auto indicators = originalScrollIndicatorInsets_;
     indicators.bottom += overlap;
     Animation::animate({info.duration, {}, info.curve}, [&] {
-        scrollView_->setContentInset(content);
-        scrollView_->setScrollIndicatorInsets(indicators);
+        scroll->setContentInset(content);
+        scroll->setScrollIndicatorInsets(indicators);
         if (currentTextInputView_) makeVisible(currentTextInputView_);
     });
 }
 
 void KeyboardNotificationHandler::keyboardWillHide(const KeyboardNotificationInfo& info) {
+    ScrollView* const scroll = scrollView();
     keyboardFrame_.reset();
-    if (!scrollView_) return;
+    if (!scroll) return;
     Animation::animate({info.duration, {}, info.curve}, [&] {
-        scrollView_->setContentInset(originalContentInsets_);
-        scrollView_->setScrollIndicatorInsets(originalScrollIndicatorInsets_);
+        scroll->setContentInset(originalContentInsets_);
+        scroll->setScrollIndicatorInsets(originalScrollIndicatorInsets_);
     });
 }
 
@@ -274,9 +278,10 @@ void KeyboardNotificationHandler::textInputViewDidEndEditing() {
 }
 
 void KeyboardNotificationHandler::makeVisible(QWidget* view) {
-    auto* superview = scrollView_ ? scrollView_->parentWidget() : nullptr;
+    ScrollView* const scroll = scrollView();
+    auto* superview = scroll ? scroll->parentWidget() : nullptr;
     if (!superview || !view->parentWidget()) return;
-    QRectF scrollFrame = scrollView_->geometry();
+    QRectF scrollFrame = scroll->geometry();
     double keyboardHeight = keyboardFrame_ ? keyboardFrame_->height() : 0;
     double margin = additionalBottomOffsetFromKeyboard(view).value_or(defaultAdditionalOffsetFromKeyboard_);
     QRectF target(view->geometry());
@@ -287,7 +292,7 @@ void KeyboardNotificationHandler::makeVisible(QWidget* view) {
     visible.setHeight(scrollFrame.height() - keyboardHeight);
     if (visible.contains(target)) return;
     auto inScrollView = target.translated(-scrollFrame.topLeft());
-    scrollView_->scrollRectToVisible(inScrollView.translated(scrollView_->contentOffset()), false);
+    scroll->scrollRectToVisible(inScrollView.translated(scroll->contentOffset()), false);
 }
 
 }  // namespace velumo

@@ -102,8 +102,10 @@ private:
 class KeyboardNotificationHandler {
 public:
     explicit KeyboardNotificationHandler(ScrollView* scrollView);
+    virtual ~KeyboardNotificationHandler();
 
-    ScrollView* scrollView() const { return scrollView_; }
+    /// A host's subclass may override it; the handler reaches its scroll view through here.
+    virtual ScrollView* scrollView() const { return scrollView_; }
     QWidget* currentTextInputView() const { return currentTextInputView_; }
     const std::optional<QRectF>& keyboardFrame() const { return keyboardFrame_; }
 

@@ -114,11 +114,14 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
     observe(item->image(), true, [cell](const std::optional<QImage>& image) {
         if (!cell) return;
         cell->itemImageView_->setImage(image.value_or(QImage()));
-        // An image without a side keeps the last proportions rather than dividing by zero. The height follows the
-        // width, so that the picture fills the row also after the table changed its width.
+        // The height is set when the image arrives, from the image view's width then, and stays until the next
+        // value; an image without a side keeps the last height rather than dividing by zero. A cell not laid out yet
+        // has no width: it takes the one the table first measures it at.
         if (image && image->width() > 0 && image->height() > 0) {
             auto size = pointSize(*image);
             cell->aspectRatio_ = size.height() / size.width();
+            cell->imageHeight_.reset();
+            if (cell->measured_) cell->imageHeight_ = cell->itemImageView_->width() * *cell->aspectRatio_;
         }
         cell->updateGeometry();
         if (auto* delegate = cell->delegate()) delegate->updateHeight(*cell);
@@ -127,8 +130,10 @@ void PreviewImageFormItemCell::configure(const std::shared_ptr<PreviewImageFormI
 
 void PreviewImageFormItemCell::prepareForReuse() {
     itemImageView_->setImage(QImage());
-    // The next row starts from its own picture, not from the proportions of this one's.
+    // The next row starts from its own picture, not from the height of this one's.
     aspectRatio_.reset();
+    imageHeight_.reset();
+    measured_ = false;
     FormTableViewCell::prepareForReuse();
 }
 
@@ -149,15 +154,20 @@ void PreviewImageFormItemCell::imageTapped() {
 }
 
 double PreviewImageFormItemCell::imageHeightForWidth(double width) const {
+    if (imageHeight_) return *imageHeight_;
     return aspectRatio_ ? std::max(0.0, width) * *aspectRatio_ : 0;
 }
 
 QSize PreviewImageFormItemCell::sizeHint() const {
-    return QSize(375, heightForWidth(width() > 0 ? width() : 375));
+    return QSize(375, int(std::ceil(imageHeightForWidth((width() > 0 ? width() : 375) - 32))) + 16);
 }
 
 int PreviewImageFormItemCell::heightForWidth(int width) const {
-    return int(std::ceil(imageHeightForWidth(width - 32))) + 16;
+    // The table measures a row at the width it lays it out at.
+    const double imageWidth = std::max(0, width - 32);
+    measured_ = true;
+    if (aspectRatio_ && !imageHeight_) imageHeight_ = imageWidth * *aspectRatio_;
+    return int(std::ceil(imageHeightForWidth(imageWidth))) + 16;
 }
 
 void PreviewImageFormItemCell::resizeEvent(QResizeEvent* event) {

@@ -122,7 +122,7 @@ public:
 
     ImageView* itemImageView() const { return itemImageView_; }
     Button* deleteButton() const { return deleteButton_; }
-    /// The image's height at the full width of the image view, in the proportions of the last image shown.
+    /// The image view's height: its width when the last image arrived, in that image's proportions.
     double imageHeight() const { return imageHeightForWidth(itemImageView_->width()); }
 
     void configure(const std::shared_ptr<PreviewImageFormItem>& item) override;
@@ -145,6 +145,10 @@ private:
     Button* deleteButton_;
     /// Height over width of the last image that had both sides.
     std::optional<double> aspectRatio_;
+    /// The image view's height, fixed from its width when the image arrived or, before the table first measured the
+    /// cell, from the width of that measure.
+    mutable std::optional<double> imageHeight_;
+    mutable bool measured_ = false;
 };
 
 class PreviewGIFFormItemCell final : public FormTableViewCell<PreviewGIFFormItem> {

@@ -28,7 +28,7 @@ struct MoneyFormatter {
     static std::optional<platform::Decimal> decimal(const std::optional<std::string>& text);
 };
 
-class MoneyInputFieldFormatting final : public InputFieldFormatting {
+class MoneyInputFieldFormatting : public InputFieldFormatting {
 public:
     /// A limit of 0 means none.
     MoneyInputFieldFormatting(std::string currencyCode, std::size_t maximumNumberOfIntegerDigits);
@@ -37,7 +37,7 @@ public:
     std::size_t maximumNumberOfIntegerDigits() const { return maximumNumberOfIntegerDigits_; }
 
     /// The amount in a text, whatever stands around it; absent when it holds no amount character.
-    std::optional<platform::Decimal> decimalMoneyAmount(const std::optional<std::string>& input) const;
+    virtual std::optional<platform::Decimal> decimalMoneyAmount(const std::optional<std::string>& input) const;
 
     /// What a refused edit shows again; the field sets it whenever text is put into it from outside an edit.
     void setPreviousText(std::optional<std::string> text) { previousText_ = std::move(text); }
@@ -54,7 +54,7 @@ private:
 };
 
 /// Passes what the formatting takes for an amount.
-class MoneyRule final : public ValidationRule {
+class MoneyRule : public ValidationRule {
 public:
     MoneyRule(std::shared_ptr<InputFieldFormatting> formatting, std::shared_ptr<const ValidationError> error);
 
@@ -68,7 +68,7 @@ private:
 };
 
 /// Passes an amount up to `maxAmount`; a text without a number fails.
-class MaxMoneyRule final : public ValidationRule {
+class MaxMoneyRule : public ValidationRule {
 public:
     MaxMoneyRule(std::shared_ptr<MoneyInputFieldFormatting> formatting, platform::Decimal maxAmount,
                  std::shared_ptr<const ValidationError> error);
@@ -85,7 +85,7 @@ private:
 };
 
 /// Passes an amount above `minAmount`, or equal to it with `includeBorderValue`; a text without a number fails.
-class MinMoneyRule final : public ValidationRule {
+class MinMoneyRule : public ValidationRule {
 public:
     MinMoneyRule(std::shared_ptr<MoneyInputFieldFormatting> formatting, platform::Decimal minAmount,
                  bool includeBorderValue, std::shared_ptr<const ValidationError> error);

@@ -26,7 +26,7 @@ public:
     virtual bool isValidPhoneNumber(std::string_view text) = 0;
 };
 
-class InternationalPhoneNumberFormatter final : public PhoneNumberFormatting {
+class InternationalPhoneNumberFormatter : public PhoneNumberFormatting {
 public:
     /// In the region of the user's locale, else "US".
     InternationalPhoneNumberFormatter();
@@ -49,11 +49,11 @@ private:
     bool allowCustomPhoneNumbersForUITests_;
 };
 
-class PhoneNumberInputFieldFormatting final : public InputFieldFormatting {
+class PhoneNumberInputFieldFormatting : public InputFieldFormatting {
 public:
     explicit PhoneNumberInputFieldFormatting(std::shared_ptr<InternationalPhoneNumberFormatter> phoneNumberFormatting);
 
-    std::string strip(std::string_view phoneNumber) const;
+    virtual std::string strip(std::string_view phoneNumber) const;
 
     std::optional<std::string> formatTextOnEditingChanged(const std::optional<std::string>& text) override;
     std::optional<std::string> formatTextOnEditingDidEnd(const std::optional<std::string>& text) override;
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<InternationalPhoneNumberFormatter> phoneNumberFormatting_;
 };
 
-class PhoneNumberValidationRule final : public ValidationRule {
+class PhoneNumberValidationRule : public ValidationRule {
 public:
     PhoneNumberValidationRule(std::shared_ptr<InternationalPhoneNumberFormatter> phoneNumberFormatter,
                               std::shared_ptr<const ValidationError> error);
@@ -77,13 +77,13 @@ private:
 };
 
 /// Refuses the numbers that `phoneNumbers` gives at each validation, in whatever notation formats alike.
-class BlacklistedPhoneNumbersValidationRule final : public ValidationRule {
+class BlacklistedPhoneNumbersValidationRule : public ValidationRule {
 public:
     BlacklistedPhoneNumbersValidationRule(std::function<std::vector<std::string>()> phoneNumbers, std::string region,
                                           std::shared_ptr<const ValidationError> error);
 
     /// The refused numbers as they are now, formatted.
-    std::set<std::string> phoneNumbers() const;
+    virtual std::set<std::string> phoneNumbers() const;
 
     ValidationResult validate(const std::optional<std::string>& value) const override;
 
@@ -93,7 +93,7 @@ private:
     std::function<std::vector<std::string>()> rawPhoneNumbers_;
 };
 
-class PhoneNumberInputFieldFormItem final : public InputFieldFormItem {
+class PhoneNumberInputFieldFormItem : public InputFieldFormItem {
 public:
     PhoneNumberInputFieldFormItem(TextObservable phoneNumber, std::optional<std::string> placeholder,
                                   std::string region, TextObservable errorMessage,

@@ -83,7 +83,9 @@ SplitPaymentFormItemCell::SplitPaymentFormItemCell(QWidget* parent)
     contactAvatarView_->setFixedSize(60, 60);
     colourLabel(nameLabel_, zenopBoldFont(13), zenopBlack());
     colourLabel(phoneNumberLabel_, zenopMediumFont(11), zenopBlack());
-    colourLabel(amountInfoLabel_, zenopRegularFont(11), zenopGrey2());
+    // No colour of its own: a label's default, as the kit's other such labels have.
+    amountInfoLabel_->setTextFormat(Qt::PlainText);
+    amountInfoLabel_->setFont(zenopRegularFont(11));
     amountTextField_->setNormalBackgroundColor(Qt::transparent);
     amountTextField_->setFont(unlockedAmountFont_);
     amountTextField_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -159,14 +159,14 @@ void CustomizableTextField::setPlaceholder(const std::optional<std::string>& pla
 
 bool CustomizableTextField::canPerformAction(std::string_view action) const {
     bool guarded = action == "copy:" || action == "selectAll:" || action == "paste:";
-    return !(guarded && (!isInputEnabled_ || isSecureTextEntry()));
+    return !(guarded && (!isInputEnabled() || isSecureTextEntry()));
 }
 
 void CustomizableTextField::restyle() {
     auto palette = this->palette();
-    palette.setColor(QPalette::Text, normalTextColor_);
-    palette.setColor(QPalette::Base, normalBackgroundColor_);
-    palette.setColor(QPalette::Window, normalBackgroundColor_);
+    palette.setColor(QPalette::Text, normalTextColor());
+    palette.setColor(QPalette::Base, normalBackgroundColor());
+    palette.setColor(QPalette::Window, normalBackgroundColor());
     setPalette(palette);
     update();
 }
@@ -190,6 +190,8 @@ void CustomizableTextField::cut() {
 }
 
 void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
+    // A field out of sight, such as one of a cell waiting for reuse, still shows its last row: it takes no keys.
+    if (!isVisible()) return event->ignore();
     if (!editing_ && hasFocus()) beginEditing();
     auto current = QLineEdit::text();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -228,10 +230,11 @@ void CustomizableTextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);  // movement and selection
-    if (!isInputEnabled_) deselect();
+    if (!isInputEnabled()) deselect();
 }
 
 void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isVisible()) return event->ignore();
     if (!editing_ && hasFocus()) beginEditing();
     if (event->commitString().isEmpty() && event->replacementLength() == 0) {
         QLineEdit::inputMethodEvent(event);
@@ -248,7 +251,7 @@ void CustomizableTextField::inputMethodEvent(QInputMethodEvent* event) {
 
 void CustomizableTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (!isInputEnabled_) deselect();  // a tab into the field selects all of it
+    if (!isInputEnabled()) deselect();  // a tab into the field selects all of it
     if (!editing_ && focusChangeIsEditing(event->reason())) beginEditing();
 }
 
@@ -272,18 +275,18 @@ void CustomizableTextField::focusOutEvent(QFocusEvent* event) {
 void CustomizableTextField::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (!editing_ && hasFocus()) beginEditing();
-    if (!isInputEnabled_) deselect();
+    if (!isInputEnabled()) deselect();
 }
 
 void CustomizableTextField::mouseMoveEvent(QMouseEvent* event) {
     // A picker's value is chosen elsewhere: dragging over it selects nothing.
-    if (!isInputEnabled_) return;
+    if (!isInputEnabled()) return;
     QLineEdit::mouseMoveEvent(event);
 }
 
 void CustomizableTextField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    if (hasSelectedText() && !isSecureTextEntry() && isInputEnabled_) menu.addAction("Cut", [this] { cut(); });
+    if (hasSelectedText() && !isSecureTextEntry() && isInputEnabled()) menu.addAction("Cut", [this] { cut(); });
     if (hasSelectedText() && canPerformAction("copy:")) menu.addAction("Copy", [this] { copy(); });
     if (canPerformAction("paste:")) menu.addAction("Paste", [this] { paste(); });
     if (canPerformAction("selectAll:")) menu.addAction("Select All", [this] { selectAll(); });
@@ -291,7 +294,7 @@ void CustomizableTextField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CustomizableTextField::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasText() || !isInputEnabled_) return;
+    if (!event->mimeData()->hasText() || !isInputEnabled()) return;
     auto position = cursorPositionAt(event->position().toPoint());
     replaceCharacters({std::size_t(position), 0}, event->mimeData()->text().toStdString());
     event->acceptProposedAction();
@@ -299,14 +302,14 @@ void CustomizableTextField::dropEvent(QDropEvent* event) {
 
 void CustomizableTextField::mouseDoubleClickEvent(QMouseEvent* event) {
     // A secret is not selected word by word, and a picker's value not at all.
-    if (isSecureTextEntry() || !isInputEnabled_) return;
+    if (isSecureTextEntry() || !isInputEnabled()) return;
     QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void CustomizableTextField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        painter.fillRect(rect(), normalBackgroundColor_);
+        painter.fillRect(rect(), normalBackgroundColor());
     }
     QLineEdit::paintEvent(event);
     if (borderWidth_ > 0) {

@@ -29,27 +29,28 @@ public:
     /// Applies an edit as the user would make it: through the filter, then announced.
     bool replaceCharacters(TextRange range, std::string_view replacement);
 
+    // A host's subclass may override the accessors below and `setInsets`; the field reads itself through them.
     /// When false the field shows no caret and refuses copy, select-all and paste: a picker chooses its value.
-    bool isInputEnabled() const { return isInputEnabled_; }
-    void setInputEnabled(bool enabled);
+    virtual bool isInputEnabled() const { return isInputEnabled_; }
+    virtual void setInputEnabled(bool enabled);
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setSecureTextEntry(bool secure);
 
     /// Blank padding at both ends.
-    void setInsets(double left, double right);
-    double leftInset() const { return leftInset_; }
-    double rightInset() const { return rightInset_; }
+    virtual void setInsets(double left, double right);
+    virtual double leftInset() const { return leftInset_; }
+    virtual double rightInset() const { return rightInset_; }
 
     /// Black text on white with a border, or grey on the page background without.
     void setFieldEnabled(bool enabled);
-    QColor normalTextColor() const { return normalTextColor_; }
-    QColor normalBackgroundColor() const { return normalBackgroundColor_; }
-    void setNormalBackgroundColor(const QColor& color);
+    virtual QColor normalTextColor() const { return normalTextColor_; }
+    virtual QColor normalBackgroundColor() const { return normalBackgroundColor_; }
+    virtual void setNormalBackgroundColor(const QColor& color);
     double borderWidth() const { return borderWidth_; }
     void setBorderWidth(double width);
     void setPlaceholder(const std::optional<std::string>& placeholder);
-    QColor placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(const QColor& color);
+    virtual QColor placeholderColor() const { return placeholderColor_; }
+    virtual void setPlaceholderColor(const QColor& color);
 
     /// Whether copy ("copy:"), select-all ("selectAll:") or paste ("paste:") may run now.
     bool canPerformAction(std::string_view action) const;

@@ -74,7 +74,7 @@ private:
     bool editing_ = false;
 };
 
-class InputTextViewFormItem final : public FormItem {
+class InputTextViewFormItem : public FormItem {
 public:
     using PasteImageHandler = std::function<void(const QImage&)>;
     using PasteGIFHandler = std::function<void(const QByteArray&)>;

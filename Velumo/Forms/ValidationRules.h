@@ -24,7 +24,7 @@ CharacterSet characterSet(std::string_view characters);
 /// Whitespace and line ends removed at both ends, then every U+0020 space wherever it stands.
 std::string trimmed(std::string_view text);
 
-class StringRegexRule final : public ValidationRule {
+class StringRegexRule : public ValidationRule {
 public:
     /// The whole text, trimmed at both ends when asked, must match `regex`.
     StringRegexRule(std::string regex, bool trimWhiteSpace, std::shared_ptr<const ValidationError> error);

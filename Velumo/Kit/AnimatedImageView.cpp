@@ -38,9 +38,10 @@ platform::Result<std::shared_ptr<const AnimatedImage>> AnimatedImage::fromData(c
     const double scale = platform::Application::screenScale();
     qsizetype decodedBytes = 0;
     while (reader.canRead()) {
-        const int delay = reader.nextImageDelay();
+        // The reader knows a frame's delay once it has read the frame, not before.
         QImage image = reader.read();
         if (image.isNull()) break;
+        const int delay = reader.nextImageDelay();
         // A few bytes can describe many large frames: the frames that fit the budget play, the rest are dropped.
         decodedBytes += image.sizeInBytes();
         if (!frames.empty() && decodedBytes > maximumDecodedBytes) break;

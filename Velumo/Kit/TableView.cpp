@@ -230,17 +230,31 @@ TableView::~TableView() {
 
 void TableView::setDataSource(TableViewDataSource* dataSource) {
     dataSource_ = dataSource;
-    reloadData();
+    setNeedsReload(true);
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
     delegate_ = delegate;
-    reloadData();
+    setNeedsReload(true);
+}
+
+void TableView::setNeedsReload(bool dropsSelection) {
+    // The table reloads at its next layout, not here: whoever sets it up finishes first, before any cell is made, and
+    // no cell that gives up the focus runs the host's handlers in the middle of it.
+    dropsSelection_ = dropsSelection_ || dropsSelection;
+    if (std::exchange(needsReload_, true)) return;
+    QMetaObject::invokeMethod(this, [this] { layoutContent(); }, Qt::QueuedConnection);
+}
+
+void TableView::reloadIfNeeded() {
+    if (!std::exchange(needsReload_, false)) return;
+    if (std::exchange(dropsSelection_, false)) selected_.reset();
+    dropCells(false);
 }
 
 void TableView::setRowHeight(double height) {
     rowHeight_ = height;
-    dataChanged();
+    setNeedsReload(false);
 }
 
 void TableView::setSeparatorColor(const QColor& color) {
@@ -291,6 +305,11 @@ void TableView::recycle(CollectionReusableView* view) {
 }
 
 void TableView::dataChanged(bool keepHeights) {
+    dropCells(keepHeights);
+    layoutContent();
+}
+
+void TableView::dropCells(bool keepHeights) {
     // Taken out and the layout made stale first: a recycled cell that had the focus can make the table lay out while
     // this goes on, and that layout must ask the data source only for the rows it has now.
     const auto cells = std::exchange(visible_, {});
@@ -305,7 +324,6 @@ void TableView::dataChanged(bool keepHeights) {
         recycle(cell);
     for (const auto& [key, view] : views)
         recycle(view);
-    layoutContent();
 }
 
 void TableView::moveRows(const std::function<std::optional<IndexPath>(IndexPath)>& to) {
@@ -364,6 +382,8 @@ void TableView::moveSections(const std::function<std::optional<int>(int)>& to) {
 }
 
 void TableView::reloadData() {
+    needsReload_ = false;
+    dropsSelection_ = false;
     selected_.reset();
     dataChanged();
 }
@@ -378,6 +398,7 @@ void TableView::fadeIn(const std::function<bool(IndexPath)>& appears, TableViewR
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     const auto reloaded = [&](int section) { return std::ranges::find(sections, section) != sections.end(); };
     // Dropped and put back: the rows of these sections get new cells and are measured anew.
     moveSections([&](int section) { return reloaded(section) ? std::nullopt : std::optional(section); });
@@ -386,6 +407,7 @@ void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     auto sorted = indexPaths;
     std::ranges::sort(sorted);
     // In rising order each position already counts the rows inserted before it.
@@ -400,6 +422,7 @@ void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRo
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
+    reloadIfNeeded();
     auto sorted = indexPaths;
     std::ranges::sort(sorted, std::greater<>());
     // In falling order a deletion leaves the positions of the rows still to delete as they were.
@@ -414,6 +437,7 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRo
 }
 
 void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    reloadIfNeeded();
     auto sorted = sections;
     std::ranges::sort(sorted);
     for (const int inserted : sorted)
@@ -423,6 +447,7 @@ void TableView::insertSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    reloadIfNeeded();
     auto sorted = sections;
     std::ranges::sort(sorted, std::greater<>());
     for (const int deleted : sorted) {
@@ -435,6 +460,7 @@ void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::invalidateRowHeight(IndexPath indexPath) {
+    reloadIfNeeded();
     if (invalidatedHeights_) {
         invalidatedHeights_->push_back(indexPath);
         return;
@@ -473,6 +499,7 @@ void TableView::remeasureRow(IndexPath indexPath) {
 }
 
 void TableView::performBatchUpdates(const std::function<void()>& updates, const std::function<void(bool)>& completion) {
+    reloadIfNeeded();
     if (invalidatedHeights_) {
         // Inside another batch: its end measures.
         if (updates) updates();
@@ -599,6 +626,7 @@ void TableView::layoutIfNeeded() {
 
 void TableView::layoutContent() {
     if (laying_) return;
+    reloadIfNeeded();
     laying_ = true;
     // Measuring a row can move the rows after it, and a cell that the table calls can change the rows: go round until
     // the heights hold.
@@ -766,6 +794,7 @@ TableViewCell* TableView::cellForRow(IndexPath indexPath) const {
 }
 
 TableViewCell* TableView::cellForRowMadeNow(IndexPath indexPath) {
+    reloadIfNeeded();
     if (!layoutValid_) computeLayout();
     if (TableViewCell* cell = cellForRow(indexPath)) return cell;
     if (!rowAt(indexPath)) return nullptr;
@@ -802,6 +831,7 @@ QRectF TableView::rectForRow(IndexPath indexPath) const {
 }
 
 void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated) {
+    reloadIfNeeded();
     if (!layoutValid_) computeLayout();
     const QRectF rect = rectForRow(indexPath);
     if (rect.isNull()) return;
@@ -818,6 +848,7 @@ void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition positio
 }
 
 void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position) {
+    reloadIfNeeded();
     if (selected_) {
         if (TableViewCell* previous = cellForRow(*selected_)) previous->setSelected(false, animated);
     }
@@ -828,6 +859,7 @@ void TableView::selectRow(std::optional<IndexPath> indexPath, bool animated, Tab
 }
 
 void TableView::deselectRow(IndexPath indexPath, bool animated) {
+    reloadIfNeeded();
     if (selected_ != indexPath) return;
     selected_.reset();
     if (TableViewCell* cell = cellForRow(indexPath)) cell->setSelected(false, animated);

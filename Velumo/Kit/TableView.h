@@ -127,6 +127,9 @@ public:
 
     TableViewStyle style() const { return style_; }
 
+    // Setting either, or the row height, reloads the table at its next layout, as `layoutIfNeeded` or the event loop
+    // runs it, or before an edit, a selection or a scroll that the table is asked for in the meantime: these act on
+    // the new rows.
     TableViewDataSource* dataSource() const { return dataSource_; }
     void setDataSource(TableViewDataSource* dataSource);
     TableViewDelegate* delegate() const { return delegate_; }
@@ -218,6 +221,12 @@ private:
     double rowWidth() const;
     void tapped(QPointF global);
     void dataChanged(bool keepHeights = false);
+    /// Gives every cell, header and footer back and makes the layout stale.
+    void dropCells(bool keepHeights);
+    /// Asks for a reload at the next layout; one for a new data source or delegate also drops the selection.
+    void setNeedsReload(bool dropsSelection);
+    /// The reload that a new data source or delegate asked for, when one is due.
+    void reloadIfNeeded();
     /// Moves the cells, heights and selection of each row to where `to` puts it; a row it drops loses its cell.
     void moveRows(const std::function<std::optional<IndexPath>(IndexPath)>& to);
     /// The same for whole sections, with their headers and footers.
@@ -242,6 +251,8 @@ private:
     std::optional<IndexPath> selected_;
     bool layoutValid_ = false;
     bool laying_ = false;
+    bool needsReload_ = false;
+    bool dropsSelection_ = false;
     /// Counts the changes of rows and of their geometry, so that a layout sees one made by a cell it calls.
     unsigned changes_ = 0;
     /// Rows whose heights the running batch of updates invalidated, while one runs.

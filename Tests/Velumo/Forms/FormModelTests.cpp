@@ -1,17 +1,24 @@
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <Platform/Core/Errors/Exception.h>
 #include <Tests/Velumo/Forms/FormsFixture.h>
+#include <Velumo/Forms/ButtonRows.h>
 #include <Velumo/Forms/DetailRows.h>
 #include <Velumo/Forms/DoubleInput.h>
 #include <Velumo/Forms/Form.h>
 #include <Velumo/Forms/FormController.h>
+#include <Velumo/Forms/IBANValidator.h>
+#include <Velumo/Forms/MoneyInput.h>
+#include <Velumo/Forms/PhoneNumberInput.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Style/Colors.h>
 
@@ -191,6 +198,73 @@ TEST_F(FormModelTests, ARowGivenTwiceIsSpacedByItsFirstPlace) {
     // Where A first stands, B follows it and text comes before it.
     EXPECT_TRUE(std::dynamic_pointer_cast<VerticalSpaceFormItem>(items[4]));
     EXPECT_EQ(items[5], a);
+}
+
+/// A host's rule of a library kind that counts the validations the row asks of it.
+template <class Rule>
+struct CountedRule : Rule {
+    using Rule::Rule;
+    ValidationResult validate(const std::optional<std::string>& value) const override {
+        ++*calls;
+        return Rule::validate(value);
+    }
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+};
+
+TEST_F(FormModelTests, AHostsRulesAreReachedThroughWhatTheyOverride) {
+    auto error = makeValidationError("refused");
+    auto money = std::make_shared<MoneyInputFieldFormatting>("CHF", 0);
+    auto phones = std::make_shared<InternationalPhoneNumberFormatter>("CH");
+    auto regex = std::make_shared<CountedRule<StringRegexRule>>(".*", false, error);
+    auto amount = std::make_shared<CountedRule<MoneyRule>>(money, error);
+    auto most = std::make_shared<CountedRule<MaxMoneyRule>>(money, platform::Decimal(10), error);
+    auto least = std::make_shared<CountedRule<MinMoneyRule>>(money, platform::Decimal(1), true, error);
+    auto phone = std::make_shared<CountedRule<PhoneNumberValidationRule>>(phones, error);
+    auto iban = std::make_shared<CountedRule<IBANValidationRule>>(std::make_shared<DefaultIBANValidator>(), "IBAN");
+    auto orvalis = std::make_shared<CountedRule<ExcludeOrvalisIBANRule>>("Orvalis");
+    // The list of refused numbers is read through its accessor, so a host's own list is the one that counts.
+    struct Refusing : CountedRule<BlacklistedPhoneNumbersValidationRule> {
+        using CountedRule::CountedRule;
+        std::set<std::string> phoneNumbers() const override { return {"+41 79 123 45 67"}; }
+    };
+    auto refusing = std::make_shared<Refusing>([] { return std::vector<std::string>{}; }, "CH", error);
+    // A row stops at its first failing rule: each on a row of its own.
+    const std::vector<std::pair<ValidationRulePointer, std::shared_ptr<int>>> rules{
+        {regex, regex->calls}, {amount, amount->calls}, {most, most->calls},       {least, least->calls},
+        {phone, phone->calls}, {iban, iban->calls},     {orvalis, orvalis->calls}, {refusing, refusing->calls}};
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        auto row = textRow("+41 79 123 45 67", {rules[index].first});
+        *rules[index].second = 0;
+        row->validate();
+        EXPECT_EQ(*rules[index].second, 1) << index;
+    }
+    EXPECT_EQ(refusing->validate("+41 79 123 45 67"), ValidationResult(std::unexpected(error)));
+}
+
+TEST(ButtonPadding, IsOneOfFourCasesThatEachResolveToTheirInsets) {
+    struct Case {
+        ButtonPadding padding;
+        std::size_t index;
+        EdgeInsets insets;
+    };
+    const Case cases[] = {
+        {ButtonPadding::custom({30, 15, 30, 15}), 0, {30, 15, 30, 15}},
+        {ButtonPadding::defaultPadding(), 1, {30, 15, 30, 15}},
+        {ButtonPadding::zeroVertical(), 2, {0, 15, 0, 15}},
+        {ButtonPadding::zero(), 3, {0, 0, 0, 0}},
+        {ButtonPadding::custom({}), 0, {0, 0, 0, 0}},
+    };
+    for (const auto& [padding, index, insets] : cases) {
+        EXPECT_EQ(padding.value().index(), index);
+        EXPECT_EQ(padding.insets(), insets);
+    }
+    // Cases with the same insets stay apart; a custom one carries its payload.
+    EXPECT_NE(ButtonPadding::custom({30, 15, 30, 15}), ButtonPadding::defaultPadding());
+    EXPECT_NE(ButtonPadding::custom({}), ButtonPadding::zero());
+    EXPECT_TRUE(ButtonPadding::zeroVertical().is<ButtonPadding::ZeroVertical>());
+    EXPECT_EQ(std::get<ButtonPadding::Custom>(ButtonPadding::custom({1, 2, 3, 4}).value()).insets,
+              (EdgeInsets{1, 2, 3, 4}));
+    EXPECT_EQ(ButtonPadding(ButtonPadding::Zero{}), ButtonPadding::zero());
 }
 
 TEST_F(FormModelTests, AHostsFormAndSectionAreReachedThroughWhatTheyOverride) {

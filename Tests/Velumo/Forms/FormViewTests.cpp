@@ -994,6 +994,10 @@ TEST_F(FormViewTests, SplitShareChangesOnlyWhenEditingEnds) {
     EXPECT_TRUE(cellAt<SplitPaymentFormItemCell>(1)->amountTextField()->isHidden());
 
     auto* cell = cellAt<SplitPaymentFormItemCell>(0);
+    // The note names no colour: it has a label's own.
+    EXPECT_EQ(cell->amountInfoLabel()->font(), zenopRegularFont(11));
+    EXPECT_EQ(cell->amountInfoLabel()->palette().color(QPalette::WindowText),
+              QLabel().palette().color(QPalette::WindowText));
     auto* field = cell->amountTextField();
     EXPECT_EQ(field->QLineEdit::text().toStdString(), "CHF" + nbsp + "0.00");
     focus(field);
@@ -1498,23 +1502,32 @@ TEST_F(FormViewTests, StripsAndPreviewsStartFromTheirOwnRowWhenRecycled) {
     EXPECT_EQ(previewCell->imageHeight(), 0);
 }
 
-TEST_F(FormViewTests, PreviewImageKeepsItsProportionsWhenTheTableNarrows) {
+TEST_F(FormViewTests, PreviewImageTakesItsHeightFromTheWidthWhenTheImageArrives) {
+    // A 300-point image view: a 200 x 100 image is 150 high, and stays so when the table widens.
+    window->resize(332, 667);
+    screen->setGeometry(0, 0, 332, 667);
     auto image = Observable<std::optional<QImage>>::make(QImage(200, 100, QImage::Format_RGB32));
     show({section({std::make_shared<PreviewImageFormItem>(image, nullptr, nullptr)})});
     auto* cell = cellAt<PreviewImageFormItemCell>(0);
     ASSERT_TRUE(cell);
-    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
-    int wide = cell->itemImageView()->width();
+    ASSERT_EQ(cell->itemImageView()->width(), 300);
+    EXPECT_EQ(cell->itemImageView()->height(), 150);
+    auto* table = screen->tableView();
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 166);
 
-    window->resize(300, 667);
-    screen->setGeometry(0, 0, 300, 667);
+    window->resize(432, 667);
+    screen->setGeometry(0, 0, 432, 667);
     settle();
     cell = cellAt<PreviewImageFormItemCell>(0);
     ASSERT_TRUE(cell);
-    ASSERT_LT(cell->itemImageView()->width(), wide);
-    EXPECT_NEAR(cell->itemImageView()->height(), cell->itemImageView()->width() / 2.0, 1);
-    EXPECT_NEAR(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), cell->itemImageView()->height() + 16,
-                1);
+    ASSERT_EQ(cell->itemImageView()->width(), 400);
+    EXPECT_EQ(cell->itemImageView()->height(), 150);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 166);
+    // The next value is measured at the width the view has then.
+    image->setValue(QImage(200, 100, QImage::Format_RGB32));
+    settle();
+    EXPECT_EQ(cell->itemImageView()->height(), 200);
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(0, 0)).height(), 216);
 }
 
 TEST_F(FormViewTests, DisplayRowsAreChosenByATapOnTheirTexts) {
@@ -1970,6 +1983,203 @@ TEST_F(FormViewTests, HandlersThatReplaceTheFormWhileARowPublishesLeaveNothingBe
     // The recycled cell no longer writes into the old row.
     QTest::keyClicks(field, "b");
     EXPECT_EQ(typed->text()->value(), "a");
+}
+
+TEST_F(FormViewTests, AnInputThatStartsFocusedIsBoundToTheNewControllerAndStartsClearOfThePanelUnvalidated) {
+    // The row that starts focused lies where the input panel will cover it; with a rule and without one.
+    for (const bool ruled : {true, false}) {
+        SCOPED_TRACE(ruled);
+        std::vector<std::shared_ptr<InputFieldFormItem>> rows;
+        std::vector<std::shared_ptr<FormItem>> items;
+        const auto makeRows = [&] {
+            rows.clear();
+            items.clear();
+            for (int index = 0; index < 20; ++index) {
+                auto rules = ruled ? std::vector<ValidationRulePointer>{StringRegexRule::email("Not an e-mail")}
+                                   : std::vector<ValidationRulePointer>{};
+                rows.push_back(textRow("text", std::move(rules)));
+                items.push_back(rows.back());
+            }
+        };
+        // Measured on rows of the same kind without a focus: the first row whose bottom lies under the panel's top.
+        makeRows();
+        show({section(items)});
+        makeRows();
+        auto* table = screen->tableView();
+        int covered = 0;
+        while (table->rectForRow(IndexPath::forRow(covered, 0)).bottom() <= screen->height() - 44)
+            ++covered;
+        ASSERT_LT(table->rectForRow(IndexPath::forRow(covered, 0)).top(), screen->height());
+        rows[std::size_t(covered)]->isFirstResponder()->setValue(true);
+        // The controllers that the cells reach while the screen sets up, against the one it keeps.
+        std::vector<FormTableViewCellDelegate*> reached;
+        Owner owner;
+        rows[std::size_t(covered)]->isFirstResponder()->addObserver(&owner, false, false, [&](bool) {
+            if (auto* cell = dynamic_cast<AnyFormTableViewCell*>(table->cellForRow(IndexPath::forRow(covered, 0))))
+                reached.push_back(cell->delegate());
+        });
+        form = std::make_shared<Form>(std::vector{section(items)});
+        EXPECT_NO_THROW({
+            screen->setForm(form);
+            settle();
+        });
+        auto* field = fieldAt(covered);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        for (auto* controller : reached)
+            EXPECT_EQ(controller, screen->formController());
+        // Nobody typed: the row is not validated in the user's eyes, and no error shows.
+        EXPECT_FALSE(rows[std::size_t(covered)]->userDidTriggerValidation());
+        auto* cell = cellAt<InputFieldFormItemCell<InputFieldFormItem>>(covered);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->inputFieldView()->isErrorShown());
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        const auto panel = *InputPanel::of(window.get())->frame();
+        EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y(), panel.top());
+        field->clearFocus();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
+    struct HostFooter : TableFooterView {
+        std::optional<std::string> title() const override { return "host"; }
+        void setTitle(std::optional<std::string> title) override {
+            titles.push_back(title);
+            TableFooterView::setTitle(std::move(title));
+        }
+        void adjustInsets(TableViewStyle style) override {
+            ++adjusted;
+            TableFooterView::adjustInsets(style);
+        }
+        std::vector<std::optional<std::string>> titles;
+        int adjusted = 0;
+    };
+    // A host may put its own footer class in place of the library's once the controller is configured: the table
+    // makes its views only at its next layout.
+    TableView table(window.get());
+    table.setGeometry(0, 0, 375, 667);
+    table.show();
+    auto footed = std::make_shared<Form>(std::vector<std::shared_ptr<FormSection>>{std::make_shared<FormSection>(
+        std::nullopt, std::vector<std::shared_ptr<FormItem>>{textRow("a", {})}, "Below", std::nullopt, false)});
+    FormController controller(footed);
+    controller.configure(&table);
+    table.registerHeaderFooterClass(TableFooterView::reuseIdentifier(), [] { return new HostFooter; });
+    table.layoutIfNeeded();
+    std::vector<HostFooter*> footers;
+    for (auto* widget : table.findChildren<QWidget*>()) {
+        if (auto* footer = dynamic_cast<HostFooter*>(widget)) footers.push_back(footer);
+    }
+    ASSERT_EQ(footers.size(), 1u);
+    EXPECT_EQ(footers[0]->titles, std::vector<std::optional<std::string>>{"Below"});
+    EXPECT_EQ(footers[0]->adjusted, 1);
+
+    struct HostScreen : FormViewController {
+        using FormViewController::FormViewController;
+        FormController* formController() const override {
+            ++reads;
+            return FormViewController::formController();
+        }
+        mutable int reads = 0;
+    };
+    auto* host = new HostScreen(TableViewStyle::plain, window.get());
+    host->setForm(footed);
+    host->show();
+    EXPECT_EQ(host->reads, 1);  // the screen asks its controller to deselect as it appears
+}
+
+TEST_F(FormViewTests, AHostsInputViewRowAndKeyboardHandlerAreReachedThroughWhatTheyOverride) {
+    std::vector<std::string> calls;
+    struct HostRow : InputFieldFormItem {
+        HostRow(std::vector<std::string>& calls)
+            : InputFieldFormItem(textObservable(), std::nullopt, textObservable(), InputFieldConfiguration::fullName(),
+                                 std::nullopt, nullptr, {}, flag(false), flag(true), ValidationTrigger::editingDidEnd,
+                                 flag(true), std::nullopt, flag(true), false),
+              calls(calls) {}
+        void setUserDidTriggerValidation(bool triggered) override {
+            calls.push_back("setUserDidTriggerValidation");
+            InputFieldFormItem::setUserDidTriggerValidation(triggered);
+        }
+        std::vector<std::string>& calls;
+    };
+    struct HostView : InputFieldFormView {
+        HostView(QWidget* parent, std::vector<std::string>& calls) : InputFieldFormView(parent), calls(calls) {}
+        CustomizableTextField* textField() const override {
+            calls.push_back("textField");
+            return InputFieldFormView::textField();
+        }
+        const std::function<void()>& onHeightChange() const override {
+            calls.push_back("onHeightChange");
+            return InputFieldFormView::onHeightChange();
+        }
+        bool textField(CustomizableTextField& field, TextRange range, std::string_view replacement) override {
+            calls.push_back("shouldChange");
+            return InputFieldFormView::textField(field, range, replacement);
+        }
+        bool textFieldShouldReturn(CustomizableTextField& field) override {
+            calls.push_back("shouldReturn");
+            return InputFieldFormView::textFieldShouldReturn(field);
+        }
+        const std::function<bool()>& onTextFieldShouldReturn() const override {
+            calls.push_back("onTextFieldShouldReturn");
+            return InputFieldFormView::onTextFieldShouldReturn();
+        }
+        void onEditingChanged() override {
+            calls.push_back("onEditingChanged");
+            InputFieldFormView::onEditingChanged();
+        }
+        void onEditingDidEnd() override {
+            calls.push_back("onEditingDidEnd");
+            InputFieldFormView::onEditingDidEnd();
+        }
+        std::vector<std::string>& calls;
+    };
+    struct HostHandler : KeyboardNotificationHandler {
+        HostHandler(ScrollView* scroll, std::vector<std::string>& calls)
+            : KeyboardNotificationHandler(scroll), calls(calls) {}
+        ScrollView* scrollView() const override {
+            calls.push_back("scrollView");
+            return KeyboardNotificationHandler::scrollView();
+        }
+        std::vector<std::string>& calls;
+    };
+    ScrollView scroll(window.get());
+    scroll.setGeometry(0, 0, 375, 567);
+    scroll.show();
+    HostHandler handler(&scroll, calls);
+    auto* view = new HostView(&scroll, calls);
+    view->setGeometry(0, 0, 375, 60);
+    view->show();
+    auto row = std::make_shared<HostRow>(calls);
+    view->configure(row);
+    focus(view->textField());
+    QTest::keyClicks(view->textField(), "a");
+    QTest::keyClick(view->textField(), Qt::Key_Return);
+    QApplication::processEvents();
+    // An error that shows changes the view's height.
+    row->errorMessage()->setValue("Wrong");
+    const std::vector<std::string> expected{"scrollView",
+                                            "shouldChange",
+                                            "onEditingChanged",
+                                            "shouldReturn",
+                                            "onTextFieldShouldReturn",
+                                            "onEditingDidEnd",
+                                            "setUserDidTriggerValidation",
+                                            "onHeightChange"};
+    std::vector<std::string> seen;
+    for (const auto& name : expected)
+        seen.push_back(std::ranges::find(calls, name) != calls.end() ? name : "missing " + name);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(row->text()->value(), "a");
+
+    // A field that a host's subclass keeps from input refuses a paste.
+    struct LockedField : CustomizableTextField {
+        using CustomizableTextField::CustomizableTextField;
+        bool isInputEnabled() const override { return false; }
+    };
+    LockedField locked(window.get());
+    EXPECT_FALSE(locked.canPerformAction("paste:"));
+    EXPECT_TRUE(CustomizableTextField(window.get()).canPerformAction("paste:"));
 }
 
 TEST_F(FormViewTests, SectionViewsMoveWithTheirSectionsAndAnEmptyTitleTakesNoRoom) {
