@@ -15,6 +15,13 @@ ZNLItems<ZNLMobileMarketingItem> asMarketingItems(const ZNLItems<Item>& items) {
     return {items.begin(), items.end()};
 }
 
+/// A fetch's failure for the host, which a service released before the answer no longer passes on.
+OnFailure whileAlive(std::weak_ptr<Service> weakSelf, OnFailure onFailure) {
+    return [weakSelf = std::move(weakSelf), onFailure = std::move(onFailure)](const Error& error) {
+        if (onFailure && !weakSelf.expired()) onFailure(error);
+    };
+}
+
 }  // namespace
 
 Service::ZNLMobileMarketingDefaultService(std::shared_ptr<ZNLMobileMarketingWebService> webService,
@@ -57,9 +64,9 @@ void Service::getHomeStreamItemsWith(const ZNLHomeStreamSettings& settings,
                     });
                     onSuccess(std::move(items));
                 },
-                onFailure);
+                whileAlive(weakSelf, onFailure));
         },
-        onFailure);
+        whileAlive(weak_from_this(), onFailure));
 }
 
 void Service::getMarketplaceItemsWith(const ZNLMarketplaceSettings& settings,
@@ -77,9 +84,9 @@ void Service::getMarketplaceItemsWith(const ZNLMarketplaceSettings& settings,
                         onSuccess(self->function_->assembleMarketplaceItems(messages, templates));
                     }
                 },
-                onFailure);
+                whileAlive(weakSelf, onFailure));
         },
-        onFailure);
+        whileAlive(weak_from_this(), onFailure));
 }
 
 void Service::getWalletItemsOnSuccess(OnSuccess<ZNLItems<ZNLWalletItem>> onSuccess, OnFailure onFailure) {
@@ -95,9 +102,9 @@ void Service::getWalletItemsOnSuccess(OnSuccess<ZNLItems<ZNLWalletItem>> onSucce
                         onSuccess(self->function_->assembleWalletItems(messages, templates));
                     }
                 },
-                onFailure);
+                whileAlive(weakSelf, onFailure));
         },
-        onFailure);
+        whileAlive(weak_from_this(), onFailure));
 }
 
 void Service::getRedemptionCandidatesForPayment(const ZNLPaymentInfo& payment,
@@ -115,7 +122,7 @@ void Service::getRedemptionCandidatesForPayment(const ZNLPaymentInfo& payment,
             numberItems(items);
             onSuccess(std::move(items));
         },
-        onFailure);
+        whileAlive(weak_from_this(), std::move(onFailure)));
 }
 
 void Service::getRedeemedMarketingItemsForOrder(const ZNLOrderDetailResponse& order,
@@ -134,7 +141,7 @@ void Service::getRedeemedMarketingItemsForOrder(const ZNLOrderDetailResponse& or
             applyContentMessageType(items);
             onSuccess(std::move(items));
         },
-        onFailure);
+        whileAlive(weak_from_this(), std::move(onFailure)));
 }
 
 void Service::couponsFrom(std::int64_t source, std::optional<ZNLMarketplaceSettings> marketplaceSettings,

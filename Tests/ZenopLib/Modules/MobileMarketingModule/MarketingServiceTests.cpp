@@ -80,10 +80,14 @@ protected:
         return {};
     }
 
+    std::shared_ptr<ZNLMobileMarketingDefaultService> makeService() const {
+        return std::make_shared<ZNLMobileMarketingDefaultService>(
+            std::make_shared<ZNLMobileMarketingDefaultWebService>(transport),
+            std::make_shared<ZNLPlaceholderDefaultProcessor>(), contacts);
+    }
+
     const std::shared_ptr<ContactBook> contacts = std::make_shared<ContactBook>();
-    std::shared_ptr<ZNLMobileMarketingDefaultService> service = std::make_shared<ZNLMobileMarketingDefaultService>(
-        std::make_shared<ZNLMobileMarketingDefaultWebService>(transport),
-        std::make_shared<ZNLPlaceholderDefaultProcessor>(), contacts);
+    std::shared_ptr<ZNLMobileMarketingDefaultService> service = makeService();
 };
 
 TEST_F(MarketingServiceTest, TheHomeStreamJoinsMessagesWithTheirTemplatesAndNamesContacts) {
@@ -332,6 +336,54 @@ TEST_F(MarketingServiceTest, AServiceThatIsGoneAnswersNoFetch) {
     favorites.answer(Answer::json(R"({"items": []})"));
     settle();
     EXPECT_FALSE(called);
+}
+
+TEST_F(MarketingServiceTest, AServiceThatIsGoneAnswersNoFailedFetch) {
+    ZNLPaymentInfo payment(ZNLPaymentSource{});
+    payment.coupons = {{.contentId = uuid(first), .messageType = ZNLSASMessageType::couponMerchant}};
+    ZNLOrderDetailResponse order;
+    order.coupons = {{.contentId = uuid(first), .couponType = ZNLSASMessageType::stampcard}};
+    bool called = false;
+    const auto mark = [&called](const auto&...) { called = true; };
+    struct Case {
+        std::string_view fetch;
+        // Answered first when the fetch starts with the messages; the failing request follows it.
+        std::optional<std::string_view> messagesRoute;
+        std::string_view failingRoute;
+        std::function<void()> start;
+    };
+    const auto homeStream = [&] {
+        service->getHomeStreamItemsWith(ZNLHomeStreamSettings::defaultSettings(), mark, mark);
+    };
+    const auto marketplace = [&] {
+        service->getMarketplaceItemsWith(ZNLMarketplaceSettings::defaultSettings(), mark, mark);
+    };
+    const auto wallet = [&] { service->getWalletItemsOnSuccess(mark, mark); };
+    const Case cases[] = {
+        {"home-stream messages", std::nullopt, homeStreamRoute, homeStream},
+        {"home-stream templates", homeStreamRoute, searchRoute, homeStream},
+        {"marketplace messages", std::nullopt, marketplaceRoute, marketplace},
+        {"marketplace templates", marketplaceRoute, searchRoute, marketplace},
+        {"wallet messages", std::nullopt, walletRoute, wallet},
+        {"wallet templates", walletRoute, searchRoute, wallet},
+        {"payment coupons", std::nullopt, searchRoute,
+         [&] { service->getRedemptionCandidatesForPayment(payment, mark, mark); }},
+        {"order coupons", std::nullopt, searchRoute,
+         [&] { service->getRedeemedMarketingItemsForOrder(order, mark, mark); }},
+    };
+    for (const auto& [fetch, messagesRoute, failingRoute, start] : cases) {
+        service = makeService();
+        called = false;
+        if (messagesRoute) backend.expect(*messagesRoute, Answer::json("{}"));
+        const Exchange failing = backend.hold(failingRoute);
+        start();
+        failing.request();
+        service.reset();
+        failing.answer(Answer::error(500, "qvapp_down"));
+        settle();
+        EXPECT_FALSE(failing.wasAbandoned()) << fetch;
+        EXPECT_FALSE(called) << fetch;
+    }
 }
 
 TEST_F(MarketingServiceTest, ARemovedFeaturedItemLeavesTheFavourites) {
