@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -214,6 +216,26 @@ TEST_F(HelperTest, ReadsHtmlWithoutLoadingAnything) {
     EXPECT_TRUE(text->font(5).bold());
     EXPECT_EQ(text->alignment(0), Qt::AlignRight);
     EXPECT_FALSE(text->document().resource(QTextDocument::ImageResource, QUrl("/etc/passwd")).isValid());
+}
+
+TEST_F(HelperTest, AnswersNoneForWhatItCannotMake) {
+    // Text whose UTF-8 would lose a character: a lone surrogate, high or low.
+    for (const QChar lone : {QChar(0xD800), QChar(0xDC00)}) {
+        EXPECT_FALSE(attributedText(QString("Pay ") + lone + "now", zenopFont(15, FontWeight::regular), Qt::black,
+                                    Qt::AlignLeft, LineBreakMode::wordWrapping));
+    }
+    EXPECT_TRUE(attributedText(QString::fromUtf8("Pay \xF0\x9F\x92\xB3 now"), zenopFont(15, FontWeight::regular),
+                               Qt::black, Qt::AlignLeft, LineBreakMode::wordWrapping));
+
+    // Insets that leave no picture to draw into.
+    QImage image(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    const EdgeInsets emptying[] = {{-5, 0, -5, 0}, {0, -10, 0, 0}, {0, -20, 0, 0}, {std::nan(""), 0, 0, 0}};
+    for (const EdgeInsets& insets : emptying)
+        EXPECT_FALSE(imageWithInsets(image, insets)) << insets.top << " " << insets.left;
+    const auto narrowed = imageWithInsets(image, {0, -4, 0, 0});
+    ASSERT_TRUE(narrowed);
+    EXPECT_EQ(narrowed->size(), QSize(6, 10));
 }
 
 TEST_F(HelperTest, PadsAndPinsAndRotates) {

@@ -131,7 +131,10 @@ std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets) {
     const double scale = image.devicePixelRatio();
     const QSizeF points = QSizeF(image.size()) / scale;
     const QSizeF size(points.width() + insets.left + insets.right, points.height() + insets.top + insets.bottom);
+    // Insets that leave no area, or a picture too large to make, give no image.
+    if (!(size.width() > 0 && size.height() > 0)) return std::nullopt;
     QImage padded((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (padded.isNull()) return std::nullopt;
     padded.setDevicePixelRatio(scale);
     padded.fill(Qt::transparent);
     QPainter painter(&padded);
@@ -208,7 +211,8 @@ std::optional<QString> htmlWithStyleBlock(const QString& html, const QFont& font
 std::optional<AttributedText> attributedText(const QString& htmlString, const QFont& font, const QColor& color,
                                              Qt::Alignment alignment, LineBreakMode lineBreakMode) {
     const auto styled = htmlWithStyleBlock(htmlString, font, color);
-    if (!styled) return std::nullopt;
+    // Text that UTF-8 cannot carry without loss, a lone surrogate, is read as nothing.
+    if (!styled || !styled->isValidUtf16()) return std::nullopt;
     // The family that stands for the system font in the style block is the system font here too.
     QFont::insertSubstitution(QStringLiteral("-apple-system"), systemFontFamily());
     auto text = AttributedText::fromHtml(*styled);

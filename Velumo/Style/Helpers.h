@@ -47,7 +47,7 @@ std::shared_ptr<Constraint> withPriority(const std::shared_ptr<Constraint>& cons
 
 /// An image of the library's bundle, or none.
 std::optional<QImage> walletImageNamed(const std::string& name);
-/// A transparent image larger by the insets, with the image at (left, top).
+/// A transparent image larger by the insets, with the image at (left, top); none when the insets leave no area.
 std::optional<QImage> imageWithInsets(const QImage& image, EdgeInsets insets);
 /// A grey copy, its histogram equalised and its contrast stretched.
 std::optional<QImage> grayBalance(const QImage& image);
@@ -65,7 +65,8 @@ void setTitleColorForAllState(Button& button, const std::optional<QColor>& color
 std::optional<QString> htmlWithStyleBlock(const QString& html, const QFont& font, const QColor& color);
 
 /// Attributed text read from HTML under that style block, with the alignment and line-break mode over all of it.
-/// None when the colour has no hexadecimal text. Loads nothing from outside the text.
+/// None when the colour has no hexadecimal text, or the text holds a lone surrogate. Loads nothing from outside the
+/// text.
 std::optional<AttributedText> attributedText(const QString& htmlString, const QFont& font, const QColor& color,
                                              Qt::Alignment alignment, LineBreakMode lineBreakMode);
 
