@@ -29,9 +29,10 @@ public:
     /// Only marks the operation, which then no longer waits for its dependencies. Ending it is the subclass's job.
     virtual void cancel();
 
-    /// True from the moment its queue gives it a place, which may be just before `start()` runs.
-    bool isExecuting() const { return phase_ == Phase::executing; }
-    bool isFinished() const { return phase_ == Phase::finished; }
+    /// True from the moment its queue gives it a place, which may be just before `start()` runs. The queue reads
+    /// both through these, so that an override decides when the operation holds its place and when it leaves.
+    virtual bool isExecuting() const { return phase_ == Phase::executing; }
+    virtual bool isFinished() const { return phase_ == Phase::finished; }
     bool isCancelled() const { return cancelled_; }
 
     std::optional<std::string> name() const;
@@ -39,6 +40,10 @@ public:
 
     /// This operation starts only after `other` has finished. Call it before adding this one to a queue.
     void addDependency(const std::shared_ptr<Operation>& other);
+
+protected:
+    /// Has the queue read `isExecuting()` and `isFinished()` again, for an override whose answer has changed.
+    void stateDidChange() { wakeQueue(); }
 
 private:
     friend class OperationQueue;

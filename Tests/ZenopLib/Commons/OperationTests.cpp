@@ -58,6 +58,52 @@ TEST_F(Operations, HoldTheQueueUntilTheyFinishEvenWhenCancelled) {
     EXPECT_TRUE(queue->canStartBlockingOperation());
 }
 
+/// A host's operation that keeps its own flags, as one whose work is done elsewhere may.
+class OwnFlags : public ZNLAsyncOperation {
+public:
+    bool isExecuting() const override { return executing_; }
+    bool isFinished() const override { return finished_; }
+
+    void set(bool executing, bool finished) {
+        executing_ = executing;
+        finished_ = finished;
+        stateDidChange();
+    }
+
+private:
+    std::atomic<bool> executing_ = true;
+    std::atomic<bool> finished_ = false;
+};
+
+TEST_F(Operations, TheQueueAndTheLibraryGoByWhatAnOverrideSaysOfRunningAndFinishing) {
+    const auto held = std::make_shared<OwnFlags>();
+    const auto next = std::make_shared<Resolution>();
+    queue->addOperation(held);
+    queue->addOperation(next);
+    clock.settle();
+    held->finish();
+    clock.settle();
+    EXPECT_EQ(queue->blockingOperation(), held);
+    EXPECT_EQ(next->startDate(), std::nullopt);
+
+    held->set(false, true);
+    clock.settle();
+    EXPECT_THAT(queue->operations(), ElementsAre(next));
+    EXPECT_EQ(next->startDate(), Clock::now());
+
+    // Finished by its own word before its base has ended it.
+    const auto early = std::make_shared<OwnFlags>();
+    const auto last = std::make_shared<Resolution>();
+    next->finish();
+    queue->addOperation(early);
+    queue->addOperation(last);
+    clock.settle();
+    early->set(false, true);
+    clock.settle();
+    EXPECT_EQ(queue->blockingOperation(), last);
+    last->finish();
+}
+
 TEST_F(Operations, LogHowLongTheyTook) {
     const CapturedLog log;
     Resolution().finish();

@@ -12,8 +12,9 @@ class ZNLBackendService;
 
 /// Keeps nothing but the queue of GIF downloads, of which at most 4 run at a time.
 ///
-/// A reported error always fails the call, even when the answer had a body: that of a 404 is no GIF.
-class ZNLAttachmentDefaultService final : public ZNLAttachmentService {
+/// A reported error always fails the call, even when the answer had a body: that of a 404 is no GIF. A host may derive
+/// from it and override any of its operations, which the library reaches through the service's interface.
+class ZNLAttachmentDefaultService : public ZNLAttachmentService {
 public:
     static constexpr std::size_t maximumConcurrentDownloads = 4;
 

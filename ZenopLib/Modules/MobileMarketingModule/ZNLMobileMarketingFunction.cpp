@@ -205,13 +205,17 @@ std::shared_ptr<ZNLMobileMarketingFunction> ZNLMobileMarketingFunction::create(
     std::shared_ptr<ZNLPlaceholderProcessing> processor, std::shared_ptr<ZNLContactBookService> contactBookService) {
     std::shared_ptr<ZNLMobileMarketingFunction> function(
         new ZNLMobileMarketingFunction(std::move(processor), std::move(contactBookService)));
-    function->locationService_->addListener(function);
-    function->bluetoothObserver_ = NotificationCenter::defaultCenter().addObserver(
+    function->startListening();
+    return function;
+}
+
+void ZNLMobileMarketingFunction::startListening() {
+    locationService_->addListener(shared_from_this());
+    bluetoothObserver_ = NotificationCenter::defaultCenter().addObserver(
         BluetoothService::didUpdateStateNotification,
-        whileAlive(*function, [self = function.get()](const Notification& notification) {
+        whileAlive(*this, [self = this](const Notification& notification) {
             self->bluetoothDidChangeAvailabilityStatus(notification);
         }));
-    return function;
 }
 
 ZNLMobileMarketingFunction::ZNLMobileMarketingFunction(std::shared_ptr<ZNLPlaceholderProcessing> processor,

@@ -88,8 +88,10 @@ void numberItems(const std::vector<std::shared_ptr<Item>>& items) {
 }
 
 /// Main queue, apart from the settings, which any thread may read.
-class ZNLMobileMarketingFunction final : public ZNLLocationServiceListener,
-                                         public std::enable_shared_from_this<ZNLMobileMarketingFunction> {
+///
+/// A host may derive from it: its class is made in a `shared_ptr` and then calls `startListening()` once.
+class ZNLMobileMarketingFunction : public ZNLLocationServiceListener,
+                                   public std::enable_shared_from_this<ZNLMobileMarketingFunction> {
 public:
     /// Listens to a location service of its own, which it asks for nothing yet, and to the Bluetooth state of any
     /// Bluetooth service.
@@ -137,10 +139,16 @@ public:
     void didFailWithError(ZNLLocationService&, const Error&) override {}
     void didChangeAuthorizationStatus(ZNLLocationService&, LocationAuthorization) override {}
 
-private:
+protected:
+    /// Listens to nothing until `startListening()`.
     ZNLMobileMarketingFunction(std::shared_ptr<ZNLPlaceholderProcessing> processor,
                                std::shared_ptr<ZNLContactBookService> contactBookService);
 
+    /// Becomes a listener of its location service and an observer of the Bluetooth state. Once, on a function that a
+    /// `shared_ptr` already holds.
+    void startListening();
+
+private:
     /// Whether location may be used, asking for a fix when it may.
     bool locationEnabled() const;
 

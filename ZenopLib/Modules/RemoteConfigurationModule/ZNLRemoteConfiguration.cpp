@@ -68,8 +68,20 @@ Result<ZNLRemoteConfiguration> ZNLRemoteConfiguration::remoteConfigurationFromJS
     return decode<ZNLRemoteConfiguration>(data);
 }
 
+ZNLRemoteConfiguration::ZNLRemoteConfiguration(std::optional<ZNLExperimentsModule> experimentsModule,
+                                               std::optional<ZNLQrScannerModule> qrScannerModule,
+                                               std::optional<ZNLSmartBeaconModule> smartBeaconModule, Date updateDate)
+    : experimentsModule(std::move(experimentsModule)),
+      qrScannerModule(std::move(qrScannerModule)),
+      smartBeaconModule(std::move(smartBeaconModule)),
+      updateDate(updateDate) {}
+
 Bytes ZNLRemoteConfiguration::encodeToJSON() const {
-    return toBytes(encode(*this));
+    return toBytes(writeJson(encode()));
+}
+
+Value ZNLRemoteConfiguration::encode() const {
+    return encodeValue(*this);
 }
 
 }  // namespace zenop

@@ -79,12 +79,9 @@ Result<> Service::adopt(std::optional<ByteView> answer, Date updateDate) {
     auto response = fromData<ZNLMobileConfigResponse>(answer);
     if (!response) return invalidConfiguration(response.error());
 
-    store_.setRemoteConfiguration({
-        .experimentsModule = std::move(response->experimentsModule),
-        .qrScannerModule = std::move(response->qrScannerModule),
-        .smartBeaconModule = std::move(response->smartBeaconModule),
-        .updateDate = updateDate,
-    });
+    store_.setRemoteConfiguration(std::make_shared<const ZNLRemoteConfiguration>(
+        std::move(response->experimentsModule), std::move(response->qrScannerModule),
+        std::move(response->smartBeaconModule), updateDate));
     notifyObserversAboutConfigurationChange();
     return {};
 }

@@ -23,8 +23,12 @@ std::shared_ptr<const ZNLRemoteConfiguration> ZNLRemoteConfigurationStore::remot
 }
 
 void ZNLRemoteConfigurationStore::setRemoteConfiguration(ZNLRemoteConfiguration configuration) {
-    const Bytes contents = configuration.encodeToJSON();
-    current_.set(std::make_shared<const ZNLRemoteConfiguration>(std::move(configuration)));
+    setRemoteConfiguration(std::make_shared<const ZNLRemoteConfiguration>(std::move(configuration)));
+}
+
+void ZNLRemoteConfigurationStore::setRemoteConfiguration(std::shared_ptr<const ZNLRemoteConfiguration> configuration) {
+    const Bytes contents = configuration->encodeToJSON();
+    current_.set(std::move(configuration));
     if (!writeFileAtomically(filePath_, contents)) {
         ZNL_LOG(error, generic, "Failed to archive remote configuration to path {}.", filePath_.string());
     }

@@ -19,7 +19,8 @@ public:
     /// Null when there is none. Until there is one in memory, every call tries the file.
     std::shared_ptr<const ZNLRemoteConfiguration> remoteConfiguration() const;
 
-    /// It is the current one from now on, even if the file cannot be written.
+    /// It is the current one from now on, even if the file cannot be written. The file holds its `encodeToJSON()`.
+    void setRemoteConfiguration(std::shared_ptr<const ZNLRemoteConfiguration> configuration);
     void setRemoteConfiguration(ZNLRemoteConfiguration configuration);
 
     /// By the device's clock, so it may be negative. Without a configuration it is the largest there is.

@@ -603,5 +603,26 @@ TEST_F(MarketingServiceTest, TheHomeStreamSettingsFollowTheBluetoothState) {
     platform::Radio::setDefault(nullptr);
 }
 
+/// A host's function, which sets itself up as the library's does.
+class HostFunction : public ZNLMobileMarketingFunction {
+public:
+    static std::shared_ptr<HostFunction> make() {
+        auto function = std::make_shared<HostFunction>();
+        function->startListening();
+        return function;
+    }
+    HostFunction()
+        : ZNLMobileMarketingFunction(std::make_shared<ZNLPlaceholderDefaultProcessor>(),
+                                     std::make_shared<ContactBook>()) {}
+};
+
+TEST(MarketingFunctionTest, AHostsFunctionListensToTheBluetoothStateOnceItIsSetUp) {
+    const auto function = HostFunction::make();
+    const auto bluetooth = std::make_shared<FixedBluetooth>(true);
+    platform::NotificationCenter::defaultCenter().post(BluetoothService::didUpdateStateNotification, bluetooth.get(),
+                                                       std::any(std::shared_ptr<BluetoothServiceProtocol>(bluetooth)));
+    EXPECT_TRUE(function->homeStreamSettings()->isBleEnabled());
+}
+
 }  // namespace
 }  // namespace tests

@@ -7,6 +7,7 @@
 #include <ZenopLib/Commons/Time/ServerTimeSyncManager.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLMobileConfig.h>
 #include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationDefaultService.h>
+#include <ZenopLib/Modules/RemoteConfigurationModule/ZNLRemoteConfigurationStore.h>
 
 namespace zenop {
 namespace {
@@ -284,7 +285,7 @@ TEST(MobileConfig, TheAnswerHasCapitalKeysAndTheFileLowerOnesWithReferenceDateSe
         {date("2001-01-01T00:00:00Z") - 500ms, R"({"updateDate":-0.5})"},
     };
     for (const auto& [updateDate, text] : stored) {
-        const ZNLRemoteConfiguration configuration{.updateDate = updateDate};
+        const ZNLRemoteConfiguration configuration(std::nullopt, std::nullopt, std::nullopt, updateDate);
         EXPECT_EQ(asText(configuration.encodeToJSON()), text);
         EXPECT_EQ(valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(text))).updateDate,
                   updateDate);
@@ -293,6 +294,38 @@ TEST(MobileConfig, TheAnswerHasCapitalKeysAndTheFileLowerOnesWithReferenceDateSe
          {R"({"experimentsModule": null})", R"({"updateDate": "2001-01-01T00:00:00Z"})", R"({"updateDate": null})"}) {
         EXPECT_FALSE(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(text))) << text;
     }
+}
+
+/// A file as an earlier version wrote it, to the byte.
+constexpr std::string_view storedFile =
+    R"({"experimentsModule":{"Experiments":[{"configuration":"confetti","endDate":172800,)"
+    R"("experimentName":"PaymentSuccessAnimation","groupDescription":"A","startDate":86400.25}]},)"
+    R"("qrScannerModule":{"IgnoredQRCodes":[{"iOSRegEx":"^SPC","reference":"qr_bill"}]},)"
+    R"("smartBeaconModule":{"smartbeaconInfoList":[{"rssiThreshold":-65.5,)"
+    R"("smartbeaconUuid":"11111111-1111-4111-8111-11111111111a","supportedPaymentMethod":null}]},)"
+    R"("updateDate":790171200.5})";
+
+TEST(MobileConfig, AStoredFileIsWrittenAgainByteForByte) {
+    const auto configuration = valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(storedFile)));
+    EXPECT_EQ(asText(configuration.encodeToJSON()), storedFile);
+}
+
+/// A host's configuration that stores a form of its own.
+class Tagged : public ZNLRemoteConfiguration {
+public:
+    using ZNLRemoteConfiguration::ZNLRemoteConfiguration;
+    Bytes encodeToJSON() const override { return toBytes(R"({"updateDate":1,"tag":"host"})"); }
+};
+
+TEST(MobileConfig, TheStoreWritesTheFileAsTheConfigurationEncodesItself) {
+    const Path file = Directories::path(Directory::library) / "host.json";
+    ZNLRemoteConfigurationStore(file).setRemoteConfiguration(
+        std::make_shared<const Tagged>(std::nullopt, std::nullopt, std::nullopt, Date()));
+    EXPECT_EQ(asText(valueOf(readFile(file))), R"({"updateDate":1,"tag":"host"})");
+
+    ZNLRemoteConfigurationStore(file).setRemoteConfiguration(
+        valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(storedFile))));
+    EXPECT_EQ(asText(valueOf(readFile(file))), storedFile);
 }
 
 TEST(Experiment, IsActiveFromItsStartToItsEndByTheServersClock) {
