@@ -295,7 +295,8 @@ void ZNLOrderProcessingDefaultService::finishCombined(
                 const auto observer = self->orderObserver();
                 if (!outcome) {
                     const Error& failure = outcome.error();
-                    const Error error = znlErrorWithCode(failure.code(), failure.userInfo());
+                    // With the error beneath, where the failing address lies that names the cancellation's reason.
+                    const Error error = znlErrorWithCode(failure.code(), failure.userInfo(), failure.cause());
                     if (failure.code() == static_cast<int>(ZNLUserOnFileErrorCode::registrationCanceled)) {
                         if (observer) observer->didReceiveOrderCancelled();
                     } else {

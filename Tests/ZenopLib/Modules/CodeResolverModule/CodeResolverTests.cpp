@@ -175,8 +175,23 @@ Answer combinedAnswer() {
         paymentJson("CUSTOMER_PAIRED", ""), offer));
 }
 
+const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
+
+/// The backend took the combined confirmation and made a connection that the merchant is still to confirm.
+Answer connectionAnswer() {
+    return Answer::json(fmt::format(
+        R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
+             "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
+             "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
+        paymentJson("SUCCESSFUL"), connectionId, otherPairingId));
+}
+
+/// The poll that follows that connection.
+const std::string registrationPollRoute =
+    "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&uofConnectionUuid=" +
+    connectionId;
+
 TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsForTheMerchant) {
-    const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
     backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
     backend.expect(codeRoute, combinedAnswer());
     resolveWith("CODE", options);
@@ -193,18 +208,10 @@ TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsFo
     EXPECT_EQ(host->events.back(), "error 915");
     EXPECT_TRUE(userOnFile->currentCombineRegistration());
 
-    const Exchange confirmation =
-        backend.expect("POST /smartphone/service/v22/payments/confirmWithUofAndAdditionalAuthentication",
-                       Answer::json(fmt::format(
-                           R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
-                 "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
-                 "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
-                           paymentJson("SUCCESSFUL"), connectionId, otherPairingId)));
-    backend.expect(
-        "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&"
-        "uofConnectionUuid=" +
-            connectionId,
-        Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "SUCCESSFUL"}})"));
+    const Exchange confirmation = backend.expect(
+        "POST /smartphone/service/v22/payments/confirmWithUofAndAdditionalAuthentication", connectionAnswer());
+    backend.expect(registrationPollRoute,
+                   Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "SUCCESSFUL"}})"));
     std::optional<ZNLSignedCertificate> uploaded;
     valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, payment, std::nullopt, std::nullopt,
                                            std::vector<std::string>{"otp:1"},
@@ -224,7 +231,6 @@ TEST_F(CodeResolverTest, ACombinedPaymentIsConfirmedWithTheSignedOfferAndWaitsFo
 }
 
 TEST_F(CodeResolverTest, AMerchantThatRefusesTheOfferCancelsThePaymentAndAnyOtherRefusalDropsTheOffer) {
-    const std::string connectionId = "cccccccc-0000-4000-8000-00000000000c";
     const std::string confirmWithUof = "POST /smartphone/service/v22/payments/confirmWithUof";
     const auto startCombined = [&] {
         host->events.clear();
@@ -238,17 +244,9 @@ TEST_F(CodeResolverTest, AMerchantThatRefusesTheOfferCancelsThePaymentAndAnyOthe
 
     // The payment went through, but the merchant does not take the registration.
     startCombined();
-    backend.expect(confirmWithUof,
-                   Answer::json(fmt::format(
-                       R"({{"paymentConfirmation": {{}}, "paymentDetails": {0}, "uofConnectionDetails": {{
-                 "certificateUuid": "{2}", "merchantLogoUuid": "{2}", "merchantUuid": "{2}", "merchantName": "Bakery",
-                 "creationDate": "2026-01-15T12:00:00Z", "uofConnectionUuid": "{1}", "connectionState": "PROCESSING"}}}})",
-                       paymentJson("SUCCESSFUL"), connectionId, otherPairingId)));
-    backend.expect(
-        "GET /smartphone/activenotificationservice/v16/monitorUofRegistration?appState=UNKNOWN&"
-        "uofConnectionUuid=" +
-            connectionId,
-        Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "ERROR"}})"));
+    backend.expect(confirmWithUof, connectionAnswer());
+    backend.expect(registrationPollRoute,
+                   Answer::json(R"({"uofConnectionRegistrationState": {"registrationState": "ERROR"}})"));
     valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, host->lastPayment, std::nullopt,
                                            std::nullopt, std::nullopt, nullptr));
     ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
@@ -271,6 +269,26 @@ TEST_F(CodeResolverTest, AMerchantThatRefusesTheOfferCancelsThePaymentAndAnyOthe
     EXPECT_FALSE(userOnFile->currentCombineRegistration());
     settle();
     EXPECT_EQ(service->currentPayment(), nullptr);
+}
+
+TEST_F(CodeResolverTest, ARegistrationThatCannotBeFollowedCancelsThePaymentWithTheReasonOfItsPoll) {
+    backend.expect(pollRoute(), pollAnswer("WAITING_CONFIRMATION"));
+    backend.expect(codeRoute, combinedAnswer());
+    resolveWith("CODE", options);
+    service->processCurrentPayment(nullptr);
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 2; }));
+
+    backend.expect("POST /smartphone/service/v22/payments/confirmWithUof", connectionAnswer());
+    // The registration's poll fails as the transport reports a server error: with the failing address beneath.
+    backend.expect(registrationPollRoute, Answer::status(500));
+    const Exchange cancellation =
+        backend.expect("POST /smartphone/service/v22/payments/cancelWithUof", Answer::json("{}"));
+    valueOf(service->confirmPaymentWithUof(signers.signer, signers.caSigner, host->lastPayment, std::nullopt,
+                                           std::nullopt, std::nullopt, nullptr));
+    ASSERT_TRUE(eventually([&] { return host->events.size() == 3; }));
+    EXPECT_EQ(host->events.back(), "error 107");
+    EXPECT_EQ(cancellation.request().json()["failureReason"].text(), "app_activeNotificationError");
+    EXPECT_FALSE(userOnFile->currentCombineRegistration());
 }
 
 TEST_F(CodeResolverTest, ACombinedPaymentStartsThePaymentAndKeepsTheOffer) {
