@@ -11,6 +11,7 @@
 #include <Velumo/Components/Buttons.h>
 #include <Velumo/Kit/Animation.h>
 #include <Velumo/Kit/AttributedText.h>
+#include <Velumo/Kit/CollectionView.h>
 #include <Velumo/Kit/Layer.h>
 #include <Velumo/Kit/MainQueue.h>
 #include <Velumo/Kit/TableView.h>
@@ -161,6 +162,44 @@ TEST_F(KitTest, ATableReloadsForANewDataSourceDelegateOrRowHeightAtItsNextLayout
     EXPECT_EQ(table.visibleCells().size(), 3u);
     QApplication::processEvents();
     EXPECT_TRUE(table.visibleCells().empty());
+}
+
+TEST_F(KitTest, ACollectionAsksANewDataSourceOrDelegateAtItsNextLayout) {
+    struct Items : CollectionViewDataSource, CollectionViewDelegate {
+        int count = 3;
+        int asked = 0;
+        int numberOfItemsInSection(CollectionView&, int) override {
+            ++asked;
+            return count;
+        }
+        CollectionViewCell* cellForItemAt(CollectionView& view, IndexPath indexPath) override {
+            ++asked;
+            return view.dequeueReusableCell("Item", indexPath);
+        }
+    } items;
+    CollectionView collection(&window(), {.scrollDirection = ScrollDirection::horizontal, .itemSize = QSizeF(50, 50)});
+    collection.setGeometry(0, 0, 320, 60);
+    collection.show();
+    // Whoever sets the view up registers its cells and finishes first; the event loop lays it out, or a layout asked
+    // for.
+    collection.setDataSource(&items);
+    collection.setDelegate(&items);
+    EXPECT_EQ(items.asked, 0);
+    collection.registerClass("Item", [] { return new CollectionViewCell; });
+    QApplication::processEvents();
+    EXPECT_EQ(collection.visibleCells().size(), 3u);
+    // The cells stay until that layout, which gives them back and asks the new source.
+    auto* before = collection.cellForItem({0, 0});
+    items.count = 1;
+    collection.setDataSource(&items);
+    EXPECT_EQ(collection.cellForItem({0, 0}), before);
+    EXPECT_EQ(collection.visibleCells().size(), 3u);
+    collection.layoutIfNeeded();
+    EXPECT_EQ(collection.visibleCells().size(), 1u);
+    collection.setDataSource(nullptr);
+    EXPECT_EQ(collection.visibleCells().size(), 1u);
+    QApplication::processEvents();
+    EXPECT_TRUE(collection.visibleCells().empty());
 }
 
 TEST_F(KitTest, ATableRecyclesCellsSizedByContent) {

@@ -1,6 +1,7 @@
 #include <Velumo/Kit/CollectionView.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -55,12 +56,25 @@ void CollectionView::invalidateLayout() {
 
 void CollectionView::setDataSource(CollectionViewDataSource* dataSource) {
     dataSource_ = dataSource;
-    reloadData();
+    setNeedsReload();
 }
 
 void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
     delegate_ = delegate;
-    invalidateLayout();
+    setNeedsReload();
+}
+
+void CollectionView::setNeedsReload() {
+    // The view reloads at its next layout, not here: whoever sets it up registers its cells and finishes first.
+    if (std::exchange(needsReload_, true)) return;
+    QMetaObject::invokeMethod(this, [this] { layoutContent(); }, Qt::QueuedConnection);
+}
+
+void CollectionView::reloadIfNeeded() {
+    if (!std::exchange(needsReload_, false)) return;
+    dropViews();
+    layoutValid_ = false;
+    measured_.clear();
 }
 
 ReusePool::Factory ReusePool::factoryFrom(const Nib& nib) {
@@ -141,13 +155,16 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryView(const s
 }
 
 void CollectionView::reloadData() {
-    for (const auto& [indexPath, cell] : visible_)
-        recycle(cell);
-    visible_.clear();
-    for (const auto& [key, view] : visibleSupplementaries_)
-        recycle(view);
-    visibleSupplementaries_.clear();
+    needsReload_ = false;
+    dropViews();
     invalidateLayout();
+}
+
+void CollectionView::dropViews() {
+    for (const auto& [indexPath, cell] : std::exchange(visible_, {}))
+        recycle(cell);
+    for (const auto& [key, view] : std::exchange(visibleSupplementaries_, {}))
+        recycle(view);
 }
 
 int CollectionView::numberOfSections() const {
@@ -263,6 +280,7 @@ void CollectionView::layoutIfNeeded() {
 
 void CollectionView::layoutContent() {
     if (laying_) return;
+    reloadIfNeeded();
     laying_ = true;
     if (!layoutValid_) computeLayout();
     const QRectF visibleRect = QRectF(contentOffset(), QSizeF(size())).adjusted(-1, -1, 1, 1);
@@ -351,6 +369,7 @@ void CollectionView::scrollToItem(IndexPath indexPath, ScrollPosition position, 
 }
 
 void CollectionView::scrollToItem(IndexPath indexPath, unsigned position, bool animated) {
+    reloadIfNeeded();
     if (!layoutValid_) computeLayout();
     const auto frame = frameForItem(indexPath);
     if (!frame) return;

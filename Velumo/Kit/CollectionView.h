@@ -143,6 +143,7 @@ public:
     /// Measures again at the next layout.
     void invalidateLayout();
 
+    // Setting either reloads the view at its next layout, as `layoutIfNeeded` or the event loop runs it.
     CollectionViewDataSource* dataSource() const { return dataSource_; }
     void setDataSource(CollectionViewDataSource* dataSource);
     CollectionViewDelegate* delegate() const { return delegate_; }
@@ -190,6 +191,12 @@ private:
     };
 
     void computeLayout();
+    /// Asks for a reload at the next layout.
+    void setNeedsReload();
+    /// The reload that a new data source or delegate asked for, when one is due.
+    void reloadIfNeeded();
+    /// Gives every cell and supplementary view back.
+    void dropViews();
     QSizeF measuredSize(IndexPath indexPath);
     void recycle(CollectionReusableView* view) { pool_.give(view); }
     void tapped(QPointF global);
@@ -206,6 +213,7 @@ private:
     std::vector<int> counts_;
     bool layoutValid_ = false;
     bool laying_ = false;
+    bool needsReload_ = false;
     class Tap;
     std::unique_ptr<Tap> tap_;
 };

@@ -191,6 +191,7 @@ void ScrollView::setContentOffset(QPointF offset, bool animated) {
     if (offset != start && Animation::captureChange(this, scrollKey, [guard, start, offset](double t) {
             if (guard) guard->moveTo(start + (offset - start) * t);
         })) {
+        followsAnimation_ = true;
         return;
     }
     moveTo(offset);
@@ -211,6 +212,7 @@ void ScrollView::scrollRectToVisible(QRectF rect, bool animated) {
 void ScrollView::animateTo(QPointF target, double duration, bool deceleration) {
     const QPointF start = offset_;
     decelerating_ = deceleration;
+    followsAnimation_ = false;
     const QPointer<ScrollView> guard(this);
     Animation::run(
         this, scrollKey, {.duration = platform::Seconds(duration), .curve = AnimationCurve::easeOut},
@@ -229,7 +231,9 @@ void ScrollView::animateTo(QPointF target, double duration, bool deceleration) {
 
 void ScrollView::beginDrag(QPointF global) {
     if (!scrollEnabled_) return;
-    Animation::cancel(this, scrollKey);
+    // A touch stops a scroll of the view's own. One that follows a surrounding animation, such as the keyboard's, goes
+    // on: the touch that focused an input must not stop the scroll that brings it clear of the keyboard. A drag does.
+    if (!followsAnimation_ || !Animation::isRunning(this, scrollKey)) Animation::cancel(this, scrollKey);
     decelerating_ = false;
     pressed_ = true;
     dragging_ = false;
@@ -247,6 +251,7 @@ void ScrollView::drag(QPointF global) {
         const double along =
             (canScrollHorizontally() ? std::abs(moved.x()) : 0) + (canScrollVertically() ? std::abs(moved.y()) : 0);
         if (along < QApplication::startDragDistance()) return;
+        Animation::cancel(this, scrollKey);
         dragging_ = true;
         pressPosition_ = global;
         pressOffset_ = offset_;

@@ -108,6 +108,8 @@ private:
 
     bool dragging_ = false;
     bool decelerating_ = false;
+    /// Whether the running scroll follows a surrounding `Animation::animate`.
+    bool followsAnimation_ = false;
     bool pressed_ = false;
     QPointF pressPosition_;
     QPointF pressOffset_;

@@ -2631,6 +2631,35 @@ TEST_F(FormViewTests, ReturnSlidesTheNextInputInWhileItTakesTheFocusAtOnce) {
     EXPECT_GE(next->mapTo(table, QPoint(0, 0)).y(), 0);
 }
 
+TEST_F(FormViewTests, ATappedInputSlidesClearOfThePanel) {
+    platform::ManualClock clock;
+    Animation::setEnabled(true);
+    auto advance = [&](double seconds) {
+        clock.advance(platform::Seconds(seconds));
+        QApplication::processEvents();
+    };
+    // The date input at the end of the form lies where the picker comes up.
+    std::vector<std::shared_ptr<FormItem>> rows;
+    for (int index = 0; index < 9; ++index)
+        rows.push_back(textRow("row", {}));
+    rows.push_back(std::make_shared<InputFieldDatePickerFormItem>(
+        Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt, std::nullopt,
+        std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), "date"));
+    show({section(rows)});
+    auto* table = screen->tableView();
+    auto* field = fieldAt(9);
+    ASSERT_TRUE(field);
+
+    // A tap, as a finger gives it: the scroll that the panel asks for is not stopped by the touch that focused.
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    advance(1);
+    auto* panel = InputPanel::of(window.get());
+    ASSERT_TRUE(panel && panel->frame());
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y(), panel->frame()->top());
+}
+
 TEST_F(FormViewTests, SectionViewsAreReusedUnderTheirTypeNames) {
     EXPECT_EQ(TableHeaderView::reuseIdentifier(), "TableHeaderView");
     EXPECT_EQ(TableFooterView::reuseIdentifier(), "TableFooterView");
