@@ -144,7 +144,7 @@ std::shared_ptr<ZNLBackendDefaultService> ZNLBackendDefaultService::create(
     warnAboutPath(configuration->endpoint());
     std::shared_ptr<ZNLBackendDefaultService> service(new ZNLBackendDefaultService(std::move(configuration)));
 
-    const auto didReceiveChallenge = [weak = service->weak_from_this()](const AuthenticationChallenge& challenge) {
+    const auto didReceiveChallenge = [weak = std::weak_ptr(service)](const AuthenticationChallenge& challenge) {
         const auto self = weak.lock();
         return self ? self->handleAuthenticationChallenge(challenge) : ChallengeDisposition::cancelChallenge;
     };
@@ -279,9 +279,9 @@ std::shared_ptr<DataTask> ZNLBackendDefaultService::makeDataTask(Call call) {
     const auto request = call.request;
     const auto urlRequest = call.urlRequest;
     auto task = sessionManager()->dataTask(
-        urlRequest, [self = shared_from_this(), call = std::move(call)](TaskOutcome outcome) mutable {
-            self->handleOutcome(std::move(call), std::move(outcome));
-        });
+        urlRequest,
+        [self = std::static_pointer_cast<ZNLBackendDefaultService>(shared_from_this()), call = std::move(call)](
+            TaskOutcome outcome) mutable { self->handleOutcome(std::move(call), std::move(outcome)); });
     request->setDataTask(task);
     return task;
 }

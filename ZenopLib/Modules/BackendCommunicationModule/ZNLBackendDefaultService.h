@@ -21,8 +21,7 @@ inline constexpr std::string_view ZNLBackendServiceAuthenticationValueForm = "Be
 
 /// The transport over HTTP. It owns what belongs to one backend: the session, the pins, the token or session cookie
 /// and the image downloader. Any thread. A request under way keeps it alive.
-class ZNLBackendDefaultService final : public ZNLBackendService,
-                                       public std::enable_shared_from_this<ZNLBackendDefaultService> {
+class ZNLBackendDefaultService final : public ZNLBackendService {
 public:
     static std::shared_ptr<ZNLBackendDefaultService> create(
         std::shared_ptr<const ZNLBackendServiceConfiguration> configuration);

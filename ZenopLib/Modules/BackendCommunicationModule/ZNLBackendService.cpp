@@ -1,6 +1,15 @@
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLBackendService.h>
 
 namespace zenop {
+namespace {
+
+/// One queue for every transport, so that the calls that one thread makes are sent in the order it made them.
+const Queue& callbackExecutionQueue() {
+    static const auto& queue = *new Queue(Queue::serial("ch.zenop.library.callbackExecution"));
+    return queue;
+}
+
+}  // namespace
 
 void ZNLBackendService::executeIgnoringResponse(BackendCall call, ErrorMapper errorMapper, Completion<> completion) {
     execute<void>(std::move(call), std::move(errorMapper), std::move(completion));
@@ -21,6 +30,15 @@ void ZNLBackendService::executeForAnswer(const BackendCall& call, std::function<
         handle(Failure(znlErrorWithCode<PlainError>(
             ZNLErrorCode::technical, {{std::string(Error::localizedDescriptionKey),
                                        "Invalid network response received (no data or error were returned)."}})));
+    });
+}
+
+void ZNLBackendService::runInBackground(std::move_only_function<void(ZNLBackendService&)> work) {
+    callbackExecutionQueue().post([self = shared_from_this(), work = std::move(work)]() mutable {
+        work(*self);
+        // The outcome may have come already, and with it the last other owner; let the transport go where the services
+        // live.
+        Queue::main().post([self = std::move(self)] {});
     });
 }
 

@@ -44,8 +44,8 @@ template <class T>
 using ResponseParser = std::function<Result<T>(const ZNLBackendResponse&)>;
 
 /// The transport to one backend, through which every service calls it. Any thread; all callbacks come later, on the
-/// main queue.
-class ZNLBackendService {
+/// main queue. It is owned by a `shared_ptr`, which the callback forms of `execute` hold while they wait to send.
+class ZNLBackendService : public std::enable_shared_from_this<ZNLBackendService> {
 public:
     /// A failure of the transport comes with a response too.
     using RequestCompletion =
@@ -95,16 +95,16 @@ public:
 
     void executeIgnoringResponse(BackendCall call, ErrorMapper errorMapper, Completion<> completion);
 
+    /// Returns at once and does the same from a background queue, which sends the calls of every transport one after
+    /// the other in the order in which they were made. Exactly one of the two is called, on the main queue.
     template <class T>
     void execute(BackendCall call, ResponseParser<T> responseParser, ErrorMapper errorMapper, OnSuccess<T> onSuccess,
-                 OnFailure onFailure) {
-        execute<T>(std::move(call), std::move(responseParser), std::move(errorMapper),
-                   either<T>(std::move(onSuccess), std::move(onFailure)));
-    }
+                 OnFailure onFailure);
 
     template <class T>
     void execute(BackendCall call, ErrorMapper errorMapper, OnSuccess<T> onSuccess, OnFailure onFailure) {
-        execute<T>(std::move(call), std::move(errorMapper), either<T>(std::move(onSuccess), std::move(onFailure)));
+        execute<T>(std::move(call), ResponseParser<T>(decodeBody<T>), std::move(errorMapper), std::move(onSuccess),
+                   std::move(onFailure));
     }
 
 private:
@@ -124,6 +124,9 @@ private:
 
     /// The same, except that getting neither is an error.
     void executeForAnswer(const BackendCall& call, std::function<void(Answer)> handle);
+
+    /// Runs `work` on the queue of the callback forms, keeping this transport alive until it has run.
+    void runInBackground(std::move_only_function<void(ZNLBackendService&)> work);
 };
 
 template <class T>
@@ -153,6 +156,16 @@ void ZNLBackendService::execute(BackendCall call, ResponseParser<T> responsePars
             });
         });
     });
+}
+
+template <class T>
+void ZNLBackendService::execute(BackendCall call, ResponseParser<T> responseParser, ErrorMapper errorMapper,
+                                OnSuccess<T> onSuccess, OnFailure onFailure) {
+    runInBackground(
+        [call = std::move(call), parse = std::move(responseParser), mapper = std::move(errorMapper),
+         completion = either<T>(std::move(onSuccess), std::move(onFailure))](ZNLBackendService& service) mutable {
+            service.execute<T>(std::move(call), std::move(parse), std::move(mapper), std::move(completion));
+        });
 }
 
 }  // namespace zenop

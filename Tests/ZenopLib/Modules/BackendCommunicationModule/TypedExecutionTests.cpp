@@ -1,4 +1,8 @@
+#include <mutex>
+
+#include <Platform/Core/Notifications/NotificationCenter.h>
 #include <Tests/Support/Backend/BackendFixture.h>
+#include <ZenopLib/Modules/BackendCommunicationModule/ZNLRequestLogData.h>
 #include <ZenopLib/Modules/BackendCommunicationModule/ZNLServiceInfo.h>
 
 namespace tests {
@@ -80,6 +84,53 @@ TEST_F(TypedExecutionTest, ExecuteParsesInTheBackgroundAndMapsEveryFailure) {
     Awaited<Result<>> ignored;
     transport->executeIgnoringResponse(ZNLServiceInfoHTTPRequest(), wrappedIn(7), ignored);
     EXPECT_TRUE(ignored.get());
+}
+
+TEST_F(TypedExecutionTest, CallbackFormsSendInTheBackgroundAfterReturningAndInTheOrderOfTheCalls) {
+    backend.always(route, Answer::json(R"({"version": "22.3"})"));
+    // The requests in the order they were started, and whether one started on the main queue, where the calls are made.
+    struct Starts {
+        std::mutex mutex;
+        std::vector<const ZNLBackendRequest*> requests;
+        bool onMainQueue = false;
+    };
+    const auto starts = std::make_shared<Starts>();
+    const Subscription observer = NotificationCenter::defaultCenter().addObserver(
+        ZNL_REQUEST_DID_START_NOTIFICATION, [starts](const Notification& notification) {
+            const std::lock_guard lock(starts->mutex);
+            starts->requests.push_back(notification.objectAs<ZNLRequestStartLogData>()->request.get());
+            starts->onMainQueue = starts->onMainQueue || Queue::main().isCurrent();
+        });
+    const auto parse = [](const ZNLBackendResponse& response) -> Result<int> { return response.statusCode; };
+
+    // Both callback forms, one after the other.
+    std::vector<const ZNLBackendRequest*> sent;
+    std::vector<Awaited<int>> statuses(4);
+    std::vector<Awaited<Result<Info>>> infos(4);
+    for (std::size_t call = 0; call < statuses.size(); ++call) {
+        auto status = HTTPRequestTransformer::znlRawBackendRequest(ZNLServiceInfoHTTPRequest());
+        auto info = HTTPRequestTransformer::znlRawBackendRequest(ZNLServiceInfoHTTPRequest());
+        sent.insert(sent.end(), {status.get(), info.get()});
+        transport->execute<int>(std::move(status), parse, wrappedIn(7), statuses[call], nullptr);
+        transport->execute<Info>(std::move(info), wrappedIn(7), infos[call], infos[call].onFailure());
+    }
+
+    for (std::size_t call = 0; call < statuses.size(); ++call) {
+        EXPECT_EQ(statuses[call].get(), 200);
+        EXPECT_EQ(valueOf(infos[call].get()).version, "22.3");
+    }
+    const std::lock_guard lock(starts->mutex);
+    EXPECT_FALSE(starts->onMainQueue) << "A request was sent inside the call.";
+    EXPECT_EQ(starts->requests, sent);
+}
+
+TEST_F(TypedExecutionTest, CallbackFormKeepsATransportThatIsLetGoRightAfterTheCall) {
+    backend.expect(route, Answer::json(R"({"version": "22.3"})"));
+    auto own = ZNLBackendDefaultService::create(configuration);
+    Awaited<Result<Info>> info;
+    own->execute<Info>(ZNLServiceInfoHTTPRequest(), nullptr, info, info.onFailure());
+    own.reset();
+    EXPECT_EQ(valueOf(info.get()).version, "22.3");
 }
 
 TEST_F(TypedExecutionTest, NeitherResponseNorErrorIsAFailure) {
