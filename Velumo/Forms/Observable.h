@@ -102,6 +102,8 @@ public:
     const Value& oldValue() const { return oldValue_; }
 
     virtual void setValue(Value value) {
+        // A handler may let go of the last reference to this box; the assignment still ends on it.
+        auto keepAlive = this->weak_from_this().lock();
         oldValue_ = std::exchange(value_, std::move(value));
         Value published = value_;
         // A handler may assign again during this delivery; later handlers still compare with this assignment's own

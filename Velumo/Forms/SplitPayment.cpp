@@ -46,7 +46,6 @@ SplitPaymentFormItem::SplitPaymentFormItem(AvatarView::Source avatar, std::strin
       validationRules_{std::make_shared<MoneyRule>(formatter_, makeValidationError("")),
                        std::make_shared<MaxMoneyRule>(formatter_, platform::Decimal(1000000), makeValidationError(""))},
       isValid_(Observable<bool>::make(false)) {
-    requireColorPalette();
     if (!amount_) return;
     (*amount_)->addObserver(this, [this](const platform::Decimal& value) { validate(value); });
     validate((*amount_)->value());

@@ -257,6 +257,9 @@ void TextFormItemCell::showText(const std::optional<std::string>& text) {
     } else {
         setAccessibleName(text ? value : QString());
     }
+    // The label sits in a container of its own: the cell's layout learns of the new text only when the container's
+    // size is asked anew, and the table measures the row right after this.
+    container_->updateGeometry();
     updateGeometry();
 }
 

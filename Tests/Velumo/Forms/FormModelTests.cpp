@@ -19,6 +19,7 @@
 #include <Velumo/Forms/IBANValidator.h>
 #include <Velumo/Forms/MoneyInput.h>
 #include <Velumo/Forms/PhoneNumberInput.h>
+#include <Velumo/Forms/SplitPayment.h>
 #include <Velumo/Forms/ValidationRules.h>
 #include <Velumo/Style/Colors.h>
 
@@ -349,6 +350,19 @@ TEST_F(FormModelTests, DoubleInputReportsOneValidityAndTheLastSidesMessage) {
     right->setValue("Zürich");
     EXPECT_TRUE(isValid->value());
     EXPECT_TRUE(form.isValid()->value());
+}
+
+TEST_F(FormModelTests, ASplitShareValidatesItsAmountBeforeAnyViewOrPalette) {
+    // The share is a model like the others: only its cell needs the palette.
+    ColorPalette::setShared(nullptr);
+    auto amount = Observable<platform::Decimal>::make(platform::Decimal(12));
+    SplitPaymentFormItem row(AvatarView::Source::initials("AB"), "Ann", "+41 79 123 45 67", "CHF", amount, std::nullopt,
+                             flag(false), flag(false), nullptr);
+    EXPECT_TRUE(row.isValid()->value());
+    amount->setValue(platform::Decimal(1000001));
+    EXPECT_FALSE(row.isValid()->value());
+    amount->setValue(platform::Decimal(1000000));
+    EXPECT_TRUE(row.isValid()->value());
 }
 
 TEST_F(FormModelTests, PresetsKeepTheirSettings) {

@@ -429,6 +429,29 @@ TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
     tableEqualsForm();
 }
 
+TEST_F(FormViewTests, AParagraphRowTakesTheHeightOfTheTextItsRowPublishes) {
+    auto text = textObservable("Short");
+    auto paragraph = std::make_shared<TextFormItem>(text, TextFormItemStyle::text(), std::vector<TextRange>{}, false,
+                                                    flag(true), TableViewCellAccessoryType::none, nullptr, nullptr);
+    show({section({paragraph, textRow("below", {})})});
+    auto* table = screen->tableView();
+    auto* cell = cellAt<TextFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    auto rowHeight = [&] { return table->rectForRow(IndexPath::forRow(0, 0)).height(); };
+    const double oneLine = rowHeight();
+
+    // Measured as the text changes, not one text behind: three lines grow the row, no text leaves only the insets.
+    text->setValue(QString("A long line that wraps. ").repeated(5).toStdString());
+    settle();
+    EXPECT_GT(rowHeight(), oneLine + 20);
+    EXPECT_DOUBLE_EQ(rowHeight(), cell->heightForWidth(int(table->width())));
+    text->setValue(std::nullopt);
+    settle();
+    EXPECT_LT(rowHeight(), oneLine);
+    EXPECT_DOUBLE_EQ(rowHeight(), cell->heightForWidth(int(table->width())));
+    EXPECT_DOUBLE_EQ(table->rectForRow(IndexPath::forRow(1, 0)).top(), rowHeight());
+}
+
 TEST_F(FormViewTests, AHeightChangeMeasuresTheAskingRowAlone) {
     auto message = textObservable();
     auto consent = std::make_shared<CheckmarkTextFormItem>(

@@ -149,6 +149,28 @@ TEST(ObservableTests, ANestedWriteDoesNotTurnTheOuterValueIntoADuplicate) {
     }
 }
 
+TEST(ObservableTests, AHandlerMayLetGoOfTheLastReferenceToWhatIsAssigned) {
+    // The assignment finishes on the value box it started on, and the box goes as it returns. A box freed inside its
+    // own assignment fails here under the address sanitizer.
+    struct Box : Observable<std::string> {
+        Box(bool& gone) : Observable("a"), gone(gone) {}
+        ~Box() override { gone = true; }
+        bool& gone;
+    };
+    for (bool withDuplicates : {false, true}) {
+        bool gone = false;
+        std::shared_ptr<Observable<std::string>> observable = std::make_shared<Box>(gone);
+        std::vector<std::string> seen;
+        observable->addObserver(nullptr, false, withDuplicates, [&](const std::string& value) {
+            seen.push_back(value);
+            observable.reset();
+        });
+        observable->setValue("b");
+        EXPECT_EQ(seen, std::vector<std::string>{"b"});
+        EXPECT_TRUE(gone);
+    }
+}
+
 TEST(ObservableTests, AHostsObservableIsReachedThroughWhatItOverrides) {
     struct AtMostTen : Observable<int> {
         using Observable::Observable;
