@@ -237,6 +237,31 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
     EXPECT_EQ(backend.requests(downloadRoute(1)).size(), 1U);
 }
 
+TEST_F(AttachmentTest, DownloadsOfAServiceThatWentAwayStillRunAndEndOnce) {
+    auto own = std::make_shared<ZNLAttachmentDefaultService>(transport);
+    std::vector<Exchange> held;
+    std::vector<Outcome> outcomes;
+    for (int index = 0; index < 6; ++index) {
+        held.push_back(backend.hold(downloadRoute(index)));
+        const Outcome outcome;
+        own->gifContentWithGifMediaId(fmt::format("m{}", index), outcome, outcome.onFailure());
+        outcomes.push_back(outcome);
+    }
+    settle();
+    const std::weak_ptr<ZNLAttachmentDefaultService> gone = own;
+    own.reset();
+    EXPECT_TRUE(gone.expired());
+
+    // The two that were still waiting for a place start when the first ones end.
+    for (auto& exchange : held) {
+        exchange.answer(Answer::data(gifBytes, "image/gif"));
+        settle();
+    }
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(valueOf(outcome.get()), toBytes(gifBytes));
+    }
+}
+
 TEST_F(AttachmentTest, ADownloadAnsweredAtOnceEndsOnce) {
     const auto immediate = std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>());
     int calls = 0;
