@@ -126,7 +126,7 @@ private:
 }  // namespace
 
 ZNLAttachmentDefaultService::ZNLAttachmentDefaultService(std::shared_ptr<ZNLBackendService> service)
-    : ZNLAttachmentDefaultService(std::move(service), Queue::main()) {}
+    : ZNLAttachmentDefaultService(std::move(service), Queue::global()) {}
 
 ZNLAttachmentDefaultService::ZNLAttachmentDefaultService(std::shared_ptr<ZNLBackendService> service, Queue queue)
     : service_(std::move(service)),

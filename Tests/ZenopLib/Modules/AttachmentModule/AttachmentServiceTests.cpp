@@ -1,3 +1,4 @@
+#include <mutex>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -55,8 +56,9 @@ protected:
         return outcome;
     }
 
+    // Started on the main queue, where every closure then comes.
     const std::shared_ptr<ZNLAttachmentDefaultService> service =
-        std::make_shared<ZNLAttachmentDefaultService>(transport);
+        std::make_shared<ZNLAttachmentDefaultService>(transport, platform::Queue::main());
 };
 
 TEST_F(AttachmentTest, PagesOfGifsAskForWhatTheCallerGave) {
@@ -237,8 +239,42 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
     EXPECT_EQ(backend.requests(downloadRoute(1)).size(), 1U);
 }
 
+TEST_F(AttachmentTest, ADownloadCancelledBeforeItsStartReportsOnTheThreadThatStartsIt) {
+    const auto own = std::make_shared<ZNLAttachmentDefaultService>(transport);
+    std::vector<Exchange> held;
+    std::vector<Outcome> running;
+    for (int index = 0; index < 4; ++index) {
+        held.push_back(backend.hold(downloadRoute(index)));
+        const Outcome outcome;
+        own->gifContentWithGifMediaId(fmt::format("m{}", index), outcome, outcome.onFailure());
+        running.push_back(outcome);
+    }
+    EXPECT_TRUE(eventually([&] { return backend.heldCount() == 4; }));
+    std::mutex mutex;
+    std::optional<std::pair<int, bool>> cancelled;
+    own->gifContentWithGifMediaId(
+        "m4", [](const Bytes&) { ADD_FAILURE() << "A cancelled download succeeded."; },
+        [&](const Error& error) {
+            const std::lock_guard lock(mutex);
+            cancelled = {error.code(), platform::Queue::main().isCurrent()};
+        });
+    own->cancelGifContentDownload("m4");
+
+    held[0].answer(Answer::data(gifBytes, "image/gif"));
+    EXPECT_EQ(valueOf(running[0].get()), toBytes(gifBytes));
+    EXPECT_TRUE(eventually([&] {
+        const std::lock_guard lock(mutex);
+        return cancelled.has_value();
+    }));
+    EXPECT_EQ(cancelled, std::make_pair(108, false));
+    for (int index = 1; index < 4; ++index)
+        held[index].answer(Answer::data(gifBytes, "image/gif"));
+    for (int index = 1; index < 4; ++index)
+        EXPECT_EQ(valueOf(running[index].get()), toBytes(gifBytes));
+}
+
 TEST_F(AttachmentTest, DownloadsOfAServiceThatWentAwayStillRunAndEndOnce) {
-    auto own = std::make_shared<ZNLAttachmentDefaultService>(transport);
+    auto own = std::make_shared<ZNLAttachmentDefaultService>(transport, platform::Queue::main());
     std::vector<Exchange> held;
     std::vector<Outcome> outcomes;
     for (int index = 0; index < 6; ++index) {
@@ -263,7 +299,8 @@ TEST_F(AttachmentTest, DownloadsOfAServiceThatWentAwayStillRunAndEndOnce) {
 }
 
 TEST_F(AttachmentTest, ADownloadAnsweredAtOnceEndsOnce) {
-    const auto immediate = std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>());
+    const auto immediate =
+        std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>(), platform::Queue::main());
     int calls = 0;
     std::optional<Error> failure;
     immediate->gifContentWithGifMediaId(
