@@ -50,10 +50,22 @@ protected:
     using Bytes = platform::Bytes;
     using Outcome = Awaited<Result<Bytes>>;
 
-    Outcome download(const std::string& mediaId) {
+    Outcome download(const std::string& mediaId) { return download(*service, mediaId); }
+
+    static Outcome download(ZNLAttachmentService& through, const std::string& mediaId) {
         const Outcome outcome;
-        service->gifContentWithGifMediaId(mediaId, outcome, outcome.onFailure());
+        through.gifContentWithGifMediaId(mediaId, outcome, outcome.onFailure());
         return outcome;
+    }
+
+    /// `count` downloads that the backend holds, from m0 on.
+    std::vector<Outcome> heldDownloads(ZNLAttachmentService& through, int count, std::vector<Exchange>& held) {
+        std::vector<Outcome> outcomes;
+        for (int index = 0; index < count; ++index) {
+            held.push_back(backend.hold(downloadRoute(index)));
+            outcomes.push_back(download(through, fmt::format("m{}", index)));
+        }
+        return outcomes;
     }
 
     // Started on the main queue, where every closure then comes.
@@ -242,13 +254,7 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
 TEST_F(AttachmentTest, ADownloadCancelledBeforeItsStartReportsOnTheThreadThatStartsIt) {
     const auto own = std::make_shared<ZNLAttachmentDefaultService>(transport);
     std::vector<Exchange> held;
-    std::vector<Outcome> running;
-    for (int index = 0; index < 4; ++index) {
-        held.push_back(backend.hold(downloadRoute(index)));
-        const Outcome outcome;
-        own->gifContentWithGifMediaId(fmt::format("m{}", index), outcome, outcome.onFailure());
-        running.push_back(outcome);
-    }
+    const std::vector<Outcome> running = heldDownloads(*own, 4, held);
     EXPECT_TRUE(eventually([&] { return backend.heldCount() == 4; }));
     std::mutex mutex;
     std::optional<std::pair<int, bool>> cancelled;
@@ -276,13 +282,7 @@ TEST_F(AttachmentTest, ADownloadCancelledBeforeItsStartReportsOnTheThreadThatSta
 TEST_F(AttachmentTest, DownloadsOfAServiceThatWentAwayStillRunAndEndOnce) {
     auto own = std::make_shared<ZNLAttachmentDefaultService>(transport, platform::Queue::main());
     std::vector<Exchange> held;
-    std::vector<Outcome> outcomes;
-    for (int index = 0; index < 6; ++index) {
-        held.push_back(backend.hold(downloadRoute(index)));
-        const Outcome outcome;
-        own->gifContentWithGifMediaId(fmt::format("m{}", index), outcome, outcome.onFailure());
-        outcomes.push_back(outcome);
-    }
+    const std::vector<Outcome> outcomes = heldDownloads(*own, 6, held);
     settle();
     const std::weak_ptr<ZNLAttachmentDefaultService> gone = own;
     own.reset();
