@@ -61,12 +61,15 @@ ZNLBackendService::RequestCompletion deliveringBytes(OnSuccess<Bytes> onSuccess,
 /// One download of a GIF's bytes by its media id, by which it can also be cancelled from any thread.
 class GifContentDownloadOperation final : public ZNLAsyncOperation {
 public:
+    /// Holds `queue` until it has ended, so that a download still waiting when the service goes away runs too.
     GifContentDownloadOperation(std::string gifMediaId, std::shared_ptr<ZNLBackendService> service,
-                                OnSuccess<Bytes> successBlock, OnFailure failureBlock)
+                                OnSuccess<Bytes> successBlock, OnFailure failureBlock,
+                                std::shared_ptr<OperationQueue> queue)
         : gifMediaId(std::move(gifMediaId)),
           service_(std::move(service)),
           successBlock_(std::move(successBlock)),
-          failureBlock_(std::move(failureBlock)) {}
+          failureBlock_(std::move(failureBlock)),
+          queue_(std::move(queue)) {}
 
     const std::string gifMediaId;
 
@@ -105,6 +108,7 @@ private:
         deliver(error, std::move(data), successBlock_, failureBlock_);
         successBlock_ = nullptr;
         failureBlock_ = nullptr;
+        const auto queue = std::move(queue_);
         finish();
     }
 
@@ -112,6 +116,7 @@ private:
     OnSuccess<Bytes> successBlock_;
     OnFailure failureBlock_;
     std::atomic<bool> ended_ = false;
+    std::shared_ptr<OperationQueue> queue_;
 
     /// Re-entrant: a transport may answer inside `executeRequest`, and the answer's closures may cancel.
     std::recursive_mutex mutex_;
@@ -121,7 +126,7 @@ private:
 }  // namespace
 
 ZNLAttachmentDefaultService::ZNLAttachmentDefaultService(std::shared_ptr<ZNLBackendService> service)
-    : ZNLAttachmentDefaultService(std::move(service), Queue::main()) {}
+    : ZNLAttachmentDefaultService(std::move(service), Queue::global()) {}
 
 ZNLAttachmentDefaultService::ZNLAttachmentDefaultService(std::shared_ptr<ZNLBackendService> service, Queue queue)
     : service_(std::move(service)),
@@ -152,7 +157,7 @@ void ZNLAttachmentDefaultService::gifContentWithGifMediaId(std::string gifMediaI
                                                            OnFailure onFailure) {
     if (!isSafeInPath(gifMediaId)) return failLater(std::move(onFailure), unsafeInPath());
     gifDownloadQueue_->addOperation(std::make_shared<GifContentDownloadOperation>(
-        std::move(gifMediaId), service_, std::move(onSuccess), std::move(onFailure)));
+        std::move(gifMediaId), service_, std::move(onSuccess), std::move(onFailure), gifDownloadQueue_));
 }
 
 void ZNLAttachmentDefaultService::cancelGifContentDownload(const std::string& gifMediaId) {

@@ -18,6 +18,7 @@ class ZNLAttachmentDefaultService : public ZNLAttachmentService {
 public:
     static constexpr std::size_t maximumConcurrentDownloads = 4;
 
+    /// Downloads start on a thread of the shared pool, as on a queue of their own.
     explicit ZNLAttachmentDefaultService(std::shared_ptr<ZNLBackendService> service);
 
     /// Downloads start on `queue`, where one that was cancelled before its start also reports that.

@@ -32,7 +32,8 @@ public:
     /// Waits its turn among the downloads, of which a few run at a time.
     virtual void gifContentWithGifMediaId(std::string gifMediaId, OnSuccess<Bytes> onSuccess, OnFailure onFailure) = 0;
 
-    /// Cancels every download of that media id that is waiting or running: each ends with the cancelled error 108.
+    /// Cancels every download of that media id that is waiting or running: each ends with the cancelled error 108,
+    /// which one that had not started yet reports on the thread that starts it.
     virtual void cancelGifContentDownload(const std::string& gifMediaId) = 0;
 
     // The gift's content reference is the `contentId` of its wrapping. The animations are vector-animation JSON,

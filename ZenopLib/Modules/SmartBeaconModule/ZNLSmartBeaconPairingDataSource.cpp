@@ -54,14 +54,14 @@ void ZNLSmartBeaconPairingDefaultDataSource::createPairingUuidWithBeaconEntry(
     Value requestData = encodeValue(body);
     BackendCall call(ZNLCreatePairingHTTPRequest(std::move(body)));
     const std::shared_ptr<ZNLBackendRequest> request = call.request;
-    pairingRequests_.push_back(request);
+    pairingRequests_.with([&](auto& requests) { requests.push_back(request); });
     backendService_->send<ZNLCreatePairingResponse>(
         std::move(call),
         [weak = weak_from_this(), request, token,
          requestData = std::move(requestData)](Result<ZNLCreatePairingResponse> result) {
             const auto self = weak.lock();
             if (!self) return;
-            std::erase(self->pairingRequests_, request);
+            self->pairingRequests_.with([&](auto& requests) { std::erase(requests, request); });
             if (result) return self->didRequestSuccessWithData(*result, requestData, request->isCanceled(), token);
             if (isZNLErrorWithCode(result.error(), ZNLBackendErrorCode::authentication)) {
                 return self->didAuthorizationRequiredWithError(result.error(), requestData, token);
@@ -90,7 +90,7 @@ void ZNLSmartBeaconPairingDefaultDataSource::didAuthorizationRequiredWithError(c
 }
 
 void ZNLSmartBeaconPairingDefaultDataSource::cancelPairingRequests() {
-    for (const auto requests = pairingRequests_; const auto& request : requests) {
+    for (const auto requests = pairingRequests_.get(); const auto& request : requests) {
         backendService_->cancelRequest(request, true);
     }
 }

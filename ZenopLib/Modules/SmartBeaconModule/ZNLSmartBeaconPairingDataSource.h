@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <Platform/Core/Utilities/Locked.h>
 #include <Platform/Core/Values/Value.h>
 #include <ZenopLib/Commons/Prelude.h>
 #include <ZenopLib/Models/Loyalty/ZNLMerchantLoyaltyResponse.h>
@@ -56,7 +57,7 @@ public:
     virtual void cancelPairingRequests() = 0;
 };
 
-/// Over the scheme backend. Main queue.
+/// Over the scheme backend. Answers come on the main queue; a pairing may be sent from any thread.
 class ZNLSmartBeaconPairingDefaultDataSource final
     : public ZNLSmartBeaconPairingDataSource,
       public std::enable_shared_from_this<ZNLSmartBeaconPairingDefaultDataSource> {
@@ -71,7 +72,8 @@ public:
 
     std::shared_ptr<ZNLSmartBeaconPairingDataSourceDelegate> delegate() const { return delegate_.lock(); }
     const std::shared_ptr<ZNLBackendService>& backendService() const { return backendService_; }
-    const std::vector<std::shared_ptr<ZNLBackendRequest>>& pairingRequests() const { return pairingRequests_; }
+    /// The requests in flight; a copy, since a request may be sent from any thread.
+    std::vector<std::shared_ptr<ZNLBackendRequest>> pairingRequests() const { return pairingRequests_.get(); }
 
     /// "challenge" and "response" as the backend receives them: the bytes read as UTF-8, else nothing.
     static ZNLCreatePairingRequest pairingRequestBody(const ZNLBeaconEntry& beacon,
@@ -85,7 +87,8 @@ private:
 
     std::weak_ptr<ZNLSmartBeaconPairingDataSourceDelegate> delegate_;
     const std::shared_ptr<ZNLBackendService> backendService_;
-    std::vector<std::shared_ptr<ZNLBackendRequest>> pairingRequests_;
+    /// Added to on the sender's thread and taken from on the main queue.
+    platform::Locked<std::vector<std::shared_ptr<ZNLBackendRequest>>> pairingRequests_;
 };
 
 }  // namespace zenop

@@ -1,3 +1,4 @@
+#include <mutex>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -49,14 +50,27 @@ protected:
     using Bytes = platform::Bytes;
     using Outcome = Awaited<Result<Bytes>>;
 
-    Outcome download(const std::string& mediaId) {
+    Outcome download(const std::string& mediaId) { return download(*service, mediaId); }
+
+    static Outcome download(ZNLAttachmentService& through, const std::string& mediaId) {
         const Outcome outcome;
-        service->gifContentWithGifMediaId(mediaId, outcome, outcome.onFailure());
+        through.gifContentWithGifMediaId(mediaId, outcome, outcome.onFailure());
         return outcome;
     }
 
+    /// `count` downloads that the backend holds, from m0 on.
+    std::vector<Outcome> heldDownloads(ZNLAttachmentService& through, int count, std::vector<Exchange>& held) {
+        std::vector<Outcome> outcomes;
+        for (int index = 0; index < count; ++index) {
+            held.push_back(backend.hold(downloadRoute(index)));
+            outcomes.push_back(download(through, fmt::format("m{}", index)));
+        }
+        return outcomes;
+    }
+
+    // Started on the main queue, where every closure then comes.
     const std::shared_ptr<ZNLAttachmentDefaultService> service =
-        std::make_shared<ZNLAttachmentDefaultService>(transport);
+        std::make_shared<ZNLAttachmentDefaultService>(transport, platform::Queue::main());
 };
 
 TEST_F(AttachmentTest, PagesOfGifsAskForWhatTheCallerGave) {
@@ -237,8 +251,56 @@ TEST_F(AttachmentTest, OneCancelEndsEveryDownloadOfThatMediaIdFromAnyThread) {
     EXPECT_EQ(backend.requests(downloadRoute(1)).size(), 1U);
 }
 
+TEST_F(AttachmentTest, ADownloadCancelledBeforeItsStartReportsOnTheThreadThatStartsIt) {
+    const auto own = std::make_shared<ZNLAttachmentDefaultService>(transport);
+    std::vector<Exchange> held;
+    const std::vector<Outcome> running = heldDownloads(*own, 4, held);
+    EXPECT_TRUE(eventually([&] { return backend.heldCount() == 4; }));
+    std::mutex mutex;
+    std::optional<std::pair<int, bool>> cancelled;
+    own->gifContentWithGifMediaId(
+        "m4", [](const Bytes&) { ADD_FAILURE() << "A cancelled download succeeded."; },
+        [&](const Error& error) {
+            const std::lock_guard lock(mutex);
+            cancelled = {error.code(), platform::Queue::main().isCurrent()};
+        });
+    own->cancelGifContentDownload("m4");
+
+    held[0].answer(Answer::data(gifBytes, "image/gif"));
+    EXPECT_EQ(valueOf(running[0].get()), toBytes(gifBytes));
+    EXPECT_TRUE(eventually([&] {
+        const std::lock_guard lock(mutex);
+        return cancelled.has_value();
+    }));
+    EXPECT_EQ(cancelled, std::make_pair(108, false));
+    for (int index = 1; index < 4; ++index)
+        held[index].answer(Answer::data(gifBytes, "image/gif"));
+    for (int index = 1; index < 4; ++index)
+        EXPECT_EQ(valueOf(running[index].get()), toBytes(gifBytes));
+}
+
+TEST_F(AttachmentTest, DownloadsOfAServiceThatWentAwayStillRunAndEndOnce) {
+    auto own = std::make_shared<ZNLAttachmentDefaultService>(transport, platform::Queue::main());
+    std::vector<Exchange> held;
+    const std::vector<Outcome> outcomes = heldDownloads(*own, 6, held);
+    settle();
+    const std::weak_ptr<ZNLAttachmentDefaultService> gone = own;
+    own.reset();
+    EXPECT_TRUE(gone.expired());
+
+    // The two that were still waiting for a place start when the first ones end.
+    for (auto& exchange : held) {
+        exchange.answer(Answer::data(gifBytes, "image/gif"));
+        settle();
+    }
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(valueOf(outcome.get()), toBytes(gifBytes));
+    }
+}
+
 TEST_F(AttachmentTest, ADownloadAnsweredAtOnceEndsOnce) {
-    const auto immediate = std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>());
+    const auto immediate =
+        std::make_shared<ZNLAttachmentDefaultService>(std::make_shared<ImmediateService>(), platform::Queue::main());
     int calls = 0;
     std::optional<Error> failure;
     immediate->gifContentWithGifMediaId(

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include <Platform/Core/Text/Format.h>
@@ -32,6 +34,20 @@ public:
     std::vector<Response> responses;
     std::vector<std::pair<int, std::uint64_t>> errors;
     Value lastRequestData;
+};
+
+/// A transport whose requests never come back, and which counts what it is asked to cancel.
+class SilentService final : public ZNLBackendService {
+public:
+    void setAuthenticationToken(std::string) override {}
+    void setSessionCookie(HttpCookie) override {}
+    void setCookiePolicy(CookieAcceptPolicy) override {}
+    void removeSessionAndAuthenticationData() override {}
+    void isRequestingURL(const Url&, std::function<void(std::shared_ptr<DataTask>, bool)>) override {}
+    void executeRequest(std::shared_ptr<ZNLBackendRequest>, RequestCompletion) override {}
+    void cancelRequest(const std::shared_ptr<ZNLBackendRequest>&, bool) override { ++cancelled; }
+
+    std::atomic<int> cancelled = 0;
 };
 
 /// A beacon in the air, paired once so that its entry carries the answers of an exchange.
@@ -157,6 +173,26 @@ TEST_F(LookupTest, ACancelledRequestThatRanAnswersAsCancelledAndFailuresCarryThe
     settle();
     EXPECT_EQ(pairingDelegate->errors, (std::vector<std::pair<int, std::uint64_t>>{{104, 2}, {1, 3}}));
     EXPECT_EQ(pairingDelegate->lastRequestData["major"], Value(7));
+}
+
+TEST_F(LookupTest, PairingsSentFromSeveralThreadsAtOnceAreAllKeptForTheirCancel) {
+    const auto silent = std::make_shared<SilentService>();
+    const auto source = std::make_shared<ZNLSmartBeaconPairingDefaultDataSource>(silent);
+    constexpr int threads = 8;
+    constexpr int perThread = 200;
+    {
+        std::vector<std::jthread> senders;
+        for (int thread = 0; thread < threads; ++thread) {
+            senders.emplace_back([&] {
+                for (int index = 0; index < perThread; ++index) {
+                    source->createPairingUuidWithBeaconEntry(*entry, std::nullopt, index);
+                }
+            });
+        }
+    }
+    EXPECT_EQ(source->pairingRequests().size(), std::size_t{threads * perThread});
+    source->cancelPairingRequests();
+    EXPECT_EQ(silent->cancelled, threads * perThread);
 }
 
 }  // namespace
