@@ -11,7 +11,8 @@
 
 namespace zenop {
 
-/// "2026-03-01T12:30:00Z". It reads any zone offset, but no fractional seconds.
+/// "2026-03-01T12:30:00Z". It reads "Z" or an offset of hours and minutes such as "+02:00", but no "+02", no "+0200"
+/// and no fractional seconds.
 struct ISO8601DateFormatter {
     std::string format(Date date) const { return formatIso8601(date); }
     std::optional<Date> parse(std::string_view text) const { return parseIso8601(text); }
