@@ -247,7 +247,7 @@ void Service::getZenopMoreFavoriteItemsOnSuccess(OnSuccess<ZNLFindZenopMoreFavor
             }
             onSuccess(std::move(kept));
         },
-        std::move(onFailure));
+        whileAlive(weak_from_this(), std::move(onFailure)));
 }
 
 void Service::trackZenopMoreItemTappedWithZenopMoreItem(ZNLZenopMoreItem item, OnSuccess<> onSuccess,

@@ -370,6 +370,8 @@ TEST_F(MarketingServiceTest, AServiceThatIsGoneAnswersNoFailedFetch) {
          [&] { service->getRedemptionCandidatesForPayment(payment, mark, mark); }},
         {"order coupons", std::nullopt, searchRoute,
          [&] { service->getRedeemedMarketingItemsForOrder(order, mark, mark); }},
+        {"favourite ZenopMore items", std::nullopt, favoritesRoute,
+         [&] { service->getZenopMoreFavoriteItemsOnSuccess(mark, mark); }},
     };
     for (const auto& [fetch, messagesRoute, failingRoute, start] : cases) {
         service = makeService();
