@@ -98,6 +98,7 @@ public:
     virtual void stopScan() = 0;
 
     virtual void connect(const Uuid& device) = 0;
+    /// Ends the link, or cancels an attempt still under way, of which nothing more is heard.
     virtual void disconnect(const Uuid& device) = 0;
 
     virtual void discoverServices(const Uuid& device) = 0;

@@ -191,7 +191,20 @@ public:
     void connect(int number, const Uuid& identifier) {
         const auto session = sessions_.find(number);
         if (session == sessions_.end() || state != BluetoothState::poweredOn) return;
-        if (session->second.links.contains(identifier) || session->second.connecting.contains(identifier)) return;
+        if (session->second.connecting.contains(identifier) || session->second.held.contains(identifier)) return;
+        const auto link = session->second.links.find(identifier);
+        if (link != session->second.links.end() && !link->second.leaving) return;
+        // The daemon would take a disconnection still under way as the end of the new link: it waits for its answer.
+        if (link != session->second.links.end() || releasing_.contains(identifier)) {
+            session->second.held.insert(identifier);
+            return;
+        }
+        startConnect(number, identifier);
+    }
+
+    void startConnect(int number, const Uuid& identifier) {
+        const auto session = sessions_.find(number);
+        if (session == sessions_.end()) return;
         const auto path = pathOf(identifier);
         const auto listener = session->second.listener.lock();
         if (!path) {
@@ -213,15 +226,32 @@ public:
     void disconnect(int number, const Uuid& identifier) {
         const auto session = sessions_.find(number);
         if (session == sessions_.end()) return;
+        if (session->second.held.erase(identifier) > 0) return;
         if (session->second.connecting.erase(identifier) > 0) return releaseLink(identifier);
         const auto link = session->second.links.find(identifier);
         if (link == session->second.links.end() || link->second.leaving) return;
         link->second.leaving = true;
         const auto path = pathOf(identifier);
         if (!path || isShared(identifier, number)) return endLink(number, identifier, std::nullopt);
+        ++releasing_[identifier];
         call(*path, deviceInterface, "Disconnect", requestTimeout)
-            .uponReplyInvoke(
-                [this, number, identifier](const sdbus::Error*) { endLink(number, identifier, std::nullopt); });
+            .uponReplyInvoke([this, number, identifier](const sdbus::Error*) {
+                endLink(number, identifier, std::nullopt);
+                released(identifier);
+            });
+    }
+
+    /// A disconnection of the device has been answered: the connections held for it go ahead once none is left.
+    void released(const Uuid& identifier) {
+        const auto releasing = releasing_.find(identifier);
+        if (releasing == releasing_.end() || --releasing->second > 0) return;
+        releasing_.erase(releasing);
+        std::vector<int> waiting;
+        for (auto& [number, session] : sessions_) {
+            if (session.held.erase(identifier) > 0) waiting.push_back(number);
+        }
+        for (const int number : waiting)
+            startConnect(number, identifier);
     }
 
     void discoverServices(int number, const Uuid& identifier) {
@@ -458,6 +488,8 @@ private:
         bool scanning = false;
         std::vector<BluetoothUuid> filter;
         std::map<Uuid, std::uint64_t> connecting;
+        /// Connections that wait for a disconnection of their device to be answered.
+        std::set<Uuid> held;
         std::map<Uuid, Link> links;
         std::set<Uuid> awaitingServices;
         std::set<std::string> notifying;
@@ -892,8 +924,11 @@ private:
     /// Disconnects the device when no session uses it any more.
     void releaseLink(const Uuid& identifier) {
         if (isShared(identifier, 0)) return;
-        if (const auto path = pathOf(identifier))
-            call(*path, deviceInterface, "Disconnect", requestTimeout).uponReplyInvoke([](const sdbus::Error*) {});
+        const auto path = pathOf(identifier);
+        if (!path) return;
+        ++releasing_[identifier];
+        call(*path, deviceInterface, "Disconnect", requestTimeout)
+            .uponReplyInvoke([this, identifier](const sdbus::Error*) { released(identifier); });
     }
 
     bool isShared(const Uuid& identifier, int except) const {
@@ -982,11 +1017,13 @@ private:
             for (auto& [number, session] : sessions_) {
                 session.scanning = false;
                 session.connecting.clear();
+                session.held.clear();
                 session.links.clear();
                 session.awaitingServices.clear();
                 session.notifying.clear();
             }
             started_.clear();
+            releasing_.clear();
             writing_.clear();
             heldWrites_.clear();
             discovering_ = false;
@@ -1076,6 +1113,8 @@ private:
     bool discovering_ = false;
     std::set<std::string> filter_;
     std::uint64_t attempts_ = 0;
+    /// Disconnections asked of the daemon and not yet answered, by device.
+    std::map<Uuid, int> releasing_;
     std::uint64_t writes_ = 0;
 
     std::thread thread_;

@@ -13,6 +13,8 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
         bool scanning = false;
         std::vector<BluetoothUuid> filter;
         std::map<Uuid, std::set<BluetoothUuid>> notifying;
+        /// The attempts still under way, by device.
+        std::map<Uuid, std::uint64_t> connecting;
     };
 
     struct DeviceSlot {
@@ -26,6 +28,7 @@ struct SimulatedRadio::Air : std::enable_shared_from_this<Air> {
     std::atomic<double> latency = 0.005;
 
     // On the queue.
+    std::uint64_t attempts = 0;
     std::map<int, SessionState> sessions;
     std::map<Uuid, DeviceSlot> devices;
 
@@ -133,25 +136,38 @@ public:
     }
 
     void connect(const Uuid& device) override {
-        air_->later([number = number_, device](SimulatedRadio::Air& air) {
-            const auto slot = air.devices.find(device);
-            const auto listener = air.listenerOf(number);
-            // Like a real controller, it waits for a device that is not there.
-            if (!listener || air.state != BluetoothState::poweredOn || slot == air.devices.end()) return;
-            if (slot->second.session == number) return;
-            if (slot->second.session || !slot->second.device->acceptConnection()) {
-                listener->radioFailedToConnect(
-                    device, bluetoothError(BluetoothFailure::connectionFailed, "The connection has failed."));
-                return;
-            }
-            slot->second.session = number;
-            listener->radioConnected(device);
+        onQueue([number = number_, device](Air& air, Air::SessionState& session) {
+            const std::uint64_t attempt = session.connecting[device] = ++air.attempts;
+            air.later([number, device, attempt](SimulatedRadio::Air& air) {
+                const auto session = air.sessions.find(number);
+                if (session == air.sessions.end()) return;
+                // A disconnect, or a newer connect, has taken the attempt over.
+                const auto pending = session->second.connecting.find(device);
+                if (pending == session->second.connecting.end() || pending->second != attempt) return;
+                const auto slot = air.devices.find(device);
+                const auto listener = air.listenerOf(number);
+                // Like a real controller, it waits for a device that is not there.
+                if (!listener || air.state != BluetoothState::poweredOn || slot == air.devices.end()) return;
+                session->second.connecting.erase(pending);
+                if (slot->second.session == number) return;
+                if (slot->second.session || !slot->second.device->acceptConnection()) {
+                    listener->radioFailedToConnect(
+                        device, bluetoothError(BluetoothFailure::connectionFailed, "The connection has failed."));
+                    return;
+                }
+                slot->second.session = number;
+                listener->radioConnected(device);
+            });
         });
     }
 
+    /// Cancels an attempt still under way, of which nothing more is heard, or ends the link.
     void disconnect(const Uuid& device) override {
-        air_->later([number = number_, device](SimulatedRadio::Air& air) {
-            if (air.isLinked(number, device)) air.unlink(device, std::nullopt, true);
+        onQueue([number = number_, device](Air& air, Air::SessionState& session) {
+            if (session.connecting.erase(device) > 0) return;
+            air.later([number, device](SimulatedRadio::Air& air) {
+                if (air.isLinked(number, device)) air.unlink(device, std::nullopt, true);
+            });
         });
     }
 

@@ -650,6 +650,29 @@ TEST(PairingTest, APairingStartedAsTheLastOneEndsKeepsItsOwnLink) {
     }
 }
 
+TEST(PairingTest, APairingStoppedWhileItConnectsLeavesTheNextItsLink) {
+    // Stopped before the radio has linked, as it links, and after.
+    for (const auto into : {0ms, 1ms, 4ms, 5ms, 20ms}) {
+        BeaconWorld world;
+        const auto beacon = world.addBeacon(-50);
+        world.scanFor(3s);
+        const auto first = std::make_shared<RecordingClient>();
+        world.manager->pairWithClient(first);
+        world.clock.settle();
+        world.clock.advance(into);
+        world.manager->currentPairing()->stop();
+        world.clock.settle();
+        const auto next = std::make_shared<RecordingClient>();
+        world.manager->pairWithClient(next);
+        world.clock.advance(5s);
+        EXPECT_EQ(first->failureCode(), 13) << into.count();
+        EXPECT_EQ(next->completions, 1) << into.count();
+        EXPECT_EQ(next->failureCode(), -1) << into.count();
+        // A connection cancelled before it was made never reaches the beacon.
+        EXPECT_EQ(beacon->received().connections, into < 5ms ? 1 : 2) << into.count();
+    }
+}
+
 TEST(PairingTest, TheReportNamesTheError) {
     BeaconWorld world;
     const Value report = json(world.manager->generatePairingReportForPairingError(std::nullopt));

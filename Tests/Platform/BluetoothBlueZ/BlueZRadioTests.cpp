@@ -240,6 +240,23 @@ TEST_F(BlueZRadioTest, AnAdapterThatGoesWhileAnotherStaysEndsThePairingOnce) {
     EXPECT_TRUE(manager->checkBluetoothOn());
 }
 
+TEST_F(BlueZRadioTest, APairingStoppedAndStartedAgainAtOnceGetsItsOwnLink) {
+    scanUntilHeard(20);
+    // Stopped as it begins to connect, and once the beacon has answered; the next starts as soon as the host hears.
+    for (int round = 0; round < 24; ++round) {
+        const auto first = pair(Bytes(40, 1), false);
+        if (round % 2 == 1) {
+            ASSERT_TRUE(eventually([&] { return first->authentications > 0; })) << round;
+        }
+        manager->currentPairing()->stop();
+        ASSERT_TRUE(eventually([&] { return first->completions > 0; })) << round;
+        EXPECT_EQ(first->failureCode(), 13) << round;
+        const auto next = pair(Bytes(40, 2));
+        ASSERT_TRUE(eventually([&] { return next->completions > 0; })) << round;
+        EXPECT_EQ(next->failureCode(), -1) << round;
+    }
+}
+
 TEST(BlueZRadioWithoutDaemon, IsUnsupported) {
     // Without a bus, and on a bus where no daemon runs.
     for (const std::string& address :

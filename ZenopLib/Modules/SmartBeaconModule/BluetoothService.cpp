@@ -34,6 +34,8 @@ BluetoothServiceAuthorization BluetoothService::authorization() const {
 }
 
 void BluetoothService::initialize() {
+    // Whatever thread the host starts it from, it keeps one central.
+    const std::lock_guard lock(initializeMutex_);
     if (centralManager_) return;
     centralManager_ = platform::CentralManager::create(weak_from_this(), Queue::main(), {.showPowerAlert = false});
 }

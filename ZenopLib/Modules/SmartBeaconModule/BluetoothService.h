@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -63,8 +65,9 @@ public:
     void centralManagerDidUpdateState(const std::shared_ptr<platform::CentralManager>& central) override;
 
 private:
+    std::mutex initializeMutex_;
     std::shared_ptr<platform::CentralManager> centralManager_;
-    BluetoothServiceState state_ = BluetoothServiceState::unknown;
+    std::atomic<BluetoothServiceState> state_ = BluetoothServiceState::unknown;
 };
 
 }  // namespace zenop

@@ -28,6 +28,15 @@ void ZNLUserOnFileDefaultService::confirmRegistration(
     ZNLCertificateUploadedHandler certificateUploadedHandler, Completion<ZNLUofConnectionResponse> completion) {
     // The completion ends this very operation: by then the service's may be a newer one.
     const auto operation = ongoingRegistration("There is no ongoing registration to confirm.");
+    if (!operation->beginConfirmation()) {
+        // A second one would take the first one's observation over; the first would then time out and cancel the
+        // registration that the second had reported as made.
+        Queue::main().post(
+            [completion = std::move(completion), error = blockingOperationQueue_->blockingOperationInProgressError()] {
+                if (completion) completion(Failure(error));
+            });
+        return;
+    }
     auto completed = [operation, completion = std::move(completion)](Result<ZNLUofConnectionResponse> connection) {
         operation->confirmRegistration();
         if (completion) completion(std::move(connection));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <ZenopLib/Commons/Operation/BlockingOperationQueue.h>
 #include <ZenopLib/Commons/Operation/ZNLAsyncOperation.h>
 #include <ZenopLib/Models/UserOnFile/ZNLUofRegistration.h>
@@ -23,8 +25,12 @@ public:
     ZNLOperationType type() const override { return ZNLOperationType::userOnFileRegistration; }
     const ZNLUofRegistrationResponse& registration() const { return registration_; }
 
+    /// Whether this is the first confirmation of the registration, which stays the only one.
+    bool beginConfirmation() { return !isConfirming_.exchange(true); }
+
 private:
     const ZNLUofRegistrationResponse registration_;
+    std::atomic<bool> isConfirming_ = false;
 };
 
 }  // namespace zenop

@@ -1,3 +1,6 @@
+#include <latch>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include <Platform/Core/Notifications/NotificationCenter.h>
@@ -54,6 +57,39 @@ TEST_F(BluetoothServiceTest, AnnouncesEachChangeOfThePowerStateOnce) {
     radio->setState(BluetoothState::poweredOn);
     clock.settle();
     EXPECT_EQ(posts, 2);
+}
+
+TEST_F(BluetoothServiceTest, StartedFromSeveralThreadsAtOnceItKeepsOneCentral) {
+    /// The simulated radio, counting the centrals that open a session on it.
+    struct CountingRadio final : Radio {
+        std::unique_ptr<RadioSession> openSession(std::weak_ptr<RadioListener> listener) override {
+            ++sessions;
+            return air->openSession(std::move(listener));
+        }
+        std::shared_ptr<simulators::SimulatedRadio> air;
+        std::atomic<int> sessions = 0;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const auto counting = std::make_shared<CountingRadio>();
+        counting->air = radio;
+        Radio::setDefault(counting);
+        const auto service = std::make_shared<BluetoothService>();
+        const Subscription observer = countPosts(*service);
+        constexpr int starterCount = 8;
+        std::latch ready(starterCount);
+        std::vector<std::jthread> starters;
+        for (int count = 0; count < starterCount; ++count) {
+            starters.emplace_back([&] {
+                ready.arrive_and_wait();
+                service->initialize();
+            });
+        }
+        starters.clear();
+        clock.settle();
+        EXPECT_EQ(counting->sessions, 1) << round;
+        EXPECT_TRUE(service->isBluetoothEnabled()) << round;
+    }
+    EXPECT_EQ(posts, 20);
 }
 
 TEST_F(BluetoothServiceTest, AHostsOwnStateIsWhatTheServiceComparesAndKeeps) {

@@ -277,6 +277,22 @@ TEST_F(RegistrationTest, OfSimultaneousStartsOnlyOneSucceeds) {
     EXPECT_THAT(queue->operations(), ElementsAre(service->registrationOperation()));
 }
 
+TEST_F(RegistrationTest, ASecondConfirmationWhileOneRunsIsRefusedAndLeavesItAlone) {
+    acceptUpload();
+    backend.expect(pollRoute(), stateAnswer("SUCCESSFUL").after(2s));
+    const auto first = initiateAndConfirm();
+    const Awaited<Result<Connection>> second;
+    service->confirmRegistration(*ca, std::nullopt, nullptr, second);
+    EXPECT_FALSE(second.hasArrived());
+    EXPECT_THAT(codesOf(second.get()), ElementsAre(1106));
+    EXPECT_FALSE(first.hasArrived());
+
+    // Nothing more is signed, uploaded or cancelled, and the first ends as the merchant decided.
+    advance(40s);
+    EXPECT_EQ(valueOf(first.get()).uofConnectionUuid, uuid(connectionId));
+    EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
 TEST_F(RegistrationTest, LateCompletionsLeaveANewerRegistrationAlone) {
     const Exchange upload = backend.hold(uploadRoute);
     const Exchange slowCancellation = backend.hold(cancelRoute);
