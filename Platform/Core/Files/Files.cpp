@@ -54,10 +54,17 @@ Result<> syncDirectoryOf(const Path& path) {
     return {};
 }
 
-/// The name of a draft of `file`, as `writeFileAtomically` makes them: the file's name, ".", and six letters or digits.
+/// Marks a draft. No file that a host or user keeps beside ours is named so, so only our own drafts are ever removed.
+constexpr std::string_view draftMark = ".draft-";
+
+/// The name of a draft of `file`, as `writeFileAtomically` makes them: the file's name, the mark, and six letters or
+/// digits.
 bool isDraftName(std::string_view name, std::string_view file) {
-    if (name.size() != file.size() + 7 || !name.starts_with(file) || name[file.size()] != '.') return false;
-    return std::ranges::all_of(name.substr(file.size() + 1), [](char character) {
+    if (name.size() != file.size() + draftMark.size() + 6 || !name.starts_with(file) ||
+        name.substr(file.size(), draftMark.size()) != draftMark) {
+        return false;
+    }
+    return std::ranges::all_of(name.substr(file.size() + draftMark.size()), [](char character) {
         return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
                (character >= '0' && character <= '9');
     });
@@ -88,7 +95,9 @@ void removeStaleDrafts(const Path& path) {
 /// A new draft beside `path`, locked for as long as it is open.
 Result<std::pair<std::string, int>> createDraft(const Path& path) {
     for (;;) {
-        std::string draft = path.native() + ".XXXXXX";
+        // Drafts were once named the file's name, ".", and six characters. Such a draft, left by a writer that died,
+        // cannot be told from a file kept beside ours ("config.backup"), so it stays.
+        std::string draft = path.native() + std::string(draftMark) + "XXXXXX";
         const int number = mkostemp(draft.data(), O_CLOEXEC);
         if (number < 0) return failed("create", path);
         // Where files take no locks, nobody removes a draft either.

@@ -35,28 +35,35 @@ TEST(Files, AreReplacedWholeAndPrivateAndLeaveNoDraft) {
 TEST(Files, TheNextWriteRemovesTheDraftsOfDeadWritersOnly) {
     const Path folder = Directories::path(Directory::library);
     const auto make = [&](const std::string& name) { valueOf(writeFileAtomically(folder / name, asBytes(name))); };
-    // What a killed writer leaves, and names that are no draft of the file.
-    for (const char* name : {"file.json.Ab3xY9", "file.json.zzzzzz", "file.json.bak", "file.json.Ab3xY",
-                             "file.jsonAb3xY9", "other.json.Ab3xY9", "file.json.Ab3-Y9"}) {
+    // What killed writers leave, and names that are no draft of the file: among them what a host keeps beside its
+    // files, and drafts of the old form, which look just like such files.
+    for (const char* name : {"file.json.draft-Ab3xY9", "file.json.draft-zzzzzz", "file.json.bak", "file.json.Ab3xY9",
+                             "file.json.draft-Ab3xY", "file.json.draftAb3xY9", "file.jsondraft-Ab3xY9",
+                             "other.json.draft-Ab3xY9", "file.json.draft-Ab3-Y9", "file.json.draft-Ab3xY9.x",
+                             "config.draft-Zz09aB", "config.backup", "config.sqlite", "config.Ab12Cd"}) {
         make(name);
     }
     // A draft that a live writer holds, in this process or in another.
-    const Path live = folder / "file.json.LIVE00";
-    make("file.json.LIVE00");
+    const Path live = folder / "file.json.draft-LIVE00";
+    make("file.json.draft-LIVE00");
     const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    std::filesystem::create_symlink(folder / "other.json.Ab3xY9", folder / "file.json.Link00");
+    std::filesystem::create_symlink(folder / "other.json.draft-Ab3xY9", folder / "file.json.draft-Link00");
 
     make("file.json");
+    make("config");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.insert(entry.path().filename());
     }
-    EXPECT_EQ(names,
-              (std::set<std::string>{"file.json", "file.json.bak", "file.json.Ab3xY", "file.jsonAb3xY9",
-                                     "other.json.Ab3xY9", "file.json.Ab3-Y9", "file.json.LIVE00", "file.json.Link00"}));
-    EXPECT_EQ(asText(valueOf(readFile(folder / "other.json.Ab3xY9"))), "other.json.Ab3xY9");
+    EXPECT_EQ(names, (std::set<std::string>{"file.json", "file.json.bak", "file.json.Ab3xY9", "file.json.draft-Ab3xY",
+                                            "file.json.draftAb3xY9", "file.jsondraft-Ab3xY9", "other.json.draft-Ab3xY9",
+                                            "file.json.draft-Ab3-Y9", "file.json.draft-Ab3xY9.x",
+                                            "file.json.draft-LIVE00", "file.json.draft-Link00", "config",
+                                            "config.backup", "config.sqlite", "config.Ab12Cd"}));
+    EXPECT_EQ(asText(valueOf(readFile(folder / "other.json.draft-Ab3xY9"))), "other.json.draft-Ab3xY9");
+    EXPECT_EQ(asText(valueOf(readFile(folder / "config.backup"))), "config.backup");
     close(held);
 
     // Writers of one file at once never take each other's drafts.
