@@ -14,13 +14,18 @@ namespace platform {
 namespace {
 
 /// Creates the file for its owner alone, and takes back what others may do with one that exists.
+///
+/// An existing file is changed by its name only: closing any descriptor of it would drop the locks that SQLite holds
+/// on it in this process, and another process would then take the open store for closed.
 Result<> restrictToOwner(const Path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) return Failure(Error::posix(errno, "open " + file.string()));
-    const int changed = ::fchmod(descriptor, S_IRUSR | S_IWUSR);
-    const int error = errno;
-    ::close(descriptor);
-    if (changed != 0) return Failure(Error::posix(error, "chmod " + file.string()));
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    } else if (errno != EEXIST || ::access(file.c_str(), R_OK | W_OK) != 0) {
+        return Failure(Error::posix(errno, "open " + file.string()));
+    } else if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        return Failure(Error::posix(errno, "chmod " + file.string()));
+    }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const Path companion = file.string() + suffix;
         ::chmod(companion.c_str(), S_IRUSR | S_IWUSR);
