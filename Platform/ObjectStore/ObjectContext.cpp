@@ -33,6 +33,19 @@ Result<> restrictToOwner(const Path& file) {
     return {};
 }
 
+/// Ends the read of a cached statement when the use is over. A read left open would keep the connection on the file as
+/// it was then: it would not see what other connections write, and its next save would fail once one has.
+class FinishedAtEnd {
+public:
+    explicit FinishedAtEnd(SQLite::Statement& statement) : statement_(statement) {}
+    FinishedAtEnd(const FinishedAtEnd&) = delete;
+    FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
+    ~FinishedAtEnd() { statement_.tryReset(); }
+
+private:
+    SQLite::Statement& statement_;
+};
+
 bool sameEntity(const StoredObject& object, const Entity& entity) {
     return object.objectId().entity == &entity;
 }
@@ -129,6 +142,7 @@ std::shared_ptr<StoredObject> ObjectContext::insertObject(std::string_view entit
     if (next == 0) {
         SQLite::Statement& query =
             store_->statement("SELECT coalesce(max(\"Z_PK\"), 0) + 1 FROM " + sqlName(entity.name()));
+        const FinishedAtEnd finished(query);
         next = query.executeStep() ? query.getColumn(0).getInt64() : 1;
     }
     std::vector<AttributeValue> values;
@@ -177,6 +191,7 @@ std::int64_t ObjectContext::nextPlace(const Entity& entity, std::size_t placeCol
         SQLite::Statement& query =
             store_->statement("SELECT coalesce(max(" + sqlName(entity.columns()[placeColumn].name) + "), 0) + 1 FROM " +
                               sqlName(entity.name()));
+        const FinishedAtEnd finished(query);
         found = nextPlaces_.emplace(key, query.executeStep() ? query.getColumn(0).getInt64() : 1).first;
     }
     return found->second++;
@@ -202,6 +217,7 @@ Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const Fe
     std::vector<std::shared_ptr<StoredObject>> objects;
     try {
         SQLite::Statement& statement = store_->statement(sql);
+        const FinishedAtEnd finished(statement);
         for (std::size_t index = 0; index < bindings.size(); ++index) {
             bindValue(statement, static_cast<int>(index + 1), bindings[index]);
         }
@@ -311,6 +327,7 @@ Result<std::size_t> ObjectContext::count(const FetchRequest& request) {
     }
     try {
         SQLite::Statement& statement = store_->statement(sql);
+        const FinishedAtEnd finished(statement);
         for (std::size_t index = 0; index < bindings.size(); ++index) {
             bindValue(statement, static_cast<int>(index + 1), bindings[index]);
         }
@@ -326,6 +343,7 @@ std::shared_ptr<StoredObject> ObjectContext::object(ObjectId id) {
     if (auto object = registered(id)) return object->isDeleted() ? nullptr : object;
     try {
         SQLite::Statement& statement = store_->statement(selectFrom(*id.entity) + " WHERE \"Z_PK\" = ?");
+        const FinishedAtEnd finished(statement);
         statement.bind(1, static_cast<std::int64_t>(id.row));
         if (!statement.executeStep()) return nullptr;
         return materialise(*id.entity, id.row, readRow(statement, *id.entity, 1));
@@ -501,6 +519,7 @@ void ObjectContext::refreshObjects(const std::vector<ObjectId>& ids) {
         if (!object || object->isInserted()) continue;
         try {
             SQLite::Statement& statement = store_->statement(selectFrom(*id.entity) + " WHERE \"Z_PK\" = ?");
+            const FinishedAtEnd finished(statement);
             statement.bind(1, static_cast<std::int64_t>(id.row));
             if (!statement.executeStep()) continue;
             auto values = readRow(statement, *id.entity, 1);
@@ -516,6 +535,7 @@ void ObjectContext::refreshObjects(const std::vector<ObjectId>& ids) {
 std::optional<std::string> ObjectContext::metadata(std::string_view key) {
     try {
         SQLite::Statement& statement = store_->statement("SELECT value FROM Z_METADATA WHERE key = ?");
+        const FinishedAtEnd finished(statement);
         statement.bind(1, std::string(key));
         if (statement.executeStep() && !statement.getColumn(0).isNull()) return statement.getColumn(0).getString();
     } catch (const SQLite::Exception&) {

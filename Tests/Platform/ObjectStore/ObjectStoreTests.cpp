@@ -502,6 +502,24 @@ TEST(ObjectStoreProcessTest, AProcessKilledDuringASaveLeavesTheFileWhollyOldOrWh
     }
 }
 
+TEST(ObjectStoreConnectionTest, ReadsAndSavesAfterAnotherConnectionHasWritten) {
+    // Each use of the store reads the file as it is then: a read that stayed open would keep the context on an older
+    // state of the file, and its next save would fail once another connection has written.
+    const Path file = Path(testDirectory()) / "Shared.sqlite";
+    const auto context = valueOf(ObjectContext::open(shopModel(), file));
+    for (std::int64_t round = 1; round <= 3; ++round) {
+        context->insertObject("Receipt")->setValue("count", round);
+        ASSERT_TRUE(context->save()) << round;
+        EXPECT_EQ(context->metadata("other"), round == 1 ? std::nullopt : std::optional<std::string>("written"));
+        EXPECT_TRUE(context->object(context->insertObject("Shop")->objectId()));
+        SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
+        other.exec("INSERT INTO Z_METADATA (key, value) VALUES ('other', 'written') ON CONFLICT (key) DO NOTHING");
+        other.exec("INSERT INTO Receipt (Z_PK, count) VALUES (" + std::to_string(100 + round) + ", 0)");
+        EXPECT_EQ(valueOf(context->count(FetchRequest("Receipt"))), static_cast<std::size_t>(2 * round));
+    }
+    EXPECT_TRUE(context->save());
+}
+
 /// What another process of the app counts in the file, after which it closes the store.
 std::string countInAnotherProcess(const Path& file) {
     const std::string command = fmt::format("'{}' '{}' count", STORE_WRITER, file.string());
