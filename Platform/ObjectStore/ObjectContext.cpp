@@ -489,6 +489,12 @@ Result<std::vector<ObjectId>> ObjectContext::executeBatchUpdate(const BatchUpdat
     std::vector<ObjectId> changed;
     try {
         StoreTransaction transaction(store_->database);
+        if (request.unlessMetadata) {
+            SQLite::Statement& done = store_->statement("SELECT 1 FROM Z_METADATA WHERE key = ?");
+            const FinishedAtEnd finished(done);
+            done.bind(1, *request.unlessMetadata);
+            if (done.executeStep()) return changed;
+        }
         if (!request.propertiesToUpdate.empty()) {
             SQLite::Statement update(store_->database, sql);
             for (std::size_t index = 0; index < bindings.size(); ++index) {
