@@ -14,19 +14,37 @@ namespace platform {
 namespace {
 
 /// Creates the file for its owner alone, and takes back what others may do with one that exists.
+///
+/// An existing file is changed by its name only: closing any descriptor of it would drop the locks that SQLite holds
+/// on it in this process, and another process would then take the open store for closed.
 Result<> restrictToOwner(const Path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) return Failure(Error::posix(errno, "open " + file.string()));
-    const int changed = ::fchmod(descriptor, S_IRUSR | S_IWUSR);
-    const int error = errno;
-    ::close(descriptor);
-    if (changed != 0) return Failure(Error::posix(error, "chmod " + file.string()));
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    } else if (errno != EEXIST || ::access(file.c_str(), R_OK | W_OK) != 0) {
+        return Failure(Error::posix(errno, "open " + file.string()));
+    } else if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        return Failure(Error::posix(errno, "chmod " + file.string()));
+    }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const Path companion = file.string() + suffix;
         ::chmod(companion.c_str(), S_IRUSR | S_IWUSR);
     }
     return {};
 }
+
+/// Ends the read of a cached statement when the use is over. A read left open would keep the connection on the file as
+/// it was then: it would not see what other connections write, and its next save would fail once one has.
+class FinishedAtEnd {
+public:
+    explicit FinishedAtEnd(SQLite::Statement& statement) : statement_(statement) {}
+    FinishedAtEnd(const FinishedAtEnd&) = delete;
+    FinishedAtEnd& operator=(const FinishedAtEnd&) = delete;
+    ~FinishedAtEnd() { statement_.tryReset(); }
+
+private:
+    SQLite::Statement& statement_;
+};
 
 bool sameEntity(const StoredObject& object, const Entity& entity) {
     return object.objectId().entity == &entity;
@@ -124,6 +142,7 @@ std::shared_ptr<StoredObject> ObjectContext::insertObject(std::string_view entit
     if (next == 0) {
         SQLite::Statement& query =
             store_->statement("SELECT coalesce(max(\"Z_PK\"), 0) + 1 FROM " + sqlName(entity.name()));
+        const FinishedAtEnd finished(query);
         next = query.executeStep() ? query.getColumn(0).getInt64() : 1;
     }
     std::vector<AttributeValue> values;
@@ -172,6 +191,7 @@ std::int64_t ObjectContext::nextPlace(const Entity& entity, std::size_t placeCol
         SQLite::Statement& query =
             store_->statement("SELECT coalesce(max(" + sqlName(entity.columns()[placeColumn].name) + "), 0) + 1 FROM " +
                               sqlName(entity.name()));
+        const FinishedAtEnd finished(query);
         found = nextPlaces_.emplace(key, query.executeStep() ? query.getColumn(0).getInt64() : 1).first;
     }
     return found->second++;
@@ -197,6 +217,7 @@ Result<std::vector<std::shared_ptr<StoredObject>>> ObjectContext::fetch(const Fe
     std::vector<std::shared_ptr<StoredObject>> objects;
     try {
         SQLite::Statement& statement = store_->statement(sql);
+        const FinishedAtEnd finished(statement);
         for (std::size_t index = 0; index < bindings.size(); ++index) {
             bindValue(statement, static_cast<int>(index + 1), bindings[index]);
         }
@@ -306,6 +327,7 @@ Result<std::size_t> ObjectContext::count(const FetchRequest& request) {
     }
     try {
         SQLite::Statement& statement = store_->statement(sql);
+        const FinishedAtEnd finished(statement);
         for (std::size_t index = 0; index < bindings.size(); ++index) {
             bindValue(statement, static_cast<int>(index + 1), bindings[index]);
         }
@@ -321,6 +343,7 @@ std::shared_ptr<StoredObject> ObjectContext::object(ObjectId id) {
     if (auto object = registered(id)) return object->isDeleted() ? nullptr : object;
     try {
         SQLite::Statement& statement = store_->statement(selectFrom(*id.entity) + " WHERE \"Z_PK\" = ?");
+        const FinishedAtEnd finished(statement);
         statement.bind(1, static_cast<std::int64_t>(id.row));
         if (!statement.executeStep()) return nullptr;
         return materialise(*id.entity, id.row, readRow(statement, *id.entity, 1));
@@ -466,6 +489,12 @@ Result<std::vector<ObjectId>> ObjectContext::executeBatchUpdate(const BatchUpdat
     std::vector<ObjectId> changed;
     try {
         StoreTransaction transaction(store_->database);
+        if (request.unlessMetadata) {
+            SQLite::Statement& done = store_->statement("SELECT 1 FROM Z_METADATA WHERE key = ?");
+            const FinishedAtEnd finished(done);
+            done.bind(1, *request.unlessMetadata);
+            if (done.executeStep()) return changed;
+        }
         if (!request.propertiesToUpdate.empty()) {
             SQLite::Statement update(store_->database, sql);
             for (std::size_t index = 0; index < bindings.size(); ++index) {
@@ -496,6 +525,7 @@ void ObjectContext::refreshObjects(const std::vector<ObjectId>& ids) {
         if (!object || object->isInserted()) continue;
         try {
             SQLite::Statement& statement = store_->statement(selectFrom(*id.entity) + " WHERE \"Z_PK\" = ?");
+            const FinishedAtEnd finished(statement);
             statement.bind(1, static_cast<std::int64_t>(id.row));
             if (!statement.executeStep()) continue;
             auto values = readRow(statement, *id.entity, 1);
@@ -511,6 +541,7 @@ void ObjectContext::refreshObjects(const std::vector<ObjectId>& ids) {
 std::optional<std::string> ObjectContext::metadata(std::string_view key) {
     try {
         SQLite::Statement& statement = store_->statement("SELECT value FROM Z_METADATA WHERE key = ?");
+        const FinishedAtEnd finished(statement);
         statement.bind(1, std::string(key));
         if (statement.executeStep() && !statement.getColumn(0).isNull()) return statement.getColumn(0).getString();
     } catch (const SQLite::Exception&) {

@@ -90,6 +90,9 @@ struct BatchUpdateRequest {
     std::vector<std::pair<std::string, Expression>> propertiesToUpdate;
     /// Written to the store's metadata in the same transaction.
     std::map<std::string, std::string> metadata;
+    /// When the store's metadata holds this key as the transaction begins, the update changes nothing and gives no
+    /// rows: another connection has done it already.
+    std::optional<std::string> unlessMetadata;
 };
 
 /// Orders two values as SQLite does for the same column: empty first.

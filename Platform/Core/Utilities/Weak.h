@@ -54,6 +54,30 @@ public:
         return living;
     }
 
+    /// Calls `body` with each element that was in the list when the call began and still is when its turn comes, and
+    /// holds each only for its own turn. So a listener may add or remove others, or let them go, on the way.
+    template <class Body>
+    void forEach(Body&& body) const {
+        std::vector<Entry> entries;
+        {
+            const std::lock_guard lock(mutex_);
+            entries = entries_;
+        }
+        for (const Entry& entry : entries) {
+            std::shared_ptr<T> element;
+            {
+                const std::lock_guard lock(mutex_);
+                const auto current = std::ranges::find(entries_, entry.address, &Entry::address);
+                if (current == entries_.end() || current->element.owner_before(entry.element) ||
+                    entry.element.owner_before(current->element)) {
+                    continue;
+                }
+                element = current->element.lock();
+            }
+            if (element) body(*element);
+        }
+    }
+
 private:
     struct Entry {
         const T* address;

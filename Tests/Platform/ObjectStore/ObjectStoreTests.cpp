@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <Platform/Core/Notifications/NotificationCenter.h>
+#include <Platform/Core/Text/Format.h>
 #include <Tests/Platform/ObjectStore/StoreModel.h>
 #include <Tests/Support/TestSupport.h>
 
@@ -497,6 +499,47 @@ TEST(ObjectStoreProcessTest, AProcessKilledDuringASaveLeavesTheFileWhollyOldOrWh
         expectWhole(file);
         const auto context = valueOf(ObjectContext::open(shopModel(), file));
         EXPECT_GE(valueOf(context->count(FetchRequest("Receipt"))), static_cast<std::size_t>(saves));
+    }
+}
+
+TEST(ObjectStoreConnectionTest, ReadsAndSavesAfterAnotherConnectionHasWritten) {
+    // Each use of the store reads the file as it is then: a read that stayed open would keep the context on an older
+    // state of the file, and its next save would fail once another connection has written.
+    const Path file = Path(testDirectory()) / "Shared.sqlite";
+    const auto context = valueOf(ObjectContext::open(shopModel(), file));
+    for (std::int64_t round = 1; round <= 3; ++round) {
+        context->insertObject("Receipt")->setValue("count", round);
+        ASSERT_TRUE(context->save()) << round;
+        EXPECT_EQ(context->metadata("other"), round == 1 ? std::nullopt : std::optional<std::string>("written"));
+        EXPECT_TRUE(context->object(context->insertObject("Shop")->objectId()));
+        SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
+        other.exec("INSERT INTO Z_METADATA (key, value) VALUES ('other', 'written') ON CONFLICT (key) DO NOTHING");
+        other.exec("INSERT INTO Receipt (Z_PK, count) VALUES (" + std::to_string(100 + round) + ", 0)");
+        EXPECT_EQ(valueOf(context->count(FetchRequest("Receipt"))), static_cast<std::size_t>(2 * round));
+    }
+    EXPECT_TRUE(context->save());
+}
+
+/// What another process of the app counts in the file, after which it closes the store.
+std::string countInAnotherProcess(const Path& file) {
+    const std::string command = fmt::format("'{}' '{}' count", STORE_WRITER, file.string());
+    FILE* output = ::popen(command.c_str(), "r");
+    if (!output) return "no process";
+    char line[32] = {};
+    const bool read = std::fgets(line, sizeof line, output) != nullptr;
+    const int status = ::pclose(output);
+    return read && status == 0 ? std::string(line, std::strcspn(line, "\n")) : "failed";
+}
+
+TEST(ObjectStoreProcessTest, SavesReachTheFileAfterAnotherProcessHasClosedIt) {
+    // Another process that closes the store last folds the journal into the file and removes it. It must not take an
+    // open store for closed, or the saves after it go to a journal that is gone, and are lost when the app is killed.
+    const Path file = Path(testDirectory()) / "Shared.sqlite";
+    const auto context = valueOf(ObjectContext::open(shopModel(), file));
+    for (const std::string expected : {"1", "2", "3"}) {
+        context->insertObject("Receipt")->setValue("count", std::int64_t{1});
+        ASSERT_TRUE(context->save());
+        EXPECT_EQ(countInAnotherProcess(file), expected);
     }
 }
 

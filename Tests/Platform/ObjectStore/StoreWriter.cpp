@@ -1,5 +1,8 @@
 // Saves batches of receipts into a store until it is killed. Each batch adds one receipt and sets every receipt's count
 // to the number of receipts, so that a reader can tell whether a save was written whole.
+//
+//     StoreWriter FILE          writes until killed
+//     StoreWriter FILE count    prints the number of saved receipts, and closes the store as an app that ends does
 
 #include <cstdio>
 #include <string>
@@ -8,9 +11,15 @@
 
 int main(int argc, char** argv) {
     using namespace platform;
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
     auto context = ObjectContext::open(tests::shopModel(), Path(argv[1]));
     if (!context) return 3;
+    if (argc == 3) {
+        const auto count = (*context)->count(FetchRequest("Receipt"));
+        if (!count) return 4;
+        std::printf("%zu\n", *count);
+        return 0;
+    }
     for (;;) {
         auto receipts = (*context)->fetch(FetchRequest("Receipt"));
         if (!receipts) return 4;

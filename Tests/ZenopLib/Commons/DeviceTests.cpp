@@ -103,6 +103,39 @@ TEST_F(LocationService, TellsEachListenerOnceWhileItUpdates) {
     EXPECT_EQ(service->location()->latitude, 48);
 }
 
+TEST_F(LocationService, ListenersThatAnotherRemovesOrLetsGoMidwayAreNeitherToldNorKeptAlive) {
+    /// Removes one listener, lets go of another and adds a third when it hears of a location.
+    struct Changer : Listener {
+        void didUpdateLocation(ZNLLocationService& service, const Location& location) override {
+            Listener::didUpdateLocation(service, location);
+            if (!removed) return;
+            service.removeListener(std::exchange(removed, nullptr).get());
+            const std::weak_ptr<Listener> weak = std::exchange(released, nullptr);
+            releasedOutlivedItsOwner = !weak.expired();
+            service.addListener(added);
+        }
+        std::shared_ptr<Listener> removed = std::make_shared<Listener>();
+        std::shared_ptr<Listener> released = std::make_shared<Listener>();
+        std::shared_ptr<Listener> added = std::make_shared<Listener>();
+        bool releasedOutlivedItsOwner = true;
+    };
+    const auto changer = std::make_shared<Changer>();
+    const auto removed = changer->removed;
+    service->addListener(changer);
+    service->addListener(removed);
+    service->addListener(changer->released);
+    ASSERT_TRUE(service->startUpdatingLocation());
+
+    DeviceLocation::setAuthorization(LocationAuthorization::whenInUse);
+    moveTo(45);
+    moveTo(46);
+
+    EXPECT_THAT(removed->heard, ElementsAre("status 4"));
+    EXPECT_FALSE(changer->releasedOutlivedItsOwner);
+    EXPECT_THAT(changer->added->heard, ElementsAre("at 46"));
+    EXPECT_THAT(listener->heard, ElementsAre("status 4", "at 45", "at 46"));
+}
+
 TEST_F(LocationService, AnswersARequestOnceAndOnlyWhenAuthorised) {
     service->requestLocation();
     DeviceLocation::setAuthorization(LocationAuthorization::always);

@@ -30,22 +30,19 @@ void ZNLLocationService::requestLocation() {
 }
 
 void ZNLLocationService::didUpdateLocations(std::span<const Location> locations) {
-    for (const auto& listener : listeners_.snapshot()) {
-        listener->didUpdateLocation(*this, locations.back());
-    }
+    const Location newest = locations.back();
+    listeners_.forEach([&](ZNLLocationServiceListener& listener) { listener.didUpdateLocation(*this, newest); });
 }
 
 void ZNLLocationService::didFailWithError(const Error& error) {
-    for (const auto& listener : listeners_.snapshot()) {
-        listener->didFailWithError(*this, error);
-    }
+    listeners_.forEach([&](ZNLLocationServiceListener& listener) { listener.didFailWithError(*this, error); });
 }
 
 void ZNLLocationService::didChangeAuthorization() {
     if (!canStartUpdatingLocation()) return;
-    for (const auto& listener : listeners_.snapshot()) {
-        listener->didChangeAuthorizationStatus(*this, authorizationStatus());
-    }
+    listeners_.forEach([&](ZNLLocationServiceListener& listener) {
+        listener.didChangeAuthorizationStatus(*this, authorizationStatus());
+    });
 }
 
 }  // namespace zenop

@@ -95,9 +95,7 @@ void Service::removeRemoteConfigurationObserver(const ZNLRemoteConfigurationObse
 }
 
 void Service::notifyObserversAboutConfigurationChange() {
-    for (const auto& observer : observers_.snapshot()) {
-        observer->remoteConfigurationDidChange(*this);
-    }
+    observers_.forEach([&](ZNLRemoteConfigurationObserver& observer) { observer.remoteConfigurationDidChange(*this); });
 }
 
 std::optional<ZNLExperiment> Service::experimentWithName(std::string_view name) const {

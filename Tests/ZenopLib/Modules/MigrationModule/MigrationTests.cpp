@@ -1,5 +1,7 @@
 #include <csignal>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
@@ -183,6 +185,31 @@ TEST_F(StateMigrationTest, ShiftsTheStatesOnceEvenWhenItsRecordIsLost) {
     reopened->transactionStore()->save();
     InactiveUsersSupportMigration(reopened->mainContext()).migrate();
     EXPECT_THAT(states(*reopened), ElementsAre(40));
+}
+
+TEST_F(StateMigrationTest, ShiftsTheStatesOnceWhenAnotherProcessMigratesTheStoreAtTheSameTime) {
+    auto persistence = open();
+    const auto row = persistence->transactionStore()->newObject();
+    row->setOrderStateValue(37);
+    persistence->transactionStore()->save();
+
+    // The other process has found the store unmarked too, and shifts the states while this one looks.
+    const std::string file = (Directories::path(Directory::applicationSupport) / "Zenop.sqlite").string();
+    std::promise<void> shifted;
+    std::thread other([&] {
+        SQLite::Database database(file, SQLite::OPEN_READWRITE);
+        database.exec("BEGIN IMMEDIATE");
+        database.exec("UPDATE \"Transaction\" SET orderStateValue = orderStateValue + 1 WHERE orderStateValue >= 37");
+        database.exec("INSERT INTO Z_METADATA (key, value) VALUES ('InactiveUsersSupportMigration', 'done')");
+        shifted.set_value();
+        std::this_thread::sleep_for(50ms);  // well within the time this process waits for the file
+        database.exec("COMMIT");
+    });
+    shifted.get_future().wait();
+    InactiveUsersSupportMigration(persistence->mainContext()).migrate();
+    other.join();
+
+    EXPECT_THAT(states(*open()), ElementsAre(38));
 }
 
 TEST_F(StateMigrationTest, AMarkedStoreIsLeftAloneAndAFailureRaises) {

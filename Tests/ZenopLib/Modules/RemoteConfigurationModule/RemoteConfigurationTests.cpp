@@ -223,6 +223,35 @@ TEST_F(RemoteConfigurationTest, TellsEachLivingObserverOnceBeforeTheCaller) {
     EXPECT_EQ(removed->calls, 0);
 }
 
+TEST_F(RemoteConfigurationTest, ObserversThatAnotherRemovesOrLetsGoMidwayAreNeitherToldNorKeptAlive) {
+    /// Removes one observer, lets go of another and adds a third when it is told.
+    struct Changer : Observer {
+        void remoteConfigurationDidChange(ZNLRemoteConfigurationService& service) override {
+            Observer::remoteConfigurationDidChange(service);
+            service.removeRemoteConfigurationObserver(*removed);
+            const std::weak_ptr<Observer> weak = std::exchange(released, nullptr);
+            releasedOutlivedItsOwner = !weak.expired();
+            service.addRemoteConfigurationObserver(added);
+        }
+        std::shared_ptr<Observer> removed = std::make_shared<Observer>();
+        std::shared_ptr<Observer> released = std::make_shared<Observer>();
+        std::shared_ptr<Observer> added = std::make_shared<Observer>();
+        bool releasedOutlivedItsOwner = true;
+    };
+    const auto changer = std::make_shared<Changer>();
+    service->addRemoteConfigurationObserver(changer);
+    service->addRemoteConfigurationObserver(changer->removed);
+    service->addRemoteConfigurationObserver(changer->released);
+
+    valueOf(refresh(Answer::json("{}")));
+
+    EXPECT_EQ(observer->calls, 1);
+    EXPECT_EQ(changer->calls, 1);
+    EXPECT_EQ(changer->removed->calls, 0);
+    EXPECT_FALSE(changer->releasedOutlivedItsOwner);
+    EXPECT_EQ(changer->added->calls, 0);
+}
+
 TEST_F(RemoteConfigurationTest, FindsTheKnownExperimentsByTheirNames) {
     std::vector<ZNLExperiment> experiments;
     for (const char* name : {"DisableTenorGif", "DisableGiftWrapping", "RLAtZenop", "VoucherButtonInP2pGift"}) {

@@ -22,6 +22,8 @@ void InactiveUsersSupportMigration::migrate() {
     request.propertiesToUpdate.emplace_back("orderStateValue",
                                             BatchUpdateRequest::Expression::sum("orderStateValue", 1));
     request.metadata.emplace(storeMark, markValue);
+    // Another process may have marked the store since it was looked at.
+    request.unlessMetadata = storeMark;
     const auto updated = context_->executeBatchUpdate(request);
     if (!updated) {
         ZNL_APP_LOG(error, "InactiveUsersSupportMigration failed to update orderState: {}",
