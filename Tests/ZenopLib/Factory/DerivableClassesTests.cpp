@@ -32,7 +32,8 @@ TEST(DerivableClassesTest, AHostMayDeriveFromEachClassWhoseOperationsItMayOverri
         derivable<ZNLGetMobileConfigHTTPRequest, ZNLGetConfigurationsHTTPRequest, PersistenceDefaultService,
                   ZNLAsyncOperation, BluetoothService, ZNLClientCategoryComparator, ZNLCreateOrUpdateZenopIdHTTPRequest,
                   ZNLZenopIdDefaultService, ZNLAccountDefaultService, LocalLoyaltySubscription>);
-    static_assert(derivable<ZNLAttachmentDefaultService, ZNLRemoteConfiguration, ZNLMobileMarketingFunction>);
+    static_assert(derivable<ZNLAttachmentDefaultService, ZNLRemoteConfiguration, ZNLMobileMarketingFunction,
+                            InactiveUsersSupportMigration>);
     static_assert(derivable<beaconry::BLERSSIFilter, beaconry::BLERSSIClassifier, beaconry::BeaconryStrategy>);
     SUCCEED();
 }

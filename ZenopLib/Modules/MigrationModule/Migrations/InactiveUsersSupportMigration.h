@@ -12,7 +12,7 @@ namespace zenop {
 ///
 /// The update marks the store in the same transaction, and a marked store is left alone, so that the states move once
 /// even when the record of the run is lost.
-class InactiveUsersSupportMigration final : public Migration {
+class InactiveUsersSupportMigration : public Migration {
 public:
     /// The store's metadata entry of the mark.
     static constexpr std::string_view storeMark = "InactiveUsersSupportMigration";
