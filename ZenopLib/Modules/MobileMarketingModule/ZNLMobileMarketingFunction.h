@@ -98,9 +98,11 @@ public:
     static std::shared_ptr<ZNLMobileMarketingFunction> create(
         std::shared_ptr<ZNLPlaceholderProcessing> processor, std::shared_ptr<ZNLContactBookService> contactBookService);
 
-    /// Used from the next assembly on.
+    /// Used from the next assembly on; none keeps the one in use, which the assembly cannot do without.
     std::shared_ptr<ZNLPlaceholderProcessing> processor() const { return processor_.get(); }
-    void setProcessor(std::shared_ptr<ZNLPlaceholderProcessing> processor) { processor_.set(std::move(processor)); }
+    void setProcessor(std::shared_ptr<ZNLPlaceholderProcessing> processor) {
+        if (processor) processor_.set(std::move(processor));
+    }
 
     const std::shared_ptr<ZNLContactBookService>& contactBookService() const { return contactBookService_; }
 

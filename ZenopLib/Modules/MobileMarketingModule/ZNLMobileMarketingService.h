@@ -24,7 +24,7 @@ public:
     virtual ZNLMarketplaceSettings getDefaultMarketplaceSettings() = 0;
     virtual ZNLHomeStreamSettings getDefaultHomeStreamSettings() = 0;
 
-    /// Fills the items assembled from now on.
+    /// Fills the items assembled from now on; none keeps the processor in use.
     virtual void setPlaceholderProcessor(std::shared_ptr<ZNLPlaceholderProcessing> processor) = 0;
 
     /// Without the items removed from the home stream earlier.

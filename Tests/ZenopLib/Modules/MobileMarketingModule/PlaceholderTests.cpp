@@ -296,5 +296,17 @@ TEST_F(AssemblyTest, ANewProcessorFillsOnlyLaterAssemblies) {
     EXPECT_EQ(item->status(), ZNLSASMessageStatus::hidden);
 }
 
+TEST_F(AssemblyTest, NoProcessorKeepsTheOneInUse) {
+    const auto messages = valueOf(decode<ZNLListWalletMessageDataFromSAS>(fmt::format(
+        R"({{"items": [{{"contentId": "{}", "messageType": "p2p", "messageStatus": "HIDDEN", "stampCurrent": 4}}]}})",
+        contentId)));
+    const Dictionary templates = content(fmt::format(R"({{"{}_DetailView": {{"a": "@STMP_CUR@"}}}})", contentId));
+    const auto inUse = function->processor();
+    function->setProcessor(nullptr);
+    EXPECT_EQ(function->processor(), inUse);
+    EXPECT_EQ(function->assembleWalletItems(messages, templates).front()->attributes(),
+              (std::map<std::string, std::string>{{"a", "4"}}));
+}
+
 }  // namespace
 }  // namespace tests
