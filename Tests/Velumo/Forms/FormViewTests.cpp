@@ -317,6 +317,38 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
 }
 
+TEST_F(FormViewTests, AWindowResizedUnderAnOpenPanelKeepsTheFocusedInputClearOfIt) {
+    std::vector<std::shared_ptr<FormItem>> items;
+    for (int index = 0; index < 30; ++index)
+        items.push_back(textRow("row " + std::to_string(index), {}));
+    show({section(items)});
+    auto* table = screen->tableView();
+    // The lowest field that shows whole in the full-height window.
+    CustomizableTextField* field = nullptr;
+    for (int row = 0; row < 30; ++row) {
+        auto* candidate = fieldAt(row);
+        if (candidate && candidate->isVisible() &&
+            candidate->mapTo(window.get(), QPoint(0, candidate->height())).y() < window->height() - 44)
+            field = candidate;
+    }
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+
+    // As when a phone turns: the screen gets shorter while the panel stays up.
+    window->resize(375, 420);
+    screen->setGeometry(0, 0, 375, 420);
+    settle();
+    const auto panel = *InputPanel::of(window.get())->frame();
+    EXPECT_EQ(panel.bottom(), 420);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y(), panel.top());
+    EXPECT_GE(field->mapTo(window.get(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(table->contentInset().bottom, 44);
+}
+
 TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
     std::vector<std::shared_ptr<FormItem>> items;
     for (int index = 0; index < 60; ++index)
