@@ -1010,6 +1010,40 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
     EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
 }
 
+TEST_F(FormViewTests, ATapOnAButtonInsideARowOrEntryIsTheButtonsAlone) {
+    std::vector<int> selected, deleted;
+    auto contacts = Observable<std::vector<HorizontalPickerItem>>::make({
+        {AvatarView::Source::initials("AM"), "Anna", "Muster", true, [&](int index) { deleted.push_back(index); }},
+    });
+    auto picker = std::make_shared<HorizontalPickerFormItem>(contacts, HorizontalPickerFormItem::SnappingBehavior::none,
+                                                             [&](int index) { selected.push_back(index); });
+    int removed = 0;
+    auto share =
+        std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("BK"), "Ben", "+41791234567", "CHF",
+                                               Observable<platform::Decimal>::make(platform::Decimal(10)), std::nullopt,
+                                               flag(false), flag(false), [&](SplitPaymentFormItem&) { ++removed; });
+    show({section({picker, share})});
+
+    auto* shareCell = cellAt<SplitPaymentFormItemCell>(1);
+    ASSERT_TRUE(shareCell);
+    QTest::mouseClick(shareCell->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), std::nullopt);
+
+    auto* pickerCell = cellAt<HorizontalPickerFormItemCell>(0);
+    ASSERT_TRUE(pickerCell);
+    pickerCell->collectionView()->layoutIfNeeded();
+    auto* anna =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(anna);
+    QTest::mouseClick(anna->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deleted, std::vector<int>{0});
+    EXPECT_EQ(selected, std::vector<int>{});
+    // The entry itself still answers a tap.
+    QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
+    EXPECT_EQ(selected, std::vector<int>{0});
+}
+
 TEST_F(FormViewTests, EveryEmojiOfTheStripIsDrawnInColour) {
     // The emoticons and U+2764 are those that the system font and its fallbacks draw as outlines.
     const std::vector<std::string> emojis{"😀", "😂", "😍", "👍", "🎉", "❤️"};
