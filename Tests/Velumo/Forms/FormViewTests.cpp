@@ -131,6 +131,14 @@ std::shared_ptr<FormSection> section(std::vector<std::shared_ptr<FormItem>> item
     return std::make_shared<FormSection>(std::nullopt, std::move(items), std::nullopt, std::nullopt, false);
 }
 
+/// Text rows "row 0", "row 1" and so on, without rules.
+std::vector<std::shared_ptr<FormItem>> plainRows(int count) {
+    std::vector<std::shared_ptr<FormItem>> items;
+    for (int index = 0; index < count; ++index)
+        items.push_back(textRow("row " + std::to_string(index), {}));
+    return items;
+}
+
 TEST_F(FormViewTests, TypingAnAmountFiltersFormatsAndValidatesTheForm) {
     platform::Locale::setCurrent(platform::Locale("en_US"));
     auto amount = Observable<std::optional<platform::Decimal>>::make(std::nullopt);
@@ -318,9 +326,7 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
 }
 
 TEST_F(FormViewTests, AWindowResizedUnderAnOpenPanelKeepsTheFocusedInputClearOfIt) {
-    std::vector<std::shared_ptr<FormItem>> items;
-    for (int index = 0; index < 30; ++index)
-        items.push_back(textRow("row " + std::to_string(index), {}));
+    auto items = plainRows(30);
     show({section(items)});
     auto* table = screen->tableView();
     // The lowest field that shows whole in the full-height window.
@@ -350,9 +356,7 @@ TEST_F(FormViewTests, AWindowResizedUnderAnOpenPanelKeepsTheFocusedInputClearOfI
 }
 
 TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
-    std::vector<std::shared_ptr<FormItem>> items;
-    for (int index = 0; index < 60; ++index)
-        items.push_back(textRow("row " + std::to_string(index), {}));
+    auto items = plainRows(60);
     show({section(items)});
     auto* table = screen->tableView();
     auto* controller = screen->formController();
