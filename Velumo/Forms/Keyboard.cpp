@@ -105,7 +105,19 @@ std::optional<QRectF> InputPanel::frame() const {
 }
 
 bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize && !isHidden()) place();
+    if (watched == parent() && event->type() == QEvent::Resize && !isHidden()) {
+        place();
+        // A keyboard tells of its new frame when the screen turns. The window's views get their new sizes after
+        // this filter has run, so the news waits until they have them.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isHidden()) return;
+                KeyboardNotificationInfo info{QRectF(geometry())};
+                platform::NotificationCenter::defaultCenter().post(keyboardWillShowNotification, parentWidget(), info);
+            },
+            Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

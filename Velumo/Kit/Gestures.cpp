@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -131,10 +132,10 @@ public:
 
     QWidget* followedView() const override { return owner_.view_; }
 
-    void touchBegan(QPointF global, QWidget*) override {
+    void touchBegan(QPointF global, QWidget* touched) override {
         start_ = global;
         moved_ = false;
-        tracking_ = owner_.enabled_;
+        tracking_ = owner_.enabled_ && !isTakenByControl(touched);
     }
 
     void touchMoved(QPointF global) override {
@@ -157,6 +158,15 @@ public:
     }
 
 private:
+    // As on the phone, the tap of a control's own action wins over a tap recogniser of a view around the control.
+    bool isTakenByControl(QWidget* touched) const {
+        for (QWidget* widget = touched; widget && widget != owner_.view_; widget = widget->parentWidget()) {
+            if (!widget->isEnabled()) continue;
+            if (dynamic_cast<Control*>(widget) || qobject_cast<QAbstractButton*>(widget)) return true;
+        }
+        return false;
+    }
+
     TapGestureRecognizer& owner_;
     QPointF start_;
     bool moved_ = false;

@@ -131,6 +131,14 @@ std::shared_ptr<FormSection> section(std::vector<std::shared_ptr<FormItem>> item
     return std::make_shared<FormSection>(std::nullopt, std::move(items), std::nullopt, std::nullopt, false);
 }
 
+/// Text rows "row 0", "row 1" and so on, without rules.
+std::vector<std::shared_ptr<FormItem>> plainRows(int count) {
+    std::vector<std::shared_ptr<FormItem>> items;
+    for (int index = 0; index < count; ++index)
+        items.push_back(textRow("row " + std::to_string(index), {}));
+    return items;
+}
+
 TEST_F(FormViewTests, TypingAnAmountFiltersFormatsAndValidatesTheForm) {
     platform::Locale::setCurrent(platform::Locale("en_US"));
     auto amount = Observable<std::optional<platform::Decimal>>::make(std::nullopt);
@@ -317,10 +325,38 @@ TEST_F(FormViewTests, ValidateShowsEveryErrorAndReturnWalksThroughTheInputs) {
     EXPECT_FALSE(InputPanel::of(window.get())->frame());
 }
 
+TEST_F(FormViewTests, AWindowResizedUnderAnOpenPanelKeepsTheFocusedInputClearOfIt) {
+    auto items = plainRows(30);
+    show({section(items)});
+    auto* table = screen->tableView();
+    // The lowest field that shows whole in the full-height window.
+    CustomizableTextField* field = nullptr;
+    for (int row = 0; row < 30; ++row) {
+        auto* candidate = fieldAt(row);
+        if (candidate && candidate->isVisible() &&
+            candidate->mapTo(window.get(), QPoint(0, candidate->height())).y() < window->height() - 44)
+            field = candidate;
+    }
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+
+    // As when a phone turns: the screen gets shorter while the panel stays up.
+    window->resize(375, 420);
+    screen->setGeometry(0, 0, 375, 420);
+    settle();
+    const auto panel = *InputPanel::of(window.get())->frame();
+    EXPECT_EQ(panel.bottom(), 420);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y(), panel.top());
+    EXPECT_GE(field->mapTo(window.get(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(table->contentInset().bottom, 44);
+}
+
 TEST_F(FormViewTests, EditsAroundTheFocusedInputKeepItsCellFocusAndText) {
-    std::vector<std::shared_ptr<FormItem>> items;
-    for (int index = 0; index < 60; ++index)
-        items.push_back(textRow("row " + std::to_string(index), {}));
+    auto items = plainRows(60);
     show({section(items)});
     auto* table = screen->tableView();
     auto* controller = screen->formController();
@@ -976,6 +1012,40 @@ TEST_F(FormViewTests, StripsReportTheirEntries) {
               (HorizontalPickerItem{AvatarView::Source::initials("BK"), "Ben", "Keller", false, nullptr}));
     contacts->setValue({contacts->value()[0]});
     EXPECT_EQ(pickerCell->collectionView()->numberOfItems(0), 1);
+}
+
+TEST_F(FormViewTests, ATapOnAButtonInsideARowOrEntryIsTheButtonsAlone) {
+    std::vector<int> selected, deleted;
+    auto contacts = Observable<std::vector<HorizontalPickerItem>>::make({
+        {AvatarView::Source::initials("AM"), "Anna", "Muster", true, [&](int index) { deleted.push_back(index); }},
+    });
+    auto picker = std::make_shared<HorizontalPickerFormItem>(contacts, HorizontalPickerFormItem::SnappingBehavior::none,
+                                                             [&](int index) { selected.push_back(index); });
+    int removed = 0;
+    auto share =
+        std::make_shared<SplitPaymentFormItem>(AvatarView::Source::initials("BK"), "Ben", "+41791234567", "CHF",
+                                               Observable<platform::Decimal>::make(platform::Decimal(10)), std::nullopt,
+                                               flag(false), flag(false), [&](SplitPaymentFormItem&) { ++removed; });
+    show({section({picker, share})});
+
+    auto* shareCell = cellAt<SplitPaymentFormItemCell>(1);
+    ASSERT_TRUE(shareCell);
+    QTest::mouseClick(shareCell->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), std::nullopt);
+
+    auto* pickerCell = cellAt<HorizontalPickerFormItemCell>(0);
+    ASSERT_TRUE(pickerCell);
+    pickerCell->collectionView()->layoutIfNeeded();
+    auto* anna =
+        dynamic_cast<HorizontalPickerItemCollectionViewCell*>(pickerCell->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(anna);
+    QTest::mouseClick(anna->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(deleted, std::vector<int>{0});
+    EXPECT_EQ(selected, std::vector<int>{});
+    // The entry itself still answers a tap.
+    QTest::mouseClick(anna, Qt::LeftButton, {}, QPoint(anna->width() / 2, anna->height() - 10));
+    EXPECT_EQ(selected, std::vector<int>{0});
 }
 
 TEST_F(FormViewTests, EveryEmojiOfTheStripIsDrawnInColour) {
