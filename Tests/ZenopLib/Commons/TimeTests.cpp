@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <Platform/Core/Queues/Clock.h>
 #include <Tests/Support/TestSupport.h>
 #include <ZenopLib/Commons/Time/DateFormatting.h>
@@ -76,6 +78,26 @@ TEST(DateFormats, CountMilliseconds) {
     EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1700000000123")), 1700000000123 * 0.001);
     EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString("never"), dateSince1970(0));
     EXPECT_EQ(znl_dateFromMillisecondsSinceEpochString(std::nullopt), std::nullopt);
+}
+
+TEST(DateFormats, ReadMillisecondsAsTheTextsLeadingDouble) {
+    // Beyond what a decimal holds, but not beyond a double.
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1e300")), 1e300 * 0.001);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("-2.5e200 ms")), -2.5e200 * 0.001);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("+1.5e3x")), 1.5);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString(".5e1")), 5 * 0.001);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("12e")), 12 * 0.001);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1e-400")), 0);
+    // Past the largest double, as far as a double goes.
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1e400")), HUGE_VAL);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("-0.01e311")), -HUGE_VAL);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("1" + std::string(400, '0') + "e-50")),
+              HUGE_VAL);
+    EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString("0." + std::string(400, '0') + "1e50")), 0);
+    // No number where only a word, a hexadecimal or a sign stands.
+    for (const char* text : {"inf", "nan", "0x10", "-", ".", "e5", "\u0663"}) {
+        EXPECT_EQ(secondsSince1970(*znl_dateFromMillisecondsSinceEpochString(text)), 0) << text;
+    }
 }
 
 TEST(CalendarDates, AreExactlyThreeNumbersBetweenHyphens) {

@@ -1,5 +1,7 @@
 #include <ZenopLib/Commons/Time/DateFormatting.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <Platform/Core/Text/NumberFormatter.h>
@@ -9,6 +11,60 @@ namespace zenop {
 namespace {
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+/// The double that a text begins with, read as far as it goes: digits with an optional sign, point and exponent, and
+/// no words, hexadecimal or digits of other scripts. Beyond the largest double it is infinite, below the smallest
+/// zero; 0 where no number begins.
+double leadingDouble(std::string_view text) {
+    std::size_t end = 0;
+    const auto skipDigits = [&] {
+        const std::size_t start = end;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        return end > start;
+    };
+    const bool isNegative = end < text.size() && text[end] == '-';
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    const std::size_t mantissa = end;
+    bool hasDigits = skipDigits();
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        hasDigits = skipDigits() || hasDigits;
+    }
+    if (!hasDigits) return 0;
+    const std::size_t mantissaEnd = end;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+')) ++exponent;
+        end = exponent;
+        if (!skipDigits()) end = mantissaEnd;
+    }
+
+    const std::string_view number = text.substr(mantissa, end - mantissa);
+    double value = 0;
+    const auto [rest, failure] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (failure == std::errc::result_out_of_range) {
+        // Too large or too small: where the first significant digit stands tells which.
+        const std::size_t exponentAt = std::min(number.find_first_of("eE"), number.size());
+        const std::string_view digits = number.substr(0, exponentAt);
+        const std::size_t point = std::min(digits.find('.'), digits.size());
+        const std::size_t first = digits.find_first_of("123456789");
+        long long exponent = 0;
+        if (exponentAt < number.size()) {
+            std::string_view written = number.substr(exponentAt + 1);
+            if (written.starts_with('+')) written.remove_prefix(1);
+            const auto [stop, range] = std::from_chars(written.data(), written.data() + written.size(), exponent);
+            if (range == std::errc::result_out_of_range) exponent = written.starts_with('-') ? -(1LL << 40) : 1LL << 40;
+        }
+        const long long position = static_cast<long long>(point) - static_cast<long long>(first);
+        value = position + exponent > 0 ? HUGE_VAL : 0.0;
+    }
+    return isNegative ? -value : value;
+}
 
 double millisecondsSince1970(Date date) {
     return Milliseconds(date.time_since_epoch()).count();
@@ -66,8 +122,7 @@ std::string znl_formatAsMillisecondsSinceEpoch(Date date) {
 
 std::optional<Date> znl_dateFromMillisecondsSinceEpochString(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
-    const Decimal number = Decimal::parsePrefix(trimmed(*text));
-    return dateSince1970((number.isNaN() ? 0 : number.toDouble()) * 0.001);
+    return dateSince1970(leadingDouble(trimmed(*text)) * 0.001);
 }
 
 }  // namespace zenop
