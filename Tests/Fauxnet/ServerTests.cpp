@@ -355,6 +355,18 @@ TEST_F(Server, ARequestWhoseRoomCannotBeHadIsRefusedAndTheServerGoesOn) {
         testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Server, DropsAStalledClientWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    ManualClock clock;
+    RawClient stalled(server.address());
+    stalled.send("GET /ec");
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+    clock.advance(30s, [] {});
+    EXPECT_TRUE(eventually([&] { return stalled.hasEnded(); }));
+}
+
 TEST_F(Server, RoutesChangeWhileRequestsRun) {
     server.setHandler("once", Method::get, [this, text = std::string(64, 'a')](const BackendRequest&) {
         server.setService("once", Method::get, nullptr);
