@@ -49,6 +49,14 @@ public:
     }
 };
 
+class TaskQueue final : public Queue::State {
+public:
+    using State::State;
+    void post(Task task) override {
+        Dispatcher::shared().postToOwnThread([this, task = std::move(task)]() mutable { run(std::move(task)); });
+    }
+};
+
 /// Borrows a thread outside the pool for as long as it has tasks, so that it goes on when the pool's tasks all wait,
 /// for this queue among others.
 class SerialQueue final : public Queue::State, public std::enable_shared_from_this<SerialQueue> {
@@ -90,6 +98,11 @@ Queue Queue::main() {
 
 Queue Queue::global() {
     static const auto& queue = *new Queue(std::make_shared<GlobalQueue>("global"));
+    return queue;
+}
+
+Queue Queue::tasks() {
+    static const auto& queue = *new Queue(std::make_shared<TaskQueue>("tasks"));
     return queue;
 }
 
