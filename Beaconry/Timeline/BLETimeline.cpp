@@ -83,8 +83,7 @@ private:
         const double delay = scheduledEvents_.empty() ? 0.1 : scheduledEvents_.front()->when() - internalCurrentTime();
         const std::uint64_t generation = ++generation_;
         // A hair late rather than early, so that the front is due when the timer fires.
-        timer_ =
-            Timer::once(Queue::global(), Seconds(delay + 1e-6), [this, generation] { executeFrontBlock(generation); });
+        timer_ = Timer::once(timerQueue_, Seconds(delay + 1e-6), [this, generation] { executeFrontBlock(generation); });
         return due;
     }
 
@@ -126,6 +125,9 @@ private:
 
     std::recursive_mutex mutex_;
     std::list<std::shared_ptr<BLETimelineEvent>> scheduledEvents_;
+    /// A background queue of its own rather than the shared pool, so that scanning goes on while the host's tasks
+    /// fill the pool.
+    const Queue timerQueue_ = Queue::serial("ch.zenop.beaconry.timeline");
     Timer timer_;
     std::uint64_t generation_ = 0;
     std::atomic<double> currentTimeOffset_ = 0;

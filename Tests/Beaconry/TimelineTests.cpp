@@ -74,6 +74,18 @@ TEST(TimelineTest, AChangeOfTheDateHoldsNoEventUpForLong) {
     EXPECT_EQ(ran, (std::vector<std::string>{"front", "next"}));
 }
 
+TEST(TimelineTest, RunsEventsWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    platform::ManualClock clock;
+    bool ran = false;
+    BLETimeline::scheduleEvent("restart", BLETimeline::currentTime() + 1.0, Queue::main(), [&] { ran = true; });
+    // The pool's tasks are still running, so the clock cannot wait for the queues to settle.
+    clock.advance(std::chrono::seconds(2), [] {});
+    EXPECT_TRUE(eventually([&] { return ran; }));
+}
+
 TEST(TimelineTest, SetsItsTime) {
     platform::ManualClock clock;
     BLETimeline::setCurrentTime(100.0);

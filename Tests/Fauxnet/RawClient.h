@@ -61,6 +61,12 @@ public:
         return !input_.empty() || ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     }
 
+    /// Whether the server has ended the connection and nothing it sent is left to read, without waiting.
+    bool hasEnded() const {
+        char byte = 0;
+        return input_.empty() && ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
+
     /// Waits for more input, and tells whether the end of the connection came instead.
     bool isClosedByServer() { return input_.empty() && !readMore(); }
 

@@ -74,28 +74,6 @@ private:
     rlimit saved_{};
 };
 
-/// Keeps every thread of the shared pool busy while it lives, as a host's tasks that wait for the mock would.
-class BusyPool {
-public:
-    BusyPool() {
-        for (int task = 0; task < threads; ++task) {
-            Queue::global().post([waiting = waiting_, released = released_] { ++*waiting, released.wait(); });
-        }
-    }
-    BusyPool(const BusyPool&) = delete;
-    BusyPool& operator=(const BusyPool&) = delete;
-    ~BusyPool() { release_.set_value(); }
-
-    bool isFull() const { return *waiting_ == threads; }
-
-private:
-    static constexpr int threads = 64;
-
-    std::promise<void> release_;
-    const std::shared_future<void> released_ = release_.get_future().share();
-    const std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
-};
-
 /// A started server whose route "echo" answers every method with the body it was given.
 class Server : public testing::Test {
 protected:
@@ -375,6 +353,18 @@ TEST_F(Server, ARequestWhoseRoomCannotBeHadIsRefusedAndTheServerGoesOn) {
             std::_Exit(isServing() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Server, DropsAStalledClientWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    ManualClock clock;
+    RawClient stalled(server.address());
+    stalled.send("GET /ec");
+    ASSERT_TRUE(eventually([&] { return clock.pendingTimers() == 1; }));
+    clock.advance(30s, [] {});
+    EXPECT_TRUE(eventually([&] { return stalled.hasEnded(); }));
 }
 
 TEST_F(Server, RoutesChangeWhileRequestsRun) {

@@ -3,7 +3,9 @@
 // What every test program has. Before each test the app's directories point into a new temporary directory, the locale
 // is "en_US", the zone "Europe/Zurich", the bundle identifier "example.wallet" and the app active.
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include <Platform/Core/Errors/Error.h>
 #include <Platform/Core/Errors/Exception.h>
+#include <Platform/Core/Queues/Queue.h>
 #include <Platform/Core/Time/Date.h>
 #include <Platform/Core/Values/Uuid.h>
 
@@ -37,6 +40,28 @@ const std::string& testDirectory();
 
 /// Runs the main queue until `condition` holds. False if it still does not after a long while of real time.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition);
+
+/// Keeps every thread of the shared pool busy while it lives, as a host's tasks that wait for the library would.
+class BusyPool {
+public:
+    BusyPool() {
+        for (int task = 0; task < threads; ++task) {
+            platform::Queue::global().post([waiting = waiting_, released = released_] { ++*waiting, released.wait(); });
+        }
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+    ~BusyPool() { release_.set_value(); }
+
+    bool isFull() const { return *waiting_ == threads; }
+
+private:
+    static constexpr int threads = 64;
+
+    std::promise<void> release_;
+    const std::shared_future<void> released_ = release_.get_future().share();
+    const std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
+};
 
 // Values from literals that are known to be valid.
 platform::Value json(std::string_view text);

@@ -135,6 +135,8 @@ private:
     std::size_t insideRequest_ = 0;
     std::size_t held_ = 0;
     const std::shared_ptr<WakeUp> wakeUp_ = std::make_shared<WakeUp>();
+    /// Not the shared pool, whose threads may all wait for this server's answers.
+    const Queue timerQueue_ = Queue::serial("fauxnet.stalledRequests");
     platform::Timer timer_;
 };
 
@@ -403,7 +405,7 @@ void Connections::drop(Connection& connection) {
 }
 
 void Connections::wakeUpAfter(Seconds delay) {
-    timer_ = platform::Timer::once(Queue::global(), delay, [this, wakeUp = std::weak_ptr(wakeUp_)] {
+    timer_ = platform::Timer::once(timerQueue_, delay, [this, wakeUp = std::weak_ptr(wakeUp_)] {
         const auto alive = wakeUp.lock();
         if (!alive) return;
         const std::lock_guard lock(alive->mutex);

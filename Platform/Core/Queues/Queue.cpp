@@ -49,7 +49,16 @@ public:
     }
 };
 
-/// Borrows a thread of the pool for as long as it has tasks.
+class TaskQueue final : public Queue::State {
+public:
+    using State::State;
+    void post(Task task) override {
+        Dispatcher::shared().postToOwnThread([this, task = std::move(task)]() mutable { run(std::move(task)); });
+    }
+};
+
+/// Borrows a thread outside the pool for as long as it has tasks, so that it goes on when the pool's tasks all wait,
+/// for this queue among others.
 class SerialQueue final : public Queue::State, public std::enable_shared_from_this<SerialQueue> {
 public:
     using State::State;
@@ -58,7 +67,7 @@ public:
         const std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
         if (std::exchange(isDraining_, true)) return;
-        Dispatcher::shared().postToPool([self = shared_from_this()] {
+        Dispatcher::shared().postToOwnThread([self = shared_from_this()] {
             while (Task next = self->takeNext()) {
                 self->run(std::move(next));
             }
@@ -89,6 +98,11 @@ Queue Queue::main() {
 
 Queue Queue::global() {
     static const auto& queue = *new Queue(std::make_shared<GlobalQueue>("global"));
+    return queue;
+}
+
+Queue Queue::tasks() {
+    static const auto& queue = *new Queue(std::make_shared<TaskQueue>("tasks"));
     return queue;
 }
 

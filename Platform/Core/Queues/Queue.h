@@ -24,6 +24,11 @@ public:
     /// The shared pool, whose tasks run side by side.
     static Queue global();
 
+    /// The executor of asynchronous work that a caller awaits, as an answer parsed in the background. Its tasks run
+    /// side by side on threads outside the shared pool, so that they go on while the host's tasks fill the pool and
+    /// wait for them.
+    static Queue tasks();
+
     /// A new background queue that runs one task at a time, in order.
     static Queue serial(std::string label);
 

@@ -1,3 +1,4 @@
+#include <future>
 #include <latch>
 #include <thread>
 
@@ -38,6 +39,16 @@ TEST(Queue, SerialQueueKeepsEachPostersOrderAndRunsOneTaskAtATime) {
     queue.postAndWait([&] { queue.postAndWait([&] { EXPECT_EQ(total, 2000); }); });
     EXPECT_FALSE(queue.isCurrent());
     EXPECT_EQ(thrownBy([&] { queue.postAndWait([] { throw Exception("Name", "reason"); }); }).name(), "Name");
+}
+
+TEST(Queue, SerialQueueGoesOnWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    const auto ran = std::make_shared<std::promise<void>>();
+    const std::future<void> hasRun = ran->get_future();
+    std::jthread([ran] { Queue::serial("test").postAndWait([ran] { ran->set_value(); }); }).detach();
+    EXPECT_EQ(hasRun.wait_for(10s), std::future_status::ready);
 }
 
 TEST(Queue, PoolRunsTasksSideBySideAndTheMainLoopHearsBack) {

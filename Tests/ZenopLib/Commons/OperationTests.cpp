@@ -1,3 +1,4 @@
+#include <future>
 #include <latch>
 #include <thread>
 
@@ -56,6 +57,31 @@ TEST_F(Operations, HoldTheQueueUntilTheyFinishEvenWhenCancelled) {
     Operation* const last = queue->blockingOperation().get();
     last->finish();
     EXPECT_TRUE(queue->canStartBlockingOperation());
+}
+
+/// Tells when it starts.
+class Announced : public ZNLAsyncOperation {
+public:
+    void start() override {
+        ZNLAsyncOperation::start();
+        began_->set_value();
+    }
+    std::future<void> began() const { return began_->get_future(); }
+
+private:
+    const std::shared_ptr<std::promise<void>> began_ = std::make_shared<std::promise<void>>();
+};
+
+TEST_F(Operations, StartWhileTheHostsTasksFillThePool) {
+    const auto operation = std::make_shared<Announced>();
+    const std::future<void> began = operation->began();
+    {
+        const BusyPool pool;
+        ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+        queue->addOperation(operation);
+        EXPECT_EQ(began.wait_for(10s), std::future_status::ready);
+    }
+    operation->finish();
 }
 
 /// A host's operation that keeps its own flags, as one whose work is done elsewhere may.

@@ -6,6 +6,8 @@
 namespace zenop {
 namespace {
 
+constexpr const char* blockingOperationQueueName = "ch.zenop.library.blockingOperationQueue";
+
 std::optional<std::string> nameOf(const Operation* operation) {
     if (!operation) return std::nullopt;
     return operation->name().value_or(typeName(typeid(*operation)));
@@ -13,7 +15,10 @@ std::optional<std::string> nameOf(const Operation* operation) {
 
 }  // namespace
 
-BlockingOperationQueue::BlockingOperationQueue() : OperationQueue("ch.zenop.library.blockingOperationQueue", 1) {}
+/// Its operations start on a serial queue of their own, so that a payment starts even while the host's tasks fill the
+/// shared pool, waiting for it; one at a time, the queue loses nothing by that.
+BlockingOperationQueue::BlockingOperationQueue()
+    : OperationQueue(blockingOperationQueueName, 1, Queue::serial(blockingOperationQueueName)) {}
 
 std::shared_ptr<BlockingOperationQueue> BlockingOperationQueue::blockingOperationQueue() {
     return std::shared_ptr<BlockingOperationQueue>(new BlockingOperationQueue);

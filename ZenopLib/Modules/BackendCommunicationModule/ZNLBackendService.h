@@ -148,8 +148,8 @@ void ZNLBackendService::execute(BackendCall call, ResponseParser<T> responsePars
     // Each step hands the completion on, so that what it captured is released on the main queue.
     executeForAnswer(call, [parse = std::move(responseParser), mapper = std::move(errorMapper),
                             completion = std::move(completion)](Answer answer) mutable {
-        Queue::global().post([parse = std::move(parse), mapper = std::move(mapper), answer = std::move(answer),
-                              completion = std::move(completion)]() mutable {
+        Queue::tasks().post([parse = std::move(parse), mapper = std::move(mapper), answer = std::move(answer),
+                             completion = std::move(completion)]() mutable {
             Result<T> result = mapFailure(mapper, answer ? parse(**answer) : Result<T>(Failure(answer.error())));
             Queue::main().post([result = std::move(result), completion = std::move(completion)]() mutable {
                 if (completion) completion(std::move(result));

@@ -6,12 +6,12 @@
 namespace zenop {
 namespace {
 
-/// Hands the outcome to the caller on a thread of the shared pool, where the request's own work ends, and not on the
-/// main queue.
+/// Hands the outcome to the caller on the executor of asynchronous tasks, where the request's own work ends, and not on
+/// the main queue.
 template <class T>
 Completion<T> offTheMainQueue(Completion<T> completion) {
     return [completion = std::move(completion)](Result<T> result) mutable {
-        Queue::global().post([completion = std::move(completion), result = std::move(result)]() mutable {
+        Queue::tasks().post([completion = std::move(completion), result = std::move(result)]() mutable {
             if (completion) completion(std::move(result));
         });
     };

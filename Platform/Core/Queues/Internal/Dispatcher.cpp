@@ -91,6 +91,19 @@ void Dispatcher::postToPool(Task task) {
     poolChanged_.notify_one();
 }
 
+void Dispatcher::postToOwnThread(Task task) {
+    {
+        const std::lock_guard lock(mutex_);
+        ownThreadTasks_.push_back(std::move(task));
+        ++unfinishedPoolTasks_;
+        if (ownThreadTasks_.size() > idleOwnThreads_) {
+            ++idleOwnThreads_;
+            std::thread(&Dispatcher::workOutsideThePool, this).detach();
+        }
+    }
+    ownThreadTasksChanged_.notify_one();
+}
+
 void Dispatcher::work() {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -100,10 +113,31 @@ void Dispatcher::work() {
         task();
         task = nullptr;  // What it holds may post from a destructor.
         lock.lock();
-        if (--unfinishedPoolTasks_ == 0) {
-            noteMainChange();
-            wakeMainWaiters();
-        }
+        finishTask();
+    }
+}
+
+/// Counted as idle from its start, so that the tasks posted meanwhile do not make another thread for this one's task.
+void Dispatcher::workOutsideThePool() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        ownThreadTasksChanged_.wait(lock, [this] { return !ownThreadTasks_.empty(); });
+        --idleOwnThreads_;
+        Task task = takeFirst(ownThreadTasks_);
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+        ++idleOwnThreads_;
+        finishTask();
+    }
+}
+
+/// Under the lock.
+void Dispatcher::finishTask() {
+    if (--unfinishedPoolTasks_ == 0) {
+        noteMainChange();
+        wakeMainWaiters();
     }
 }
 

@@ -24,6 +24,9 @@ public:
 
     void postToMain(Task task);
     void postToPool(Task task);
+    /// Runs `task` on a thread outside the pool: an idle one of those it made before, or a new one. For queues that
+    /// must go on while the pool's tasks all wait.
+    void postToOwnThread(Task task);
 
     bool isMainThread() const { return mainThread_ == std::this_thread::get_id(); }
 
@@ -41,6 +44,8 @@ private:
     static constexpr std::size_t maximumThreads = 64;
 
     void work();
+    void workOutsideThePool();
+    void finishTask();
     void wakeHost();
 
     // What the main queue's waiters wait for. They hold the lock before and after, but not while they sleep.
@@ -62,8 +67,13 @@ private:
     std::deque<Task> poolTasks_;
     std::condition_variable poolChanged_;
     std::size_t threads_ = 0;
-    /// Queued or running.
+    /// Queued or running, in the pool or outside it.
     std::size_t unfinishedPoolTasks_ = 0;
+
+    std::deque<Task> ownThreadTasks_;
+    std::condition_variable ownThreadTasksChanged_;
+    /// Threads outside the pool that wait for a task and have not yet taken one.
+    std::size_t idleOwnThreads_ = 0;
 
     std::mutex wakeUpMutex_;
     std::function<void()> wakeUpHandler_;

@@ -133,6 +133,16 @@ TEST_F(TypedExecutionTest, CallbackFormKeepsATransportThatIsLetGoRightAfterTheCa
     EXPECT_EQ(valueOf(info.get()).version, "22.3");
 }
 
+TEST_F(TypedExecutionTest, ExecuteAnswersWhileTheHostsTasksFillThePool) {
+    const BusyPool pool;
+    ASSERT_TRUE(eventually([&] { return pool.isFull(); }));
+
+    backend.expect(route, Answer::json(R"({"version": "22.3"})"));
+    Awaited<Result<Info>> info;
+    transport->execute<Info>(ZNLServiceInfoHTTPRequest(), nullptr, info);
+    EXPECT_EQ(valueOf(info.get()).version, "22.3");
+}
+
 TEST_F(TypedExecutionTest, NeitherResponseNorErrorIsAFailure) {
     SilentService service;
     Awaited<Result<>> executed;
