@@ -269,8 +269,21 @@ void KeyboardNotificationHandler::keyboardWillHide(const KeyboardNotificationInf
 void KeyboardNotificationHandler::textInputViewDidBeginEditing(QWidget* view) {
     currentTextInputView_ = view;
     if (!keyboardFrame_ || !currentTextInputView_) return;
-    Animation::animate({platform::Seconds(0.25), {}, AnimationCurve::easeInOut},
-                       [&] { makeVisible(currentTextInputView_); });
+    makeVisibleOnceShown(currentTextInputView_);
+}
+
+void KeyboardNotificationHandler::makeVisibleOnceShown(QWidget* view) {
+    auto slide = [this, view = QPointer<QWidget>(view)] {
+        if (!view || view != currentTextInputView_ || !keyboardFrame_) return;
+        Animation::animate({platform::Seconds(0.25), {}, AnimationCurve::easeInOut}, [&] { makeVisible(view); });
+    };
+    // An input that takes the focus while its cell is made has no place in the table yet: the table puts it there
+    // in the layout pass that is making it.
+    if (view->isVisible()) {
+        slide();
+    } else {
+        QMetaObject::invokeMethod(&deferred_, slide, Qt::QueuedConnection);
+    }
 }
 
 void KeyboardNotificationHandler::textInputViewDidEndEditing() {

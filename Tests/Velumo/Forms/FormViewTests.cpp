@@ -2064,6 +2064,44 @@ TEST_F(FormViewTests, AnInputThatStartsFocusedIsBoundToTheNewControllerAndStarts
     }
 }
 
+TEST_F(FormViewTests, AnInputThatStartsFocusedUnderThePanelSlidesClearOfItWithItsMargin) {
+    // A date input under where its picker comes up, and a text input whose margin the bar above the keyboard covers.
+    struct Case {
+        const char* name;
+        int position;
+        bool date;
+    };
+    for (const auto& [name, position, date] : {Case{"date", 11, true}, Case{"text", 12, false}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::shared_ptr<FormItem>> items;
+        for (int index = 0; index < position; ++index)
+            items.push_back(textRow("text", {}));
+        std::shared_ptr<FormItem> focused;
+        if (date) {
+            focused = std::make_shared<InputFieldDatePickerFormItem>(
+                Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt,
+                std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(true), "date");
+        } else {
+            auto row = textRow("focused", {});
+            row->isFirstResponder()->setValue(true);
+            focused = row;
+        }
+        items.push_back(focused);
+        for (int index = 0; index < 6; ++index)
+            items.push_back(textRow("text", {}));
+        show({section(items)});
+
+        auto* field = fieldAt(position);
+        ASSERT_TRUE(field);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        const auto panel = *InputPanel::of(window.get())->frame();
+        EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y() + 24, panel.top());
+        field->clearFocus();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
     struct HostFooter : TableFooterView {
         std::optional<std::string> title() const override { return "host"; }
