@@ -2102,6 +2102,50 @@ TEST_F(FormViewTests, AnInputThatStartsFocusedUnderThePanelSlidesClearOfItWithIt
     }
 }
 
+TEST_F(FormViewTests, AFormReplacedDuringAnEditLeavesTheTableWithoutThePanelsInset) {
+    // A date input whose picker takes 324 points off the table, replaced twice while it edits.
+    auto* table = screen->tableView();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<FormItem>> rows;
+        for (int index = 0; index < 3; ++index)
+            rows.push_back(textRow("row", {}));
+        rows.push_back(std::make_shared<InputFieldDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt,
+            std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), "date"));
+        show({section(rows)});
+        focus(fieldAt(3));
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        ASSERT_GT(table->contentInset().bottom, 0);
+    }
+    show({section({textRow("other", {}), textRow("other", {})})});
+    ASSERT_FALSE(InputPanel::of(window.get())->frame());
+    EXPECT_EQ(table->contentInset().bottom, 0);
+    EXPECT_EQ(table->scrollIndicatorInsets().bottom, 0);
+
+    // The next edit takes only its own bar's share, and gives it back.
+    focus(fieldAt(0));
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    EXPECT_EQ(table->contentInset().bottom, InputPanel::of(window.get())->frame()->height());
+    fieldAt(0)->clearFocus();
+    settle();
+    EXPECT_EQ(table->contentInset().bottom, 0);
+
+    // An input outside the form keeps its keyboard while the form is replaced: the new form makes room for it.
+    auto* search = new CustomizableTextField(window.get());
+    search->show();
+    focus(search);
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    const double share = InputPanel::of(window.get())->frame()->height();
+    ASSERT_EQ(table->contentInset().bottom, share);
+    show({section({textRow("again", {})})});
+    ASSERT_TRUE(search->hasFocus());
+    EXPECT_EQ(table->contentInset().bottom, share);
+    search->clearFocus();
+    settle();
+    EXPECT_EQ(table->contentInset().bottom, 0);
+}
+
 TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
     struct HostFooter : TableFooterView {
         std::optional<std::string> title() const override { return "host"; }
