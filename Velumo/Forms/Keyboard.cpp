@@ -21,6 +21,7 @@ constexpr const char* offsetProperty = "velumoAdditionalBottomOffsetFromKeyboard
 constexpr const char* accessoryProperty = "velumoInputAccessoryView";
 constexpr const char* inputViewProperty = "velumoInputView";
 constexpr const char* panelName = "velumoInputPanel";
+constexpr const char* insetsBeforeKeyboardProperty = "velumoInsetsBeforeKeyboard";
 
 QWidget* widgetProperty(const QWidget* responder, const char* name) {
     if (!responder) return nullptr;
@@ -226,12 +227,30 @@ void KeyboardAccessoryToolbar::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 60));
 }
 
-KeyboardNotificationHandler::~KeyboardNotificationHandler() = default;
+KeyboardNotificationHandler::~KeyboardNotificationHandler() {
+    // A handler that goes while the keyboard is up leaves the insets it recorded to the next handler of its scroll
+    // view, which would otherwise take the keyboard's share for the scroll view's own.
+    if (keyboardFrame_ && scrollView_) {
+        const EdgeInsets& content = originalContentInsets_;
+        const EdgeInsets& indicators = originalScrollIndicatorInsets_;
+        scrollView_->setProperty(insetsBeforeKeyboardProperty,
+                                 QVariantList{content.top, content.left, content.bottom, content.right, indicators.top,
+                                              indicators.left, indicators.bottom, indicators.right});
+    }
+}
 
 KeyboardNotificationHandler::KeyboardNotificationHandler(ScrollView* scrollView)
     : scrollView_(scrollView),
       originalContentInsets_(scrollView->contentInset()),
       originalScrollIndicatorInsets_(scrollView->scrollIndicatorInsets()) {
+    const auto handedOver = scrollView->property(insetsBeforeKeyboardProperty).toList();
+    if (handedOver.size() == 8) {
+        originalContentInsets_ = {handedOver[0].toDouble(), handedOver[1].toDouble(), handedOver[2].toDouble(),
+                                  handedOver[3].toDouble()};
+        originalScrollIndicatorInsets_ = {handedOver[4].toDouble(), handedOver[5].toDouble(), handedOver[6].toDouble(),
+                                          handedOver[7].toDouble()};
+        scrollView->setProperty(insetsBeforeKeyboardProperty, QVariant());
+    }
     scrollView->setKeyboardDismissMode(KeyboardDismissMode::interactive);
     auto& center = platform::NotificationCenter::defaultCenter();
     subscriptions_.push_back(center.addObserver(keyboardWillShowNotification, [this](const auto& notification) {
@@ -247,6 +266,24 @@ KeyboardNotificationHandler::KeyboardNotificationHandler(ScrollView* scrollView)
     for (auto name : {textFieldDidEndEditingNotification, textViewDidEndEditingNotification}) {
         subscriptions_.push_back(center.addObserver(name, [this](const auto&) { textInputViewDidEndEditing(); }));
     }
+    if (handedOver.size() != 8) return;
+    // The keyboard that the earlier handler made room for may still be up, for an input that keeps it, and is not
+    // shown again. The room is set once the work that made this handler is over, as that may be a form's
+    // publication, which a layout of the table in its midst would cut across.
+    QMetaObject::invokeMethod(
+        &deferred_,
+        [this] {
+            ScrollView* const scroll = this->scrollView();
+            if (keyboardFrame_ || !scroll) return;
+            auto* panel = scroll->window()->findChild<InputPanel*>(panelName, Qt::FindDirectChildrenOnly);
+            if (auto frame = panel ? panel->frame() : std::nullopt) {
+                keyboardWillShow({*frame, platform::Seconds(0)});
+            } else {
+                scroll->setContentInset(originalContentInsets_);
+                scroll->setScrollIndicatorInsets(originalScrollIndicatorInsets_);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void KeyboardNotificationHandler::keyboardWillShow(const KeyboardNotificationInfo& info) {
@@ -281,8 +318,21 @@ void KeyboardNotificationHandler::keyboardWillHide(const KeyboardNotificationInf
 void KeyboardNotificationHandler::textInputViewDidBeginEditing(QWidget* view) {
     currentTextInputView_ = view;
     if (!keyboardFrame_ || !currentTextInputView_) return;
-    Animation::animate({platform::Seconds(0.25), {}, AnimationCurve::easeInOut},
-                       [&] { makeVisible(currentTextInputView_); });
+    makeVisibleOnceShown(currentTextInputView_);
+}
+
+void KeyboardNotificationHandler::makeVisibleOnceShown(QWidget* view) {
+    auto slide = [this, view = QPointer<QWidget>(view)] {
+        if (!view || view != currentTextInputView_ || !keyboardFrame_ || !view->isVisible()) return;
+        Animation::animate({platform::Seconds(0.25), {}, AnimationCurve::easeInOut}, [&] { makeVisible(view); });
+    };
+    // An input that takes the focus while its cell is made has no place in the table yet: the table puts it there
+    // in the layout pass that is making it.
+    if (view->isVisible()) {
+        slide();
+    } else {
+        QMetaObject::invokeMethod(&deferred_, slide, Qt::QueuedConnection);
+    }
 }
 
 void KeyboardNotificationHandler::textInputViewDidEndEditing() {

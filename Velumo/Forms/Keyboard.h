@@ -116,8 +116,11 @@ public:
 
 private:
     void makeVisible(QWidget* view);
+    void makeVisibleOnceShown(QWidget* view);
 
     QPointer<ScrollView> scrollView_;
+    /// Carries the work that waits for an input to be shown in its place; it goes with the handler.
+    QObject deferred_;
     QPointer<QWidget> currentTextInputView_;
     std::optional<QRectF> keyboardFrame_;
     double defaultAdditionalOffsetFromKeyboard_ = 24;

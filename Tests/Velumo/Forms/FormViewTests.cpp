@@ -2134,6 +2134,88 @@ TEST_F(FormViewTests, AnInputThatStartsFocusedIsBoundToTheNewControllerAndStarts
     }
 }
 
+TEST_F(FormViewTests, AnInputThatStartsFocusedUnderThePanelSlidesClearOfItWithItsMargin) {
+    // A date input under where its picker comes up, and a text input whose margin the bar above the keyboard covers.
+    struct Case {
+        const char* name;
+        int position;
+        bool date;
+    };
+    for (const auto& [name, position, date] : {Case{"date", 11, true}, Case{"text", 12, false}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::shared_ptr<FormItem>> items;
+        for (int index = 0; index < position; ++index)
+            items.push_back(textRow("text", {}));
+        std::shared_ptr<FormItem> focused;
+        if (date) {
+            focused = std::make_shared<InputFieldDatePickerFormItem>(
+                Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt,
+                std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(true), "date");
+        } else {
+            auto row = textRow("focused", {});
+            row->isFirstResponder()->setValue(true);
+            focused = row;
+        }
+        items.push_back(focused);
+        for (int index = 0; index < 6; ++index)
+            items.push_back(textRow("text", {}));
+        show({section(items)});
+
+        auto* field = fieldAt(position);
+        ASSERT_TRUE(field);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        const auto panel = *InputPanel::of(window.get())->frame();
+        EXPECT_LE(field->mapTo(window.get(), QPoint(0, field->height())).y() + 24, panel.top());
+        field->clearFocus();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FormViewTests, AFormReplacedDuringAnEditLeavesTheTableWithoutThePanelsInset) {
+    // A date input whose picker takes 324 points off the table, replaced twice while it edits.
+    auto* table = screen->tableView();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<FormItem>> rows;
+        for (int index = 0; index < 3; ++index)
+            rows.push_back(textRow("row", {}));
+        rows.push_back(std::make_shared<InputFieldDatePickerFormItem>(
+            Observable<std::optional<platform::Date>>::make(std::nullopt), "Date", std::nullopt, std::nullopt,
+            std::nullopt, std::vector<ValidationRulePointer>{}, std::nullopt, flag(false), "date"));
+        show({section(rows)});
+        focus(fieldAt(3));
+        ASSERT_TRUE(InputPanel::of(window.get())->frame());
+        ASSERT_GT(table->contentInset().bottom, 0);
+    }
+    show({section({textRow("other", {}), textRow("other", {})})});
+    ASSERT_FALSE(InputPanel::of(window.get())->frame());
+    EXPECT_EQ(table->contentInset().bottom, 0);
+    EXPECT_EQ(table->scrollIndicatorInsets().bottom, 0);
+
+    // The next edit takes only its own bar's share, and gives it back.
+    focus(fieldAt(0));
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    EXPECT_EQ(table->contentInset().bottom, InputPanel::of(window.get())->frame()->height());
+    fieldAt(0)->clearFocus();
+    settle();
+    EXPECT_EQ(table->contentInset().bottom, 0);
+
+    // An input outside the form keeps its keyboard while the form is replaced: the new form makes room for it.
+    auto* search = new CustomizableTextField(window.get());
+    search->show();
+    focus(search);
+    ASSERT_TRUE(InputPanel::of(window.get())->frame());
+    const double share = InputPanel::of(window.get())->frame()->height();
+    ASSERT_EQ(table->contentInset().bottom, share);
+    show({section({textRow("again", {})})});
+    ASSERT_TRUE(search->hasFocus());
+    EXPECT_EQ(table->contentInset().bottom, share);
+    search->clearFocus();
+    settle();
+    EXPECT_EQ(table->contentInset().bottom, 0);
+}
+
 TEST_F(FormViewTests, AHostsFooterAndScreenAreReachedThroughWhatTheyOverride) {
     struct HostFooter : TableFooterView {
         std::optional<std::string> title() const override { return "host"; }
