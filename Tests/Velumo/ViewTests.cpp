@@ -122,6 +122,36 @@ TEST_F(SnackBarTest, RemovalAndDismissalEachStopTheTimer) {
     delete bar;
 }
 
+TEST_F(SnackBarTest, AShowingDuringTheFadeOutStaysShown) {
+    // A fade-out that a later show overtakes no longer takes the bar away when it ends, nor leaves it see-through.
+    struct Case {
+        const char* name;
+        bool byTimer;
+        bool animatedAgain;
+    };
+    for (const Case& c :
+         {Case{"dismissal, shown again at once", false, false}, Case{"dismissal, shown again fading in", false, true},
+          Case{"timer, shown again at once", true, false}, Case{"timer, shown again fading in", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget* superview = screen();
+        int completions = 0;
+        SnackBarView* bar = SnackBarView::show("One", std::nullopt, c.byTimer ? 1 : 0, superview, true);
+        advance(c.byTimer ? 1.1 : 0.9);
+        if (!c.byTimer) bar->dismiss(true, [&] { ++completions; });
+        advance(0.1);
+        ASSERT_LT(alpha(bar), 1.0);
+        bar->showBar("Two", std::nullopt, 0, superview, c.animatedAgain);
+        EXPECT_EQ(bar->parentWidget(), superview);
+        advance(2);
+        EXPECT_EQ(bar->parentWidget(), superview);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_DOUBLE_EQ(alpha(bar), 1.0);
+        EXPECT_EQ(completions, c.byTimer ? 0 : 1);
+        delete bar;
+        delete superview;
+    }
+}
+
 TEST_F(SnackBarTest, TheActionButtonKeepsItsPlaceAndColourWithoutATitle) {
     QWidget* superview = screen();
     SnackBarView* bar = SnackBarView::show("Sent", QString("UNDO"), 0, superview, false);

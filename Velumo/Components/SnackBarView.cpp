@@ -81,9 +81,12 @@ void SnackBarView::showBar(const QString& title, const std::optional<QString>& a
         superviewConstraints_.clear();
     }
     Constraint::deactivate(superviewConstraints_);
+    ++showings_;
     setParent(superview);
     raise();
     QWidget::show();
+    // A fade-out still under way gives way to this showing.
+    if (!animated && Animation::isRunning(this, "alpha")) setAlpha(this, 1);
     if (animated) {
         setAlpha(this, 0);
         Animation::animate({.duration = platform::Seconds(0.5), .delay = platform::Seconds(0.3)},
@@ -117,8 +120,8 @@ void SnackBarView::setup(const QString& title, const std::optional<QString>& act
             if (bar->animatesAppearance_) {
                 Animation::animate(
                     {.duration = platform::Seconds(0.3)}, [bar] { setAlpha(bar, 0); },
-                    [weak](bool) {
-                        if (!weak) return;
+                    [weak, showing = bar->showings_](bool) {
+                        if (!weak || weak->showings_ != showing) return;
                         weak->removeFromSuperview();
                         setAlpha(weak, 1);
                     });
@@ -144,8 +147,8 @@ void SnackBarView::dismiss(bool animated, std::function<void()> completion) {
     const QPointer<SnackBarView> weak(this);
     Animation::animate(
         {.duration = platform::Seconds(0.3)}, [this] { setAlpha(this, 0); },
-        [weak, completion = std::move(completion)](bool) {
-            if (weak) {
+        [weak, showing = showings_, completion = std::move(completion)](bool) {
+            if (weak && weak->showings_ == showing) {
                 weak->removeFromSuperview();
                 setAlpha(weak, 1);
             }

@@ -4,6 +4,7 @@
 // after a time. After its removal the bar belongs to whoever holds it, who may show it again or delete it.
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -70,6 +71,8 @@ private:
     TapHandler actionTapHandler_;
     LayoutHandler setupLayoutHandler_;
     platform::Timer timer_;
+    // Counts the showings, so that a fade-out that a later showing overtook leaves the bar where it is.
+    std::uint64_t showings_ = 0;
     std::vector<std::shared_ptr<class Constraint>> superviewConstraints_;
 };
 
