@@ -36,6 +36,21 @@ std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& settings) {
     return format;
 }
 
+/// A strict reading refuses a wall time that the zone skips, and with it a day whose midnight a change to summer time
+/// skips. Such a text is read as the first moment after the gap, as long as that moment is written back as the very
+/// same text: a day keeps its name, while a time of day inside the gap, or a 31 November, stays refused.
+std::optional<Date> parseInSkippedTime(const icu::DateFormat& strict, const icu::UnicodeString& input) {
+    const std::unique_ptr<icu::DateFormat> lenient(strict.clone());
+    if (!lenient) return std::nullopt;
+    lenient->setLenient(true);
+    icu::ParsePosition position;
+    const UDate date = lenient->parse(input, position);
+    if (position.getIndex() != input.length()) return std::nullopt;
+    icu::UnicodeString written;
+    if (strict.format(date, written) != input) return std::nullopt;
+    return fromIcu(date);
+}
+
 auto withFormat(DateFormatter settings, const auto& body) {
     static auto& cache = *new FormatterCache<DateFormatter, icu::DateFormat>(makeFormat);
     if (!settings.locale) settings.locale = Locale::current();
@@ -58,8 +73,8 @@ std::optional<Date> DateFormatter::parse(std::string_view text) const {
         const icu::UnicodeString input = toIcu(text);
         icu::ParsePosition position;
         const UDate date = format->parse(input, position);
-        if (position.getIndex() != input.length()) return std::nullopt;
-        return fromIcu(date);
+        if (position.getIndex() == input.length()) return fromIcu(date);
+        return parseInSkippedTime(*format, input);
     });
 }
 

@@ -52,6 +52,21 @@ TEST(DateFormatter, UsesTheZoneAndParsesStrictly) {
     EXPECT_FALSE(TimeZone::named("Nowhere/Town"));
 }
 
+TEST(DateFormatter, ReadsADayWhoseMidnightTheZoneSkipsFromItsFirstMoment) {
+    // Summer time began at midnight of 4 November 2018 in São Paulo: the day starts at 01:00.
+    const DateFormatter day{.pattern = "yyyy-MM-dd", .timeZone = TimeZone::named("America/Sao_Paulo")};
+    EXPECT_EQ(day.parse("2018-11-04"), date("2018-11-04T03:00:00Z"));
+    EXPECT_EQ(day.format(day.parse("2018-11-04").value_or(Date())), "2018-11-04");
+    EXPECT_EQ(day.parse("2018-11-03"), date("2018-11-03T03:00:00Z"));
+    EXPECT_FALSE(day.parse("2018-11-31"));
+    EXPECT_FALSE(day.parse("2018-11-4x"));
+
+    // A time of day that the change skips is still no time.
+    const DateFormatter minute{.pattern = "yyyy-MM-dd HH:mm", .timeZone = day.timeZone};
+    EXPECT_FALSE(minute.parse("2018-11-04 00:30"));
+    EXPECT_EQ(minute.parse("2018-11-04 01:30"), date("2018-11-04T03:30:00Z"));
+}
+
 TEST(DateFormatter, WritesInTheLocalesCalendarUnlessOneIsNamed) {
     const Date instant = date("2024-05-31T10:00:00Z");
     const auto longDate = [&](std::string_view locale, std::optional<std::string> calendar = std::nullopt) {
