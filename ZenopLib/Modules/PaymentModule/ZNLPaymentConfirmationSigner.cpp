@@ -2,19 +2,23 @@
 
 #include <Platform/Core/Queues/Clock.h>
 #include <Platform/Core/Text/Format.h>
+#include <Platform/Core/Text/NumberFormatter.h>
 #include <ZenopLib/Commons/Time/DateFormatting.h>
 #include <ZenopLib/Models/Security/ZNLSecurityCoreError.h>
 
 namespace zenop {
 namespace {
 
-/// Two fraction digits, a full stop and no grouping, rounded half to even.
+/// Two fraction digits, a full stop and no grouping, rounded half to even, whatever the phone's locale. The value is
+/// rounded first, as the confirmation's body carries it, so that an amount rounding to zero is signed as it is sent.
 std::string amountText(const Decimal& value) {
-    std::string text = value.rounded(2).toString();
-    const auto point = text.find('.');
-    if (point == std::string::npos) return text + ".00";
-    text.append(2 - (text.size() - point - 1), '0');
-    return text;
+    static const NumberFormatter formatter{.style = NumberStyle::decimal,
+                                           .locale = Locale("en_US"),
+                                           .minimumFractionDigits = 2,
+                                           .maximumFractionDigits = 2,
+                                           .usesGroupingSeparator = false,
+                                           .rounding = Decimal::Rounding::halfEven};
+    return formatter.format(value.rounded(2));
 }
 
 std::string escaped(std::string_view text) {
@@ -41,7 +45,8 @@ Result<Confirmation> signedNow(const Amount& amount, const Uuid& orderUuid,
         signer, amount, ZNLXMLSignatureCreator::withdraw, reservationDate, orderUuid);
     if (!signature) return Failure(signature.error());
     Confirmation confirmation;
-    confirmation.amount = amount.znlCurrencyAmount();
+    // The body carries the digits that were signed, not more.
+    confirmation.amount = {.amount = amount.value().rounded(2), .currency = amount.currency().code()};
     confirmation.certificateFingerprint = signer.getCertificateFingerprint();
     confirmation.orderUuid = orderUuid;
     confirmation.reservationDate = reservationDate;

@@ -26,7 +26,9 @@ TEST(SignedTextTest, AmountsHaveTwoDigitsAndTextsAreEscapedAmpersandFirst) {
     for (const Case& each : std::vector<Case>{{"12.5", "2021-03-04T05:06:07", "12.50", "2021-03-04T05:06:07"},
                                               {"1000", "x", "1000.00", "x"},
                                               {"0.125", "x", "0.12", "x"},
-                                              {"7.005", "&amp;<'\">", "7.00", "&amp;amp;&lt;&#x27;&quot;&gt;"}}) {
+                                              {"7.005", "&amp;<'\">", "7.00", "&amp;amp;&lt;&#x27;&quot;&gt;"},
+                                              {"-0.005", "x", "0.00", "x"},
+                                              {"-1234567.891", "x", "-1234567.89", "x"}}) {
         EXPECT_EQ(ZNLXMLSignatureCreator::createSignatureFromAmount(Amount(decimal(each.amount), Currency::chf()), 0,
                                                                     each.date, order),
                   "<Amount>" + each.expectedAmount +
@@ -56,6 +58,20 @@ TEST(SignedTextTest, AConfirmationIsSignedNowAndItsTextCanBeRebuilt) {
     ZNLPaymentConfirmation foreign = confirmation;
     foreign.amount.currency = "EUR";
     EXPECT_EQ(ZNLPaymentConfirmationToXMLStringTransformer::transformedValue(foreign), std::nullopt);
+}
+
+TEST(SignedTextTest, TheConfirmationCarriesTheAmountThatWasSigned) {
+    const auto signer = makeDeviceSigners().signer;
+    for (const auto& [given, sent] : std::vector<std::pair<std::string, std::string>>{
+             {"1.239", "1.24"}, {"0.005", "0"}, {"-0.005", "0"}, {"0.015", "0.02"}, {"12.5", "12.5"}}) {
+        const auto confirmation = valueOf(ZNLPaymentConfirmationSigner::signedPaymentConfirmation(
+            Amount(decimal(given), Currency::chf()), order, std::nullopt, *signer));
+        EXPECT_EQ(confirmation.amount.amount, decimal(sent)) << given;
+        const auto text = ZNLPaymentConfirmationToXMLStringTransformer::transformedValue(confirmation);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(isSignedBy(signer->getCertificate(), *decodeBase64(confirmation.signature), asBytes(*text)))
+            << given;
+    }
 }
 
 TEST(FailureReasonTest, TheFailingCallAndATimeOutGiveTheReason) {
