@@ -152,6 +152,8 @@ TogglableFormItem::TogglableFormItem(std::string title, std::optional<std::strin
       valueChangeHandler(std::move(valueChangeHandler)) {}
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
+    // A tap flips it without taking the focus: the field being edited goes on.
+    setFocusPolicy(Qt::TabFocus);
     setCheckable(true);
     setFixedSize(sizeHint());
     setAccessibleDescription("switch");

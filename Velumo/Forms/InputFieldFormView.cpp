@@ -255,6 +255,8 @@ SuggestedIBANView::SuggestedIBANView(QWidget* parent)
       titleLabel_(new QLabel(this)),
       ibanLabel_(new QLabel(this)),
       selectIbanButton_(new QPushButton(this)) {
+    // A tap takes the suggestion without taking the focus: the field being edited goes on.
+    selectIbanButton_->setFocusPolicy(Qt::TabFocus);
     requireColorPalette();
     titleLabel_->setFont(zenopRegularFont(13));
     titleLabel_->setTextFormat(Qt::PlainText);

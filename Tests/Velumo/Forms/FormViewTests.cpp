@@ -2910,4 +2910,37 @@ TEST_F(FormViewTests, RowKindsAreRegisteredInTheTablesOrder) {
     EXPECT_EQ(cells[19], "DoubleInputFieldFormItemCell");
 }
 
+// A tap on a button or switch of a row leaves the field being edited as it is: the edit goes on and the keyboard stays.
+TEST_F(FormViewTests, TappingARowsButtonOrSwitchKeepsTheEditGoingOn) {
+    auto iban = textObservable("CH");
+    auto suggestion = textObservable("CH9300762011623852957");
+    auto ibanRow = std::make_shared<IBANInputFieldFormItem>(
+        iban, suggestion, IBANInputFieldFormItem::Configuration{"Recent", "Use", "Bad IBAN"}, std::nullopt, "IBAN",
+        "iban", textObservable(), std::vector<ValidationRulePointer>{});
+    auto toggle = std::make_shared<TogglableFormItem>("Face ID", std::nullopt, EdgeInsets{10, 16, 10, 16}, false, true,
+                                                      false, nullptr);
+    show({section({ibanRow, textRow("name", {}), toggle})});
+    auto* nameField = fieldAt(1);
+    const std::vector<std::pair<std::string, std::function<QWidget*()>>> taps = {
+        {"suggestion",
+         [&]() -> QWidget* { return cellAt<IBANInputFieldFormItemCell>(0)->suggestedIBANView()->selectIbanButton(); }},
+        {"switch", [&]() -> QWidget* { return cellAt<TogglableFormItemCell>(2)->toggleSwitch(); }},
+    };
+    for (const auto& [name, target] : taps) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(nameField, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), nameField);
+        int ends = 0;
+        auto ended = platform::NotificationCenter::defaultCenter().addObserver(
+            textFieldDidEndEditingNotification, [&](const platform::Notification&) { ++ends; });
+        QTest::mouseClick(target(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), nameField);
+        EXPECT_EQ(ends, 0);
+    }
+    EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 7");
+    EXPECT_TRUE(toggle->isOn->value());
+}
+
 }  // namespace tests
