@@ -751,6 +751,34 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     QApplication::processEvents();
 }
 
+TEST_F(FormViewTests, ADatePickerGivesNoDateOutsideItsBounds) {
+    auto minimum = date("2026-03-10T15:00:00Z");
+    auto maximum = date("2026-03-20T09:00:00Z");
+    struct Case {
+        std::optional<platform::Date> held;
+        std::optional<platform::Date> initial;
+        platform::Date expected;
+    };
+    const std::vector<Case> cases{
+        {date("2026-01-01T12:00:00Z"), std::nullopt, minimum},  // before the first day
+        {date("2026-03-10T08:00:00Z"), std::nullopt, minimum},  // on the first day, before the bound
+        {date("2026-06-01T12:00:00Z"), std::nullopt, maximum},  // after the last day
+        {date("2026-03-20T20:00:00Z"), std::nullopt, maximum},  // on the last day, after the bound
+        {date("2026-03-15T10:00:00Z"), std::nullopt, date("2026-03-15T10:00:00Z")},
+        {std::nullopt, date("2025-12-24T12:00:00Z"), minimum},  // a start outside the bounds
+    };
+    for (const auto& entry : cases) {
+        auto chosen = Observable<std::optional<platform::Date>>::make(entry.held);
+        auto row = std::make_shared<InputFieldDatePickerFormItem>(chosen, "Date", entry.initial, minimum, maximum,
+                                                                  std::vector<ValidationRulePointer>{}, std::nullopt,
+                                                                  flag(false), "date");
+        show({section({row})});
+        focus(fieldAt(0));
+        ASSERT_TRUE(chosen->value());
+        EXPECT_EQ(*chosen->value(), entry.expected) << platform::formatIso8601(*chosen->value());
+    }
+}
+
 TEST_F(FormViewTests, ADateRowTappedFirstInItsWindowBringsUpItsPicker) {
     TextAppearance plain{zenopRegularFont(15), zenopBlack()};
     auto chosen = Observable<std::optional<platform::Date>>::make(std::nullopt);
