@@ -130,6 +130,11 @@ void InputFieldFormView::setAccessoryRow(QWidget* view) {
     updateGeometry();
 }
 
+void InputFieldFormView::accessoryRowHeightChanged() {
+    place(width());
+    updateGeometry();
+}
+
 void InputFieldFormView::onEditingChanged() {
     auto item = formItem_;
     if (!item) formsFatal("An input view without a row cannot be edited");
@@ -262,6 +267,8 @@ SuggestedIBANView::SuggestedIBANView(QWidget* parent)
     titleLabel_->setTextFormat(Qt::PlainText);
     ibanLabel_->setFont(zenopLightFont(15));
     ibanLabel_->setTextFormat(Qt::PlainText);
+    // The longest numbers do not fit beside the button: they go on to a second line rather than lose their end.
+    ibanLabel_->setWordWrap(true);
     auto palette = ibanLabel_->palette();
     palette.setColor(QPalette::WindowText, zenopBlack());
     ibanLabel_->setPalette(palette);
@@ -331,8 +338,19 @@ void IBANInputFieldFormItemCell::updateSuggestion(const std::optional<std::strin
     auto* view = suggestedIBANView();
     auto* input = inputFieldView();
     if (suggestion) {
-        view->ibanLabel()->setText(QString::fromStdString(DefaultIBANFieldFormatter().format(*suggestion)));
-        if (input->accessoryRow() == view) return;
+        auto* label = view->ibanLabel();
+        int heightBefore = label->heightForWidth(label->width());
+        label->setText(QString::fromStdString(DefaultIBANFieldFormatter().format(*suggestion)));
+        if (input->accessoryRow() == view) {
+            // A number that takes another count of lines than the one before changes the row's height.
+            if (label->heightForWidth(label->width()) == heightBefore) return;
+            // The row of the label and the button keeps the height it measured for the old text until told.
+            for (auto* layout : view->findChildren<QLayout*>())
+                layout->invalidate();
+            input->accessoryRowHeightChanged();
+            if (const auto& changed = input->onHeightChange()) changed();
+            return;
+        }
         input->setAccessoryRow(view);
         if (const auto& changed = input->onHeightChange()) changed();
     } else if (input->accessoryRow() == view) {

@@ -66,6 +66,8 @@ public:
     /// A view below the field and its error, such as the IBAN suggestion; null removes it.
     void setAccessoryRow(QWidget* view);
     QWidget* accessoryRow() const { return accessoryRow_; }
+    /// Lays the accessory row out anew after its content took another height.
+    void accessoryRowHeightChanged();
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -59,9 +59,19 @@ DatePicker::DatePicker(QWidget* parent) : QCalendarWidget(parent) {
 }
 
 platform::Date DatePicker::date() const {
-    // The instant it was given stays exact until the user picks another day.
-    if (date_ && toQDate(*date_) == selectedDate()) return *date_;
-    return fromQDate(selectedDate());
+    // The instant it was given stays exact until the user picks another day; a day is never earlier than the
+    // minimum nor later than the maximum, also where the bound falls within that day.
+    if (date_) {
+        auto given = bounded(*date_);
+        if (toQDate(given) == selectedDate()) return given;
+    }
+    return bounded(fromQDate(selectedDate()));
+}
+
+platform::Date DatePicker::bounded(platform::Date date) const {
+    if (minimum_ && date < *minimum_) return *minimum_;
+    if (maximum_ && date > *maximum_) return *maximum_;
+    return date;
 }
 
 void DatePicker::setDate(platform::Date date) {
@@ -72,10 +82,12 @@ void DatePicker::setDate(platform::Date date) {
 }
 
 void DatePicker::setMinimumDate(std::optional<platform::Date> date) {
+    minimum_ = date;
     QCalendarWidget::setMinimumDate(date ? toQDate(*date) : QDate(100, 1, 1));
 }
 
 void DatePicker::setMaximumDate(std::optional<platform::Date> date) {
+    maximum_ = date;
     QCalendarWidget::setMaximumDate(date ? toQDate(*date) : QDate(9999, 12, 31));
 }
 

@@ -38,7 +38,12 @@ public:
     QSize sizeHint() const override { return QSize(375, 280); }
 
 private:
+    /// The date, held within the bounds.
+    platform::Date bounded(platform::Date date) const;
+
     std::optional<platform::Date> date_;
+    std::optional<platform::Date> minimum_;
+    std::optional<platform::Date> maximum_;
 };
 
 /// A one-column list that picks an entry.

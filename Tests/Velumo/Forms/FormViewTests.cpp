@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTableView>
@@ -218,6 +219,41 @@ TEST_F(FormViewTests, IbanFieldGroupsRefusesTooLongAndMarksABadCheck) {
     EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), before);
     cell->suggestedIBANView()->selectIbanButton()->click();
     EXPECT_EQ(iban->value(), "CH93 0076 2011 6238 5295 7");
+}
+
+TEST_F(FormViewTests, ALongSuggestedIbanShowsWholeOnMoreLines) {
+    auto suggestion = textObservable("CH9300762011623852957");
+    auto row = std::make_shared<IBANInputFieldFormItem>(
+        textObservable("MT"), suggestion, IBANInputFieldFormItem::Configuration{"Recently used", "Select", "Bad IBAN"},
+        std::nullopt, "IBAN", "iban", textObservable(), std::vector<ValidationRulePointer>{});
+    show({section({row})});
+    auto* cell = cellAt<IBANInputFieldFormItemCell>(0);
+    ASSERT_TRUE(cell);
+    double shortHeight = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
+
+    // The longest numbers of the table do not fit beside the button on one line.
+    suggestion->setValue("MT84MALT011000012345MTLCAST001S");
+    settle();
+    auto* label = cell->suggestedIBANView()->ibanLabel();
+    EXPECT_EQ(label->text(), "MT84 MALT 0110 0001 2345 MTLC AST0 01S");
+    QFontMetrics metrics(label->font());
+    auto needed = metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.width(), label->width());
+    EXPECT_GE(label->height(), needed.height());
+    EXPECT_GT(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), shortHeight);
+    EXPECT_FALSE(label->geometry().intersects(cell->suggestedIBANView()->selectIbanButton()->geometry()));
+
+    // Taken away and brought back, it comes back whole; a short one takes the row back to its height.
+    double longHeight = screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height();
+    suggestion->setValue(std::nullopt);
+    settle();
+    suggestion->setValue("MT84MALT011000012345MTLCAST001S");
+    settle();
+    EXPECT_GE(label->height(), needed.height());
+    EXPECT_EQ(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), longHeight);
+    suggestion->setValue("CH9300762011623852957");
+    settle();
+    EXPECT_EQ(screen->tableView()->rectForRow(IndexPath::forRow(0, 0)).height(), shortHeight);
 }
 
 TEST_F(FormViewTests, TypingInsideGroupedTextKeepsTheCaretBehindWhatWasTyped) {
@@ -713,6 +749,34 @@ TEST_F(FormViewTests, PickersChooseOnFocusWithoutOverwritingAChoice) {
     EXPECT_EQ(emptyIndex->value(), std::nullopt);
     fieldAt(3)->clearFocus();
     QApplication::processEvents();
+}
+
+TEST_F(FormViewTests, ADatePickerGivesNoDateOutsideItsBounds) {
+    auto minimum = date("2026-03-10T15:00:00Z");
+    auto maximum = date("2026-03-20T09:00:00Z");
+    struct Case {
+        std::optional<platform::Date> held;
+        std::optional<platform::Date> initial;
+        platform::Date expected;
+    };
+    const std::vector<Case> cases{
+        {date("2026-01-01T12:00:00Z"), std::nullopt, minimum},  // before the first day
+        {date("2026-03-10T08:00:00Z"), std::nullopt, minimum},  // on the first day, before the bound
+        {date("2026-06-01T12:00:00Z"), std::nullopt, maximum},  // after the last day
+        {date("2026-03-20T20:00:00Z"), std::nullopt, maximum},  // on the last day, after the bound
+        {date("2026-03-15T10:00:00Z"), std::nullopt, date("2026-03-15T10:00:00Z")},
+        {std::nullopt, date("2025-12-24T12:00:00Z"), minimum},  // a start outside the bounds
+    };
+    for (const auto& entry : cases) {
+        auto chosen = Observable<std::optional<platform::Date>>::make(entry.held);
+        auto row = std::make_shared<InputFieldDatePickerFormItem>(chosen, "Date", entry.initial, minimum, maximum,
+                                                                  std::vector<ValidationRulePointer>{}, std::nullopt,
+                                                                  flag(false), "date");
+        show({section({row})});
+        focus(fieldAt(0));
+        ASSERT_TRUE(chosen->value());
+        EXPECT_EQ(*chosen->value(), entry.expected) << platform::formatIso8601(*chosen->value());
+    }
 }
 
 TEST_F(FormViewTests, ADateRowTappedFirstInItsWindowBringsUpItsPicker) {
