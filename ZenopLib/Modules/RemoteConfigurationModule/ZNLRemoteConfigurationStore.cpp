@@ -22,10 +22,6 @@ std::shared_ptr<const ZNLRemoteConfiguration> ZNLRemoteConfigurationStore::remot
     });
 }
 
-void ZNLRemoteConfigurationStore::setRemoteConfiguration(ZNLRemoteConfiguration configuration) {
-    setRemoteConfiguration(std::make_shared<const ZNLRemoteConfiguration>(std::move(configuration)));
-}
-
 void ZNLRemoteConfigurationStore::setRemoteConfiguration(std::shared_ptr<const ZNLRemoteConfiguration> configuration) {
     const Bytes contents = configuration->encodeToJSON();
     current_.set(std::move(configuration));

@@ -21,7 +21,6 @@ public:
 
     /// It is the current one from now on, even if the file cannot be written. The file holds its `encodeToJSON()`.
     void setRemoteConfiguration(std::shared_ptr<const ZNLRemoteConfiguration> configuration);
-    void setRemoteConfiguration(ZNLRemoteConfiguration configuration);
 
     /// By the device's clock, so it may be negative. Without a configuration it is the largest there is.
     Seconds remoteConfigurationAge() const;

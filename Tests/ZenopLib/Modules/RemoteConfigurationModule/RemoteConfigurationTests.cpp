@@ -352,8 +352,8 @@ TEST(MobileConfig, TheStoreWritesTheFileAsTheConfigurationEncodesItself) {
         std::make_shared<const Tagged>(std::nullopt, std::nullopt, std::nullopt, Date()));
     EXPECT_EQ(asText(valueOf(readFile(file))), R"({"updateDate":1,"tag":"host"})");
 
-    ZNLRemoteConfigurationStore(file).setRemoteConfiguration(
-        valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(storedFile))));
+    ZNLRemoteConfigurationStore(file).setRemoteConfiguration(std::make_shared<const ZNLRemoteConfiguration>(
+        valueOf(ZNLRemoteConfiguration::remoteConfigurationFromJSONData(asBytes(storedFile)))));
     EXPECT_EQ(asText(valueOf(readFile(file))), storedFile);
 }
 
